@@ -194,7 +194,17 @@ TDateTime DMYTextToDate(std::string_view text) {
   int day = StrToInt(text.substr(0, first));
   int month = StrToInt(monthText);
   int year = StrToInt(yearText);
+  // "26" is 2026, "0026" the year 26.
+  if (TrimText(yearText).size() <= 2) year = FullYear(year);
   return EncodeDate(year, month, day);
+}
+
+int FullYear(int year, int thisYear) {
+  if (year < 0 || year > 99) return year;
+  int full = thisYear - thisYear % 100 + year;
+  if (full > thisYear + 50) full -= 100;
+  if (full <= thisYear - 50) full += 100;
+  return full;
 }
 
 std::string DateToYMDText(TDateTime date) {

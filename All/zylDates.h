@@ -40,15 +40,24 @@ int DayOfTheWeek(TDateTime date);
 TDateTime Now();
 TDateTime Today();
 
+int CurrentYear();
+
 // ---- Date text forms ----
 
 // A date that decodes and whose year is after 1899.
 bool IsValidDate(TDateTime date);
 // dd-mm-yyyy; the empty text for a date that is not valid (so for EmptyDate).
 std::string DateToDMYText(TDateTime date);
-// Day, month and year separated by "-"; EmptyDate for a text without "-";
-// EConvertError for anything that is no date.
+// The program's one reading of a day-month-year text, wherever a date is
+// typed or read back: day, month and year separated by "-"; EmptyDate for a
+// text without "-"; EConvertError for anything that is no date (31-02-2026
+// too: no day is moved to another). A year of one or two digits is read by
+// FullYear.
 TDateTime DMYTextToDate(std::string_view text);
+// The one two-digit-year rule: a year 0..99 is the year with those last two
+// digits within fifty years of thisYear (in 2026: 0..76 give 2000..2076,
+// 77..99 give 1977..1999); any other year is taken as it is.
+int FullYear(int year, int thisYear = CurrentYear());
 // yyyymmdd; EConvertError "Ongeldige datum" for a date that cannot be decoded.
 std::string DateToYMDText(TDateTime date);
 // Eight characters yyyymmdd; another length or a year before 1910 gives
@@ -71,7 +80,6 @@ int CompareDays(TDateTime a, TDateTime b);
 // The whole days between the two (whole parts subtracted), never negative.
 int DaysBetween(TDateTime a, TDateTime b);
 int YearOfDate(TDateTime date);
-int CurrentYear();
 // The ISO 8601 week of the date and the year that week belongs to.
 int WeekNumber(TDateTime date, int& year);
 int CurrentWeekNumber();

@@ -12,6 +12,7 @@
 #include "All/zylBase.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
+#include "platform/numberText.h"
 
 namespace {
 
@@ -19,7 +20,6 @@ const char* const kEmptyNumber = "Een lege regel kan geen getal voorstellen";
 const char* const kInvalidChar = "Ongeldig karakter: ";
 const char* const kNotOnlyNumbers = "%s bevat niet alleen getallen";
 const char* const kNotAnInteger = "'%s' is not a valid integer value";
-const char* const kBadVatRate = "Ongeldig btwpercentage in CalcBTW: %f";
 const char* const kOutOfRange = "Ongeldige berekening: de uitkomst valt buiten het bereik";
 const char* const kVatShifted = "verlegd";
 const char* const kEuroSign = "€";
@@ -163,6 +163,39 @@ std::string MoneyToStr2(TMoney amount) {
   return MoneyToStrDec(false, 2, amount);
 }
 
+namespace {
+
+// Trailing zeros of a number text cut down to minDecimals decimals, or zeros
+// added up to them.
+std::string WithDecimals(std::string text, char separator, int minDecimals) {
+  size_t pos = text.find(separator);
+  if (pos == std::string::npos) {
+    if (minDecimals <= 0) return text;
+    text += separator;
+    pos = text.size() - 1;
+  }
+  while (static_cast<int>(text.size() - pos - 1) > std::max(minDecimals, 0) && text.back() == '0')
+    text.pop_back();
+  while (static_cast<int>(text.size() - pos - 1) < minDecimals)
+    text += '0';
+  if (text.back() == separator) text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+std::string NumberText(TMoney value, int minDecimals, int maxDecimals) {
+  return WithDecimals(MoneyToStrDec(true, maxDecimals, value), DecimalSeparatorChar(), minDecimals);
+}
+
+std::string NumberText(double value, int minDecimals, int maxDecimals) {
+  std::string text = WithDecimals(platform::FixedText(value, maxDecimals), '.', minDecimals);
+  if (const size_t point = text.find('.'); point != std::string::npos)
+    text[point] = DecimalSeparatorChar();
+  if (text == "-0") text = "0";
+  return text;
+}
+
 std::string PercentageText(bool keepZeros, TMoney percentage) {
   return MoneyToStrDec(!keepZeros, 1, percentage) + "%";
 }
@@ -299,16 +332,6 @@ bool IsZeroAmount(TMoney a) {
 TMoney MoneyPercentage(TMoney amount, TMoney percentage) {
   // amount/10^4 × (percentage/10^4) / 100, back in stored units.
   return ToInt64Checked(DivHalfEven(static_cast<__int128>(amount) * percentage, 1000000));
-}
-
-TMoney CalcBTW(TMoney amount, TMoney percentage) {
-  ZYL_ASSERT(percentage >= 0 && percentage <= 100 * MoneyScale,
-             Format(kBadVatRate, static_cast<double>(percentage) / MoneyScale));
-  return MoneyPercentage(amount, percentage);
-}
-
-TMoney AddBTW(TMoney amount, TMoney percentage) {
-  return amount + CalcBTW(amount, percentage);
 }
 
 TMoney ScaleMoney(double denominator, double numerator, TMoney amount) {

@@ -1,7 +1,7 @@
 // Money, number and percentage helpers: the fixed-point money type, its text
-// forms and parsing, money comparison with its tolerance, VAT, rounding, and
-// the routines that split a total into parts. Free functions without state;
-// the separators are those of FormatSettings() (All/zylFormat.h).
+// forms and parsing, money comparison with its tolerance, rounding, and the
+// routines that split a total into parts. (VAT amounts: classes/btwU.h.) Free functions without
+// state; the separators are those of FormatSettings() (All/zylFormat.h).
 #pragma once
 
 #include <cstdint>
@@ -48,6 +48,12 @@ std::string WithCurrencySymbol(const std::string& text);
 std::string MoneyToStrDec(bool strip, int decimals, TMoney amount);
 // MoneyToStrDec without stripping, two decimals.
 std::string MoneyToStr2(TMoney amount);
+// The program's one text of a number with a given range of decimals: the
+// value (four implied decimals, or a plain number) rounded to at most
+// maxDecimals as MoneyToStrDec rounds, trailing zeros stripped down to
+// minDecimals, with the program's decimal separator ("1 to 4 decimals").
+std::string NumberText(TMoney value, int minDecimals, int maxDecimals);
+std::string NumberText(double value, int minDecimals, int maxDecimals);
 // The percentage with one decimal (trailing zeros stripped unless keepZeros)
 // followed by "%".
 std::string PercentageText(bool keepZeros, TMoney percentage);
@@ -89,10 +95,6 @@ bool IsZeroAmount(TMoney a);
 __int128 DivHalfEven(__int128 num, __int128 den);
 // amount × percentage / 100 rounded to a whole stored unit (halves to even).
 TMoney MoneyPercentage(TMoney amount, TMoney percentage);
-// MoneyPercentage for a VAT rate; a rate outside 0..100 % is a programming
-// error.
-TMoney CalcBTW(TMoney amount, TMoney percentage);
-TMoney AddBTW(TMoney amount, TMoney percentage);
 // amount × numerator / denominator rounded to a whole stored unit; 0 when the
 // denominator is 0.
 TMoney ScaleMoney(double denominator, double numerator, TMoney amount);

@@ -341,17 +341,13 @@ std::string CheckKvkNummer(std::string_view text) {
 
 std::string CheckTelefoonNummer(std::string_view text) {
   if (text.empty()) return kPhoneEmpty;
-  std::string number(text);
-  std::string t = TrimLeftText(text);
-  for (std::string_view prefix : {"+31", "0031"})
-    if (t.starts_with(prefix)) number = "0" + t.substr(prefix.size());
   int digits = 0;
-  for (size_t i = 0; i < number.size(); i += Utf8CharSize(number, i)) {
-    const char c = number[i];
+  for (size_t i = 0; i < text.size(); i += Utf8CharSize(text, i)) {
+    const char c = text[i];
     if (IsDigitChar(c))
       ++digits;
     else if (c != ' ' && c != '.' && c != '-')
-      return Utf8CharText(number, i) + kPhoneChar;
+      return Utf8CharText(text, i) + kPhoneChar;
   }
   if (digits != 10) return Format(kPhoneLength, digits);
   return "";

@@ -53,8 +53,9 @@ void SplitBtwNummer(std::string_view text, std::string& number, std::string& suf
                     std::string& message);
 // Any non-blank text.
 std::string CheckKvkNummer(std::string_view text);
-// Ten digits, with blanks, dots and dashes between them allowed; a number in
-// the international form +31 or 0031 counts as the national one with its 0.
+// A Dutch number of ten digits, with blanks, dots and dashes between them
+// allowed. The windows' phone fields take any number a person writes
+// (CheckTelefoonVeld, classes/veldRegels.h).
 std::string CheckTelefoonNummer(std::string_view text);
 // Exactly one "@" with something on both sides.
 std::string CheckEmailAdres(std::string_view text);

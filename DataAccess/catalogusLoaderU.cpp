@@ -29,13 +29,13 @@ void ForEachProgramRow(TKluisData& data, const char* table, F row) {
   data.ForEachPooledRow(11, {SqlName(table)}, kZyl1, row);
 }
 
-int IntOf(TKluisQuery& q, const char* field) {
+int IntOf(TDataSet& q, const char* field) {
   return q.FieldByName(field).AsInteger();
 }
-bool BoolOf(TKluisQuery& q, const char* field) {
+bool BoolOf(TDataSet& q, const char* field) {
   return q.FieldByName(field).AsBoolean();
 }
-std::string TextOf(TKluisQuery& q, const char* field) {
+std::string TextOf(TDataSet& q, const char* field) {
   return q.FieldByName(field).AsString();
 }
 
@@ -236,7 +236,7 @@ void LoadBtwValues(TKluisData& data, TZylSessionCatalogus& session) {
   session.BtwValues().Sort();
 }
 
-std::unique_ptr<Tproducent> ReadProducent(TKluisQuery& q, int catalogue) {
+std::unique_ptr<Tproducent> ReadProducent(TDataSet& q, int catalogue) {
   const int stored = IntOf(q, "id");
   auto p =
       std::make_unique<Tproducent>(TKluisData::ToObjectId(stored, catalogue), BoolOf(q, "toon"));
@@ -258,6 +258,7 @@ void LoadProducenten(TKluisData& data, TZylSessionCatalogus& session) {
   if (IsInvoerModus()) return;
   data.ForEachPooledRow(11, {SqlName("producent")}, kZyl2, [&](TKluisQuery& q) {
     std::unique_ptr<Tproducent> row = ReadProducent(q, kZyl2);
+    data.RijVersies().Gelezen(kZyl2, "producent", row->GetUserId(), q);
     if (row->GetProgId() < 0) {
       session.AddProducent(row.release());
       return;
@@ -379,7 +380,7 @@ void ZetArtikelGroep(TArtikel& artikel, TArtikelGroep* groep) {
 }
 
 // None when the kind or the unit is unknown or the size is negative.
-void ReadVerpakking(TKluisQuery& q, TArtikel& artikel) {
+void ReadVerpakking(TDataSet& q, TArtikel& artikel) {
   TZylSessionCatalogus& s = SessionCatalogus();
   TVerpakkingSoort* soort = s.GetVerpakkingSoortById(IntOf(q, "verpSoort"));
   TUnit* eenheid = s.GetEenheidById(IntOf(q, "verpEenh"));
@@ -395,7 +396,7 @@ void ReadVerpakking(TKluisQuery& q, TArtikel& artikel) {
 
 }  // namespace
 
-bool ReadArtikel(TKluisQuery& q, int catalogue, TArtikel& artikel) {
+bool ReadArtikel(TDataSet& q, int catalogue, TArtikel& artikel) {
   TZylSessionCatalogus& s = SessionCatalogus();
   const int groepId = IntOf(q, "ArtikelGroepID");
   TArtikelGroep* groep = s.GetArtikelGroepById(groepId);
@@ -479,7 +480,9 @@ void ForEachArtikelRij(TKluisData& data, int catalogue, const std::function<void
         static_cast<TArtikel*>(NewIdObject(cls, TKluisData::ToObjectId(stored, catalogue), true)));
     artikel->SetOrigin(catalogue == kZyl2 ? OriginGebruiker : OriginProgramma);
     if (catalogue == kZyl2) artikel->SetOrigId(IntOf(q, "progID"));
-    if (ReadArtikel(q, catalogue, *artikel)) take(std::move(artikel));
+    if (!ReadArtikel(q, catalogue, *artikel)) return;
+    if (catalogue == kZyl2) data.RijVersies().Gelezen(kZyl2, "artikel", stored, q);
+    take(std::move(artikel));
   });
 }
 
@@ -492,25 +495,30 @@ std::function<void(int)> ArtikelVoortgang(const TProgressCallback& progress, int
   };
 }
 
-// The program article takes over the user's copy row; the row is freed by
-// the caller.
-void MergeArtikelKopie(TArtikel& programma, TArtikel& rij) {
-  TArtikelGroep* oud = programma.GetArtikelGroep();
-  const bool zichtbaar = programma.IsVisible();
-  programma.AssignArtikel(&rij);
-  TArtikelGroep* nieuw = programma.GetArtikelGroep();
+// A session article takes over a user row read as a new object (freed by
+// the caller): the user's copy of a program article, or (kopie false) the
+// row of a user-made article read again.
+void NeemArtikelRijOver(TArtikel& artikel, TArtikel& rij, bool kopie) {
+  TArtikelGroep* oud = artikel.GetArtikelGroep();
+  const bool zichtbaar = artikel.IsVisible();
+  artikel.AssignArtikel(&rij);
+  TArtikelGroep* nieuw = artikel.GetArtikelGroep();
   if (nieuw != oud) {
-    programma.SetArtikelGroep(oud);
-    ZetArtikelGroep(programma, nieuw);
+    artikel.SetArtikelGroep(oud);
+    ZetArtikelGroep(artikel, nieuw);
   }
-  if (!zichtbaar) programma.SetVisible(false);
-  // The copy row took the price's ownership when nobody had it.
-  programma.SetPrijs(programma.GetPrijs());
-  programma.SetOrigin(OriginGebruiker);
-  programma.SetUserId(rij.GetUserId());
-  programma.SetOrigId(programma.GetID());
-  programma.AssignVerpakkingKopie(rij.GetVerpakking());
-  programma.SetNeedsSaving(false);
+  if (kopie && !zichtbaar) artikel.SetVisible(false);
+  // The row took the price's ownership when nobody had it.
+  artikel.SetPrijs(artikel.GetPrijs());
+  artikel.SetOrigin(OriginGebruiker);
+  artikel.SetUserId(rij.GetUserId());
+  if (kopie) artikel.SetOrigId(artikel.GetID());
+  artikel.AssignVerpakkingKopie(rij.GetVerpakking());
+  artikel.SetNeedsSaving(false);
+}
+
+void MergeArtikelKopie(TArtikel& programma, TArtikel& rij) {
+  NeemArtikelRijOver(programma, rij, true);
 }
 
 }  // namespace
@@ -547,6 +555,42 @@ void LoadArtikelen(TKluisData& data, TZylSessionCatalogus& session, int from, in
                Format("gebruikerskopie van een onbekend artikel %d", rij->GetProgId()));
     MergeArtikelKopie(*programma, *rij);
   }
+  session.RebuildArtikelIndex();
+}
+
+void VernieuwArtikelen(TKluisData& data, TZylSessionCatalogus& session) {
+  if (IsInvoerModus()) return;
+  // Prices first: the articles read below point at them.
+  TArtikelPrijsListO prijsRijen;
+  LoadArtikelPrijzenVanCatalogue(data, kZyl2, prijsRijen);
+  for (int i = prijsRijen.Count() - 1; i >= 0; --i) {
+    TArtikelPrijs* rij = prijsRijen.Get(i);
+    TArtikelPrijs* prijs = session.GetArtikelPrijsById(rij->GetID());
+    if (prijs == nullptr) {
+      if (rij->GetProgId() == -1) session.AddArtikelPrijs(prijsRijen.Extract(i));
+      continue;
+    }
+    prijs->Assign(rij);
+    prijs->SetUserId(rij->GetUserId());
+    prijs->SetOrigId(rij->GetProgId() == -1 ? -1 : prijs->GetID());
+    prijs->SetNeedsSaving(false);
+  }
+  session.RebuildPrijsHash();
+  std::vector<std::unique_ptr<TArtikel>> rijen;
+  ForEachArtikelRij(data, kZyl2, {},
+                    [&](std::unique_ptr<TArtikel> a) { rijen.push_back(std::move(a)); });
+  for (std::unique_ptr<TArtikel>& rij : rijen) {
+    const bool kopie = rij->GetProgId() >= 0;
+    if (TArtikel* artikel = session.GetArtikelById(kopie ? rij->GetProgId() : rij->GetID())) {
+      NeemArtikelRijOver(*artikel, *rij, kopie);
+    } else if (!kopie) {
+      TArtikelGroep* groep = rij->GetArtikelGroep();
+      session.AddArtikel(rij.release(), groep, false);
+    }
+  }
+  session.Artikelen().SortByName();
+  for (TArtikelGroep* g : session.ArtikelGroepen())
+    g->SortArtikelen();
   session.RebuildArtikelIndex();
 }
 

@@ -16,6 +16,7 @@
 #include "classes/prijsU.h"
 #include "classes/producentU.h"
 
+class TDataSet;
 class TKluisQuery;
 class TZylSessionCatalogus;
 class TBaseProgressInfo;
@@ -79,16 +80,21 @@ void LoadArtikelenOf(TKluisData& data, int catalogue, TArtikelListO& list);
 // reports "Initialiseren artikelen" through progress (when given) within
 // from..to, split at its middle when both catalogues are read. The article
 // hash is rebuilt after each catalogue.
+// The user's prices and articles read again into the session in place (its
+// objects stay and take the stored values; rows it lacks join it), for a
+// session that holds no unsaved article or price. Nothing in the
+// data-entry mode.
+void VernieuwArtikelen(TKluisData& data, TZylSessionCatalogus& session);
 void LoadArtikelen(TKluisData& data, TZylSessionCatalogus& session, int from, int to,
                    const TProgressCallback& progress);
 // The current article row of the catalogue into the article: false, after
 // the message, when its group is unknown (the article is left as it was).
 // Unknown gloss, price or supplier are reported; the article still loads.
-bool ReadArtikel(TKluisQuery& q, int catalogue, TArtikel& artikel);
+bool ReadArtikel(TDataSet& q, int catalogue, TArtikel& artikel);
 // Every article's description in one pass over both catalogues, reported
 // through progress when given.
 void LoadArtikelOmschrijvingen(TKluisData& data, TZylSessionCatalogus& session,
                                TBaseProgressInfo* progress);
 
 // The current supplier row of the catalogue as a new supplier.
-std::unique_ptr<Tproducent> ReadProducent(TKluisQuery& q, int catalogue);
+std::unique_ptr<Tproducent> ReadProducent(TDataSet& q, int catalogue);

@@ -17,11 +17,13 @@
 #include "DataAccess/queryPoolU.h"
 #include "classes/IDObject.h"
 #include "classes/eenheidU.h"
+#include "classes/eldersGewijzigdU.h"
 #include "classes/ports/baseSessionUIu.h"
 #include "dbengine/dataset/database.h"
 #include "dbengine/dataset/queryDataSet.h"
 #include "dbengine/dataset/sessions.h"
 #include "dbengine/dataset/tableDataSet.h"
+#include "kluis/kluisCursor.h"
 #include "kluis/kluisError.h"
 
 namespace {
@@ -43,6 +45,9 @@ void WithTableMessage(const std::string& suffix, F&& f) {
   try {
     f();
   } catch (const EZylAssertion&) {
+    throw;
+  } catch (const EEldersGewijzigd&) {
+    // Names its record already; the user acts on it, not on the table.
     throw;
   } catch (const Exception& e) {
     throw EZylException(std::string(e.what()) + suffix, e.Code(), e.Cause());
@@ -159,6 +164,7 @@ void TKluisData::Open(const std::string& zyl1Folder, const std::string& zyl2Fold
     tableLists_[c] = SchemaTableList(c);
   folders_[kZyl1] = WithSlash(zyl1Folder);
   folders_[kZyl2] = WithSlash(zyl2Folder);
+  sloten_ = std::make_unique<TProjectSloten>(folders_[kZyl2]);
   ReadDbVersion();
   for (int c : {kZyl1, kZyl2}) {
     queries_[c]->SetDatabaseName(folders_[c]);
@@ -259,6 +265,15 @@ int TKluisData::TableCountOfCatalogue(int catalogue) const {
 std::string TKluisData::GetTableOfCatalogue(int catalogue, int index) const {
   CheckCatalogue(catalogue);
   return tableLists_[catalogue].at(static_cast<size_t>(index));
+}
+
+std::array<int32_t, 3> TKluisData::WijzigingsTellers(int catalogue, const std::string& tableName) {
+  TKluisTable& t = Table(catalogue);
+  auto close = platform::OnExit([&] { t.Close(); });
+  t.Close();
+  t.SetTableName(tableName);
+  t.Open();
+  return t.Cursor()->ChangeCounters();
 }
 
 void TKluisData::EmptyTableOfCatalogue(int catalogue, int index) {
@@ -432,6 +447,7 @@ bool TKluisData::InsertRecord(int catalogue, const std::string& tableName,
                       WriteFields(t, fieldNames, values);
                       t.FieldByName("versie").SetAsInteger(dbVersion_);
                     });
+                    versies_->Gelezen(catalogue, tableName, id, t);
                   });
   RijGeschreven(tableName, TRijSchrijving::invoegen, id);
   return true;
@@ -449,6 +465,7 @@ bool TKluisData::InsertRecordWithId(int catalogue, const std::string& tableName,
                     t.FieldByName("versie").SetAsInteger(dbVersion_);
                     t.Post();
                     id = t.FieldByName("id").AsInteger();
+                    versies_->Gelezen(catalogue, tableName, id, t);
                   });
   RijGeschreven(tableName, TRijSchrijving::invoegen, id);
   return true;
@@ -461,6 +478,7 @@ int TKluisData::NewRecordId(const std::string& tableName, int catalogue) {
                   [&](TKluisTable& t) {
                     t.FieldByName("versie").SetAsInteger(dbVersion_);
                     id = PostWithDrawnId(t, nullptr);
+                    versies_->Gelezen(catalogue, tableName, id, t);
                   });
   RijGeschreven(tableName, TRijSchrijving::invoegen, id);
   return id;
@@ -468,28 +486,31 @@ int TKluisData::NewRecordId(const std::string& tableName, int catalogue) {
 
 void TKluisData::UpdateRecord(int catalogue, const std::string& tableName, int id,
                               const std::vector<std::string>& fieldNames,
-                              const std::vector<TDbValue>& values) {
+                              const std::vector<TDbValue>& values, const TRijControle* controle) {
   ZYL_ASSERT(id != -1, "UpdateRecord: geen id");
   ZYL_ASSERT(fieldNames.size() == values.size(),
              "UpdateRecord: evenveel veldnamen als waarden verwacht");
   // A project save writes through its open table at once: as cheap as a
   // batch, and its rollback knows what was written.
-  if (batchDiepte_ > 0 && OpslagTabel(catalogue, tableName) == nullptr) {
+  // A checked row is written at once: its refusal belongs to its store.
+  if (batchDiepte_ > 0 && controle == nullptr && OpslagTabel(catalogue, tableName) == nullptr) {
     uitgesteld_.push_back({catalogue, tableName, id, {fieldNames, values}});
     return;
   }
-  WithTableMessage(
-      Format(" Kan record met id: %d niet bijwerken in tabel: %s", id, tableName), [&] {
-        CheckWriteFault(tableName);
-        const bool found =
-            BewerkRij(catalogue, tableName, id, 19, {SqlName(tableName), id}, [&](TDataSet& ds) {
-              WriteFields(ds, fieldNames, values);
-              ds.FieldByName("versie").SetAsInteger(dbVersion_);
-            });
-        if (!found)
-          throw EZylException(
-              Format("Kan record met id: %d niet vinden in tabel: %s", id, tableName));
-      });
+  WithTableMessage(Format(" Kan record met id: %d niet bijwerken in tabel: %s", id, tableName),
+                   [&] {
+                     CheckWriteFault(tableName);
+                     const bool found = BewerkRij(
+                         catalogue, tableName, id, 19, {SqlName(tableName), id},
+                         [&](TDataSet& ds) {
+                           WriteFields(ds, fieldNames, values);
+                           ds.FieldByName("versie").SetAsInteger(dbVersion_);
+                         },
+                         fieldNames, controle);
+                     if (!found)
+                       throw EZylException(
+                           Format("Kan record met id: %d niet vinden in tabel: %s", id, tableName));
+                   });
 }
 
 void TKluisData::UpdateRecords(int catalogue, const std::string& tableName,
@@ -511,13 +532,13 @@ void TKluisData::UpdateRecords(int catalogue, const std::string& tableName,
                "UpdateRecord: evenveel veldnamen als waarden verwacht");
     WithTableMessage(
         Format(" Kan record met id: %d niet bijwerken in tabel: %s", id, tableName), [&] {
-          if (!t.Locate("ID", TFieldValue(int64_t{id})))
+          if (!BewerkGevondenRij(t, [&](bool) { return t.Locate("ID", TFieldValue(int64_t{id})); }))
             throw EZylException(
                 Format("Kan record met id: %d niet vinden in tabel: %s", id, tableName));
-          t.Edit();
           WriteFields(t, rij.names, rij.values);
           t.FieldByName("versie").SetAsInteger(dbVersion_);
           t.Post();
+          versies_->Geschreven(catalogue, tableName, id, t, rij.names);
         });
     RijGeschreven(tableName, TRijSchrijving::bijwerken, id);
   }
@@ -567,6 +588,7 @@ int TKluisData::DeleteRecord(const std::string& tableName, int catalogue, int id
 }
 
 void TKluisData::Gewist(int catalogue, const std::string& tableName, int id) {
+  versies_->Vergeet(catalogue, tableName, id);
   if (opslag_ != nullptr && catalogue == kZyl2) opslag_->Gewist(tableName, id);
   RijGeschreven(tableName, TRijSchrijving::wissen, id);
 }

@@ -8,6 +8,7 @@
 // operations of the data layer's roles build on it. Main thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,6 +23,8 @@
 #include "All/zylStream.h"
 #include "DataAccess/SQLstatements.h"
 #include "DataAccess/projectOpslagU.h"
+#include "DataAccess/projectSlotU.h"
+#include "DataAccess/rijVersiesU.h"
 #include "DataAccess/vooruitGelezenU.h"
 #include "DataAccess/zylSchema.h"
 #include "classes/ports/allStores.h"
@@ -473,8 +476,9 @@ class TKluisData : public TObject,
                    std::unique_ptr<TFactuur>& found) override;
   void FindFactuurInJaar(const std::string& prefix, int jaar, int nummer,
                          std::unique_ptr<TFactuur>& found) override;
-  int ReserveerFactuurNummer(const TFactuurHandler& houder, const std::string& prefix, int jaar,
-                             int gewenst) override;
+  int HoogsteFactuurNummer(const std::string& prefix, int jaar) override;
+  bool ReserveerFactuurNummer(const TFactuurHandler& houder, const std::string& prefix, int jaar,
+                              int nummer) override;
   // The key of the single factuurNummer row.
   int GetFactuurNummer();
   void UpdateFactuurNummer(int nummer);
@@ -564,6 +568,9 @@ class TKluisData : public TObject,
   void ReadDbVersion();
   // Empty when the version is at least 4, else the text for the start-up.
   std::string CheckDbVersion() const;
+  // The engine's change counters of the table as its files hold them now
+  // (another workstation's commit moves them).
+  std::array<int32_t, 3> WijzigingsTellers(int catalogue, const std::string& tableName);
   int TableCountOfCatalogue(int catalogue) const;
   std::string GetTableOfCatalogue(int catalogue, int index) const;
   void EmptyTableOfCatalogue(int catalogue, int index);
@@ -600,10 +607,12 @@ class TKluisData : public TObject,
   bool InsertRecordWithId(int catalogue, const std::string& tableName,
                           const std::vector<std::string>& fieldNames,
                           const std::vector<TDbValue>& values, int& id);
-  // Held back inside an update batch.
+  // Held back inside an update batch. With a controle the row is checked
+  // first (TRijVersies): a row another workstation stored since this one
+  // read it is not written, and EEldersGewijzigd raised.
   void UpdateRecord(int catalogue, const std::string& tableName, int id,
-                    const std::vector<std::string>& fieldNames,
-                    const std::vector<TDbValue>& values);
+                    const std::vector<std::string>& fieldNames, const std::vector<TDbValue>& values,
+                    const TRijControle* controle = nullptr);
   void BeginUpdateBatch() override { ++batchDiepte_; }
   // The held-back rows per table, in the order they came; the batch is over
   // also when writing fails.
@@ -619,6 +628,11 @@ class TKluisData : public TObject,
   // None deleted raises EZylException with errorMessage formatted with the id.
   void DeleteById(int id, const std::string& tableName, int catalogue,
                   const std::string& errorMessage);
+
+  // What this workstation read of the rows others store too.
+  TRijVersies& RijVersies() { return *versies_; }
+  // The projects' edit locks and save stamps; none before Open.
+  TProjectSloten* ProjectSloten() { return sloten_.get(); }
 
   // ---- BLOB fields ----
   // The whole stream into the BLOB field (the row in insert or edit state);
@@ -668,8 +682,19 @@ class TKluisData : public TObject,
   // posted: in a project save through the save's table (an edit that
   // changes nothing is cancelled), else through pooled statement n with
   // args, which selects that row. False when there is no such row.
+  // The columns edit writes are compared first when a controle is given,
+  // and noted as this workstation's after the post (TRijVersies).
   bool BewerkRij(int catalogue, const std::string& tableName, int id, int n, const TSqlArgs& args,
-                 const std::function<void(TDataSet&)>& edit);
+                 const std::function<void(TDataSet&)>& edit,
+                 const std::vector<std::string>& kolommen = {},
+                 const TRijControle* controle = nullptr);
+  // Puts the row zoek positions the dataset on in edit state (zoek answers
+  // false when there is none); a row another workstation stored since it was
+  // found is found again (zoek with opnieuw set).
+  static bool BewerkGevondenRij(TDataSet& ds, const std::function<bool(bool opnieuw)>& zoek);
+  // BewerkGevondenRij of the query's (single) row, read again by opening
+  // the query anew.
+  static bool BewerkGelezenRij(TKluisQuery& q);
   // Posts a row in edit state, or cancels it when no field differs from its
   // value when the edit began; whether it was posted.
   static bool PostAlsGewijzigd(TDataSet& ds);
@@ -696,6 +721,10 @@ class TKluisData : public TObject,
                                    const std::vector<int>& ouders, int soort);
   std::unique_ptr<TBoomVooruit> vooruit_;
 
+  std::unique_ptr<TRijVersies> versies_ = std::make_unique<TRijVersies>();
+  std::unique_ptr<TProjectSloten> sloten_;
+  // Rows written by the project save that runs.
+  int opslagSchrijvingen_ = 0;
   std::unique_ptr<TKluisProjectOpslag> opslag_;
   int opslagDiepte_ = 0;
   // Rows a rolled-back save had deleted, for the next save.
@@ -745,8 +774,11 @@ class TKluisData : public TObject,
   // Nested calls share the outer lock.
   void MetFactuurNummering(const std::function<void()>& work);
   void LaatNummeringLos();
-  int ReserveerOnderNummering(const TFactuurHandler& houder, const std::string& prefix, int jaar,
-                              int gewenst);
+  // The highest stored or reserved number and whether a number is taken,
+  // both under the numbering lock.
+  int HoogsteOnderNummering(const std::string& prefix, int jaar);
+  bool BezetOnderNummering(const TFactuurHandler& houder, const std::string& prefix, int jaar,
+                           int nummer);
   std::unique_ptr<TKluisTable> nummeringTabel_;
   int nummeringDiepte_ = 0;
 };

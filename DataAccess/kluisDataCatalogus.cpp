@@ -51,6 +51,30 @@ bool ReadRecord(TKluisData& data, const char* table, int stored, int catalogue,
   return found;
 }
 
+// The user copy of a program item another workstation made meanwhile (its
+// zyl2 row naming the item in progID); -1 when there is none.
+int KopieVan(TKluisData& data, const char* table, int progId) {
+  int kopie = -1;
+  data.ForEachPooledRow(11, {SqlName(table)}, kZyl2, [&](TKluisQuery& q) {
+    if (kopie < 0 && q.FieldByName("progID").AsInteger() == progId)
+      kopie = q.FieldByName("id").AsInteger();
+  });
+  return kopie;
+}
+
+// The zyl2 row that a program item's first change is written on: a new
+// user copy, or the copy another workstation made since this one read the
+// program row. That copy is then checked against the program row, which is
+// what this workstation read (program rows do not change outside the
+// data-entry mode), so that the other's change is never overwritten unseen.
+int RijVoorEersteWijziging(TKluisData& data, const char* table, int progId) {
+  const int kopie = KopieVan(data, table, progId);
+  if (kopie < 0) return data.NewRecordId(table, kZyl2);
+  ReadRecord(data, table, progId, kZyl1,
+             [&](TKluisQuery& q) { data.RijVersies().Gelezen(kZyl2, table, kopie, q); });
+  return kopie;
+}
+
 // The object id the operation rows of the system carry.
 int SysteemRijId(const TSysteem& s) {
   return TKluisData::ToObjectId(s.DbId(), TKluisData::CatalogueOfOrigin(s.GetOrigin()));
@@ -143,12 +167,16 @@ void TKluisData::UpdateProducent(Tproducent& p) {
     // The first change of a program supplier: it becomes the user copy of
     // itself, a new zyl2 row whose progID names the program supplier, so
     // that the next load merges it again. It keeps its program id.
-    const int userId = NewRecordId(kProducentTabel, kZyl2);
+    const int userId = RijVoorEersteWijziging(*this, kProducentTabel, p.GetID());
     p.SetUserId(userId);
     p.SetOrigin(OriginGebruiker);
     p.SetOrigId(p.GetID());
   }
-  WerkRijBij(*this, kZyl2, kProducent, p, p.DbId());
+  const TRijControle controle{"fabrikant", p.GetName(), [&](TDataSet& ds) {
+                                p.Assign(ReadProducent(ds, kZyl2).get());
+                                p.SetNeedsSaving(true);
+                              }};
+  WerkRijBij(*this, kZyl2, kProducent, p, p.DbId(), &controle);
   p.SetNeedsSaving(false);
 }
 
@@ -272,8 +300,11 @@ void TKluisData::DeleteSysteem(TSysteem& s) {
 
 void TKluisData::LoadArtikel(TArtikel& artikel) {
   const int catalogue = CatalogueOfOrigin(artikel.GetOrigin());
-  const bool found = ReadRecord(*this, kArtikelTabel, artikel.DbId(), catalogue,
-                                [&](TKluisQuery& q) { ReadArtikel(q, catalogue, artikel); });
+  const bool found =
+      ReadRecord(*this, kArtikelTabel, artikel.DbId(), catalogue, [&](TKluisQuery& q) {
+        if (ReadArtikel(q, catalogue, artikel))
+          versies_->Gelezen(catalogue, kArtikelTabel, artikel.DbId(), q);
+      });
   if (!found)
     DebugMessageFmt("Kan artikel met id %s niet vinden in %s", IntToDottedText(artikel.GetID()),
                     CatalogueName(catalogue));
@@ -307,7 +338,7 @@ void TKluisData::UpdateArtikel(TArtikel& artikel) {
     // merges it again. Its description is read from the program row while
     // the article still stands for it.
     artikel.LaadOmschrijving();
-    const int userId = NewRecordId(kArtikelTabel, kZyl2);
+    const int userId = RijVoorEersteWijziging(*this, kArtikelTabel, artikel.GetID());
     artikel.SetUserId(userId);
     artikel.SetOrigin(OriginGebruiker);
     artikel.SetOrigId(artikel.GetID());
@@ -351,7 +382,12 @@ const TTableMapper<TArtikel> kArtikel(
 void TKluisData::WriteArtikel(TArtikel& artikel, int catalogue) {
   TArtikelPrijs* prijs = artikel.GetPrijs();
   ZYL_ASSERT(prijs != nullptr && prijs->GetID() >= 0, "WriteArtikel zonder opgeslagen prijs");
-  WerkRijBij(*this, catalogue, kArtikel, artikel, StoredIdIn(artikel, catalogue));
+  const TRijControle controle{"artikel", artikel.GetName(), [&](TDataSet& ds) {
+                                ReadArtikel(ds, catalogue, artikel);
+                                artikel.SetNeedsSaving(true);
+                              }};
+  WerkRijBij(*this, catalogue, kArtikel, artikel, StoredIdIn(artikel, catalogue),
+             catalogue == kZyl2 ? &controle : nullptr);
 }
 
 void TKluisData::DeleteArtikel(TArtikel& artikel, int catalogue) {
@@ -486,6 +522,7 @@ void TKluisData::LoadProducent(Tproducent& producent) {
   const bool found =
       ReadRecord(*this, kProducentTabel, producent.DbId(), catalogue, [&](TKluisQuery& q) {
         std::unique_ptr<Tproducent> rij = ReadProducent(q, catalogue);
+        versies_->Gelezen(catalogue, kProducentTabel, producent.DbId(), q);
         producent.Assign(rij.get());
         producent.SetOrigin(rij->GetOrigin());
         producent.SetOrigId(rij->GetProgId());

@@ -310,41 +310,51 @@ void TKluisData::FindFactuurInJaar(const std::string& prefix, int jaar, int numm
   if (found == nullptr && FactuurJaarVanOpslag(65535) == jaar) zoek(65535);
 }
 
-int TKluisData::ReserveerFactuurNummer(const TFactuurHandler& houder, const std::string& prefix,
-                                       int jaar, int gewenst) {
+int TKluisData::HoogsteFactuurNummer(const std::string& prefix, int jaar) {
   int nummer = 0;
-  MetFactuurNummering([&] { nummer = ReserveerOnderNummering(houder, prefix, jaar, gewenst); });
+  MetFactuurNummering([&] { nummer = HoogsteOnderNummering(UpperCaseText(prefix), jaar); });
   return nummer;
 }
 
-int TKluisData::ReserveerOnderNummering(const TFactuurHandler& houder, const std::string& prefix,
-                                        int jaar, int gewenst) {
+bool TKluisData::ReserveerFactuurNummer(const TFactuurHandler& houder, const std::string& prefix,
+                                        int jaar, int nummer) {
   const std::string p = UpperCaseText(prefix);
+  bool gereserveerd = false;
+  MetFactuurNummering([&] {
+    if (BezetOnderNummering(houder, p, jaar, nummer)) return;
+    const TFactuurReservering nieuw{&houder, p, jaar, nummer};
+    if (std::none_of(reserveringen_.begin(), reserveringen_.end(),
+                     [&](const TFactuurReservering& r) {
+                       return r.houder == nieuw.houder && r.prefix == nieuw.prefix &&
+                              r.jaar == nieuw.jaar && r.nummer == nieuw.nummer;
+                     }))
+      reserveringen_.push_back(nieuw);
+    gereserveerd = true;
+  });
+  return gereserveerd;
+}
+
+int TKluisData::HoogsteOnderNummering(const std::string& prefix, int jaar) {
   const TFactuurCodeZoek stored =
-      jaar == 0 ? FindLaatsteFactuurCode(p) : FindLaatsteFactuurCodeInJaar(p, jaar);
-  auto bezet = [&](int n) {
-    std::unique_ptr<TFactuur> f;
-    if (jaar == 0)
-      FindFactuur(p, n, f);
-    else
-      FindFactuurInJaar(p, jaar, n, f);
-    if (f != nullptr) return true;
-    for (const TFactuurReservering& r : reserveringen_)
-      if (r.houder != &houder && r.prefix == p && r.jaar == jaar && r.nummer == n) return true;
-    return false;
-  };
-  int nummer = gewenst;
-  if (gewenst <= 0 || bezet(gewenst)) {
-    int hoogste = stored.found ? stored.nummer : 0;
-    for (const TFactuurReservering& r : reserveringen_)
-      if (r.prefix == p && r.jaar == jaar) hoogste = std::max(hoogste, r.nummer);
-    // The older invoice letter's running number counts as issued in every
-    // series: a number it printed is not given again.
-    hoogste = std::max(hoogste, GetFactuurNummer());
-    nummer = hoogste + 1;
-  }
-  reserveringen_.push_back({&houder, p, jaar, nummer});
-  return nummer;
+      jaar == 0 ? FindLaatsteFactuurCode(prefix) : FindLaatsteFactuurCodeInJaar(prefix, jaar);
+  int hoogste = stored.found ? stored.nummer : 0;
+  for (const TFactuurReservering& r : reserveringen_)
+    if (r.prefix == prefix && r.jaar == jaar) hoogste = std::max(hoogste, r.nummer);
+  return hoogste;
+}
+
+bool TKluisData::BezetOnderNummering(const TFactuurHandler& houder, const std::string& prefix,
+                                     int jaar, int nummer) {
+  std::unique_ptr<TFactuur> f;
+  if (jaar == 0)
+    FindFactuur(prefix, nummer, f);
+  else
+    FindFactuurInJaar(prefix, jaar, nummer, f);
+  if (f != nullptr) return true;
+  for (const TFactuurReservering& r : reserveringen_)
+    if (r.houder != &houder && r.prefix == prefix && r.jaar == jaar && r.nummer == nummer)
+      return true;
+  return false;
 }
 
 int TKluisData::GetFactuurNummer() {

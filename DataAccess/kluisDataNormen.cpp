@@ -53,7 +53,7 @@ bool IsGebruikersKlasse(const TIDObject& obj) {
   return Is<TProject>(&obj) || Is<TKlant>(&obj) || Is<Tpersoneel>(&obj);
 }
 
-int IntVan(TKluisQuery& q, const char* field) {
+int IntVan(TDataSet& q, const char* field) {
   return q.FieldByName(field).AsInteger();
 }
 
@@ -195,11 +195,12 @@ void TKluisData::SaveExtraInfo(TNamedIdObject& obj) {
   bool found = false;
   ForEachPooledRow(19, {SqlName(table), stored}, catalogue, [&](TKluisQuery& q) {
     if (found) return;
-    found = true;
-    TField* f = q.FindField("ExtraInfo");
-    if (f == nullptr)
+    if (q.FindField("ExtraInfo") == nullptr)
       throw EZylException(Format("Kan het veld extrainfo in tabel %s niet vinden", table));
-    q.Edit();
+    if (!BewerkGelezenRij(q)) return;
+    found = true;
+    // Looked up again: a row read again has fields of its own.
+    TField* f = q.FindField("ExtraInfo");
     auto cancel = platform::OnFailure([&] { q.Cancel(); });
     SaveStreamToBlob(*f, info, false);
     q.Post();
@@ -343,30 +344,47 @@ void TKluisData::LoadNormenOf(int catalogue, int key, TBaseNormList& list) {
       list.Add(norm.release());
 }
 
-void TKluisData::LoadUserNorms(TBaseNormList& list) {
+namespace {
+
+// The row into the norm; false, the norm left as it was, when it names an
+// operation, building part or formula the catalogue does not hold.
+bool ReadUserNorm(TDataSet& q, TUserNorm& norm) {
   TZylSessionCatalogus& catalogus = SessionCatalogus();
-  const int groepClass = IdClassToClassId(TArtikelGroep::StaticClass());
-  const int hoofdgroepClass = IdClassToClassId(THoofdArtikelGroep::StaticClass());
+  TBewerking* bewerking = catalogus.GetBewerkingById(IntVan(q, "bewerking"));
+  TBouwdeel* bouwdeel = catalogus.GetBouwdeelById(IntVan(q, "bouwdeel"));
+  TFormule* formule = catalogus.GetFormuleById(IntVan(q, "formule"));
+  if (bewerking == nullptr || bouwdeel == nullptr || formule == nullptr) return false;
+  const int soortClass = IntVan(q, "artikelClass");
+  const int soortId = IntVan(q, "artikel");
+  TNamedIdObject* soort = nullptr;
+  if (soortClass == IdClassToClassId(TArtikelGroep::StaticClass()))
+    soort = catalogus.GetArtikelGroepById(soortId);
+  else if (soortClass == IdClassToClassId(THoofdArtikelGroep::StaticClass()))
+    soort = catalogus.GetHoofdArtikelGroepById(soortId);
+  norm.SetVerbruik(StoredToMoney(q.FieldByName("verbruik").AsFloat()));
+  norm.SetTijd(StoredToMoney(q.FieldByName("tijd").AsFloat()));
+  norm.SetBewerking(bewerking);
+  norm.SetBouwdeel(bouwdeel);
+  norm.SetFormule(formule);
+  norm.SetArtikelSoort(soort);
+  return true;
+}
+
+// How a message names a norm: its operation on its building part.
+std::string NormNaam(TUserNorm& norm) {
+  std::string naam = norm.GetBewerking() != nullptr ? norm.GetBewerking()->GetName() : "";
+  if (norm.GetBouwdeel() != nullptr) naam += " op " + norm.GetBouwdeel()->GetName();
+  return naam;
+}
+
+}  // namespace
+
+void TKluisData::LoadUserNorms(TBaseNormList& list) {
   ForEachPooledRow(11, {SqlName(kNormTabel)}, kZyl2, [&](TKluisQuery& q) {
-    TBewerking* bewerking = catalogus.GetBewerkingById(IntVan(q, "bewerking"));
-    TBouwdeel* bouwdeel = catalogus.GetBouwdeelById(IntVan(q, "bouwdeel"));
-    TFormule* formule = catalogus.GetFormuleById(IntVan(q, "formule"));
-    if (bewerking == nullptr || bouwdeel == nullptr || formule == nullptr) return;
-    const int soortClass = IntVan(q, "artikelClass");
-    const int soortId = IntVan(q, "artikel");
-    TNamedIdObject* soort = nullptr;
-    if (soortClass == groepClass)
-      soort = catalogus.GetArtikelGroepById(soortId);
-    else if (soortClass == hoofdgroepClass)
-      soort = catalogus.GetHoofdArtikelGroepById(soortId);
     auto norm = std::make_unique<TUserNorm>(IntVan(q, "id"), true);
+    if (!ReadUserNorm(q, *norm)) return;
     norm->SetOrigin(OriginGebruiker);
-    norm->SetVerbruik(StoredToMoney(q.FieldByName("verbruik").AsFloat()));
-    norm->SetTijd(StoredToMoney(q.FieldByName("tijd").AsFloat()));
-    norm->SetBewerking(bewerking);
-    norm->SetBouwdeel(bouwdeel);
-    norm->SetFormule(formule);
-    norm->SetArtikelSoort(soort);
+    versies_->Gelezen(kZyl2, kNormTabel, norm->GetID(), q);
     norm->SetNeedsSaving(false);
     list.Add(norm.release());
   });
@@ -381,7 +399,11 @@ void TKluisData::SaveNewUserNorm(TUserNorm& norm) {
 
 void TKluisData::UpdateUserNorm(TUserNorm& norm) {
   ZYL_ASSERT(norm.GetID() >= 0, "UpdateUserNorm van een niet opgeslagen norm");
-  WerkRijBij(*this, kZyl2, kUserNorm, norm, norm.GetID());
+  const TRijControle controle{"norm", NormNaam(norm), [&](TDataSet& ds) {
+                                ReadUserNorm(ds, norm);
+                                norm.SetNeedsSaving(true);
+                              }};
+  WerkRijBij(*this, kZyl2, kUserNorm, norm, norm.GetID(), &controle);
   norm.SetNeedsSaving(false);
 }
 

@@ -10,6 +10,7 @@
 #include "dbengine/dataset/queryDataSet.h"
 #include "dbengine/dataset/sessions.h"
 #include "dbengine/dataset/tableDataSet.h"
+#include "kluis/kluisError.h"
 
 TKluisSession& TKluisData::EngineSession() {
   return options_.sessionName.empty() ? DefaultSession()
@@ -21,12 +22,15 @@ void TKluisData::BeginProjectOpslag(TProject& project) {
   auto opgeven = platform::OnFailure([&] {
     opslag_.reset();
     opslagDiepte_ = 0;
+    versies_->EindeTransactie(false);
   });
+  versies_->BeginTransactie();
+  opslagSchrijvingen_ = 0;
   opslag_ = std::make_unique<TKluisProjectOpslag>(EngineSession(), folders_[kZyl2], project);
   HerhaalWissingen();
 }
 
-void TKluisData::EndProjectOpslag(TProject& /*project*/, bool gelukt) {
+void TKluisData::EndProjectOpslag(TProject& project, bool gelukt) {
   ZYL_ASSERT(opslagDiepte_ > 0, "EndProjectOpslag zonder BeginProjectOpslag");
   if (--opslagDiepte_ > 0) return;
   std::unique_ptr<TKluisProjectOpslag> opslag = std::move(opslag_);
@@ -40,6 +44,7 @@ void TKluisData::EndProjectOpslag(TProject& /*project*/, bool gelukt) {
     }
   } nummeringLos{*this};
   auto rolTerug = [&] {
+    versies_->EindeTransactie(false);
     vooruitToeslagen_.clear();
     std::vector<TGewisteRij> opnieuw = opslag->Rollback();
     teHerhalen_.insert(teHerhalen_.end(), opnieuw.begin(), opnieuw.end());
@@ -51,6 +56,10 @@ void TKluisData::EndProjectOpslag(TProject& /*project*/, bool gelukt) {
   // A failing rollback is swallowed: the commit's failure is the one to report.
   auto terug = platform::OnFailure(rolTerug);
   opslag->Commit();
+  versies_->EindeTransactie(true);
+  terug.Dismiss();
+  // The other workstations learn that their copies are older now.
+  if (opslagSchrijvingen_ > 0 && sloten_ != nullptr) sloten_->Opgeslagen(project.GetID());
 }
 
 void TKluisData::HerhaalWissingen() {
@@ -84,27 +93,68 @@ bool TKluisData::PostAlsGewijzigd(TDataSet& ds) {
   return false;
 }
 
+bool TKluisData::BewerkGevondenRij(TDataSet& ds, const std::function<bool(bool opnieuw)>& zoek) {
+  // The edit compares the row with the one found (8708 when another
+  // workstation stored it in between): it is found again, so that what
+  // follows sees the other's values.
+  for (int poging = 1;; ++poging) {
+    if (!zoek(poging > 1)) return false;
+    try {
+      ds.Edit();
+      return true;
+    } catch (const EKluisEngineError& e) {
+      if (e.ErrorCode != KLUIS_KEYORRECDELETED || poging == 3) throw;
+    }
+  }
+}
+
+bool TKluisData::BewerkGelezenRij(TKluisQuery& q) {
+  return BewerkGevondenRij(q, [&](bool opnieuw) {
+    if (opnieuw) {
+      q.Close();
+      q.Open();
+    }
+    return !q.IsEmpty();
+  });
+}
+
 bool TKluisData::BewerkRij(int catalogue, const std::string& tableName, int id, int n,
-                           const TSqlArgs& args, const std::function<void(TDataSet&)>& edit) {
+                           const TSqlArgs& args, const std::function<void(TDataSet&)>& edit,
+                           const std::vector<std::string>& kolommen, const TRijControle* controle) {
   bool gevonden = false;
   bool geschreven = false;
+  // The edit holds the stored row under the engine's record lock until the
+  // post: compared there, no other workstation can store it in between.
+  auto controleer = [&](TDataSet& ds) {
+    if (controle == nullptr) return;
+    std::vector<TEldersGewijzigdeKolom> anders =
+        versies_->AndersOpgeslagen(catalogue, tableName, id, ds, kolommen);
+    if (!anders.empty())
+      versies_->Weiger(
+          catalogue, tableName, id, ds, kolommen, [&] { edit(ds); }, *controle, std::move(anders));
+  };
   if (TKluisTable* t = OpslagTabel(catalogue, tableName)) {
-    gevonden = t->Locate("ID", TFieldValue(int64_t{id}));
+    gevonden =
+        BewerkGevondenRij(*t, [&](bool) { return t->Locate("ID", TFieldValue(int64_t{id})); });
     if (gevonden) {
-      t->Edit();
-      auto cancel = platform::OnFailure([&] { t->Cancel(); });
+      auto cancel = platform::OnFailure([&] {
+        if (t->State() != dsBrowse) t->Cancel();
+      });
+      controleer(*t);
       edit(*t);
       geschreven = PostAlsGewijzigd(*t);
+      versies_->Geschreven(catalogue, tableName, id, *t, kolommen);
     }
   } else {
     WithPooledQuery(n, args, catalogue, [&](TKluisQuery& q) {
       q.Open();
-      if (q.IsEmpty()) return;
+      if (!BewerkGelezenRij(q)) return;
       gevonden = true;
-      q.Edit();
+      controleer(q);
       edit(q);
       q.Post();
       geschreven = true;
+      versies_->Geschreven(catalogue, tableName, id, q, kolommen);
     });
   }
   if (geschreven) RijGeschreven(tableName, TRijSchrijving::bijwerken, id);
@@ -112,6 +162,7 @@ bool TKluisData::BewerkRij(int catalogue, const std::string& tableName, int id, 
 }
 
 void TKluisData::RijGeschreven(const std::string& tabel, TRijSchrijving soort, int id) {
+  if (opslag_ != nullptr) ++opslagSchrijvingen_;
   VergeetVooruitGelezenRijen(tabel);
   if (options_.rijGeschreven) options_.rijGeschreven(tabel, soort, id);
 }

@@ -69,11 +69,15 @@ TZylSessionCatalogus* ProjectSessieLijsten() {
 // the row reader is dropped; or a row of the rows read ahead.
 class TKluisRij final : public TDataRij {
  public:
-  TKluisRij(TKluisData& data, TKluisQuery& query) : data_(&data), query_(&query) {}
+  TKluisRij(TKluisData& data, TKluisQuery& query) : data_(&data), query_(&query), pool_(&query) {}
   explicit TKluisRij(TGelezenRijen rijen) : rijen_(std::move(rijen)) {}
+  // The row the dataset stands on (Next is not called): a row being edited.
+  explicit TKluisRij(TDataSet& ds) : query_(&ds) {}
   ~TKluisRij() override {
-    if (query_ != nullptr) data_->ReleasePooledQuery(*query_);
+    if (pool_ != nullptr) data_->ReleasePooledQuery(*pool_);
   }
+  // The query's dataset; none for rows read ahead.
+  TDataSet* DataSet() const { return query_; }
   TKluisRij(const TKluisRij&) = delete;
   TKluisRij& operator=(const TKluisRij&) = delete;
 
@@ -137,7 +141,8 @@ class TKluisRij final : public TDataRij {
   }
 
   TKluisData* data_ = nullptr;
-  TKluisQuery* query_ = nullptr;
+  TDataSet* query_ = nullptr;
+  TKluisQuery* pool_ = nullptr;
   bool first_ = true;
   std::unordered_map<std::string, TField*> velden_;
   TGelezenRijen rijen_;
@@ -397,6 +402,7 @@ void TKluisData::LoadProjecten(TProjectList& list, bool archief) {
   while (rij.Next()) {
     auto project = std::make_unique<TEmptyProject>();
     ReadProject(rij, *project);
+    versies_->Gelezen(kZyl2, kProjectTabel, project->GetID(), *rij.DataSet());
     list.Add(project.release());
   }
 }
@@ -523,12 +529,14 @@ void TKluisData::ReadProject(TDataRij& dataRij, TProject& p) {
 
 void TKluisData::LoadProject(TProject& p) {
   ZYL_ASSERT(p.GetID() != -1, "LoadProject zonder id");
+  if (sloten_ != nullptr) sloten_->Gelezen(p.GetID());
   TKluisRij rij(*this, GetPooledQuery(19, {SqlName(kProjectTabel), p.GetID()}, kZyl2));
   if (!rij.Next()) {
     ShowMessageFmtBeep("Kan project met id: %d niet vinden", p.GetID());
     return;
   }
   ReadProject(rij, p);
+  versies_->Gelezen(kZyl2, kProjectTabel, p.GetID(), *rij.DataSet());
 }
 
 void TKluisData::SaveNewProject(TProject& p) {
@@ -540,7 +548,12 @@ void TKluisData::SaveNewProject(TProject& p) {
 void TKluisData::UpdateProject(TProject& p) {
   ZYL_ASSERT(p.GetID() != -1, "UpdateProject zonder id");
   ZYL_ASSERT(p.GetKlant() != nullptr, "UpdateProject zonder klant");
-  WerkBij(*this, kProject, p);
+  const TRijControle controle{"project", p.GetCode(), [&](TDataSet& ds) {
+                                TKluisRij rij(ds);
+                                ReadProject(rij, p);
+                                p.SetNeedsSaving(true);
+                              }};
+  WerkRijBij(*this, kZyl2, kProject, p, p.GetID(), &controle);
 }
 
 void TKluisData::UpdateProjectKlant(TProject& p) {
@@ -559,8 +572,7 @@ void TKluisData::SetLaatstGeopend(TProject& p) {
   ZYL_ASSERT(p.GetID() != -1, "SetLaatstGeopend zonder id");
   WithPooledQuery(19, {SqlName(kProjectTabel), p.GetID()}, kZyl2, [&](TKluisQuery& q) {
     q.Open();
-    if (!q.IsEmpty()) {
-      q.Edit();
+    if (BewerkGelezenRij(q)) {
       q.FieldByName("laatstGeopend").SetAsString(DateTimeToYMDHMSText(p.GetLaatstGeopend()));
       q.Post();
     }
@@ -570,6 +582,7 @@ void TKluisData::SetLaatstGeopend(TProject& p) {
 // ---- The calculation row ---------------------------------------------------------------
 
 void TKluisData::LoadProjectWerkmateriaal(TProject& p) {
+  if (sloten_ != nullptr) sloten_->GelezenAlsNieuw(p.GetID());
   TKluisRij rij(*this, GetPooledQuery(31, {p.GetID()}, kZyl2));
   if (!rij.Next()) {
     DebugMessage(

@@ -183,6 +183,7 @@ void TKluisData::LoadKlanten(TKlantList& list) {
     k->SetOrigin(OriginGebruiker);
     list.Add(k);
     ReadKlant(q, *k);
+    versies_->Gelezen(kZyl2, kKlantTabel, k->GetID(), q);
     k->SetNeedsSaving(false);
   });
 }
@@ -194,6 +195,7 @@ void TKluisData::LoadKlant(TKlant& k) {
     if (found) return;
     found = true;
     ReadKlant(q, k);
+    versies_->Gelezen(kZyl2, kKlantTabel, k.GetID(), q);
   });
   if (!found) throw EZylException(Format("Kan klant met id: %d niet vinden", k.GetID()));
   k.SetNeedsSaving(false);
@@ -207,32 +209,45 @@ void TKluisData::SaveNewKlant(TKlant& k) {
 
 void TKluisData::UpdateKlant(TKlant& k) {
   ZYL_ASSERT(k.GetID() >= 0, "UpdateKlant van een klant zonder id");
-  WerkRijBij(*this, kZyl2, kKlant, k, k.GetID());
+  const TRijControle controle{"klant", k.GetName(), [&](TDataSet& ds) {
+                                ReadKlant(ds, k);
+                                k.SetNeedsSaving(true);
+                              }};
+  WerkRijBij(*this, kZyl2, kKlant, k, k.GetID(), &controle);
   SaveExtraInfo(k);
 }
+
+namespace {
+
+void ReadPersoneel(TDataSet& q, Tpersoneel* p) {
+  p->SetName(q.FieldByName("naam").AsString());
+  p->SetVoorvoegsel(q.FieldByName("voorvoegsel").AsString());
+  TAdres adres;
+  TKluisData::ReadAdres(q, false, adres);
+  p->SetAdres(adres);
+  p->SetTelefoon(q.FieldByName("telefoon").AsString());
+  p->SetTelefoon2(q.FieldByName("telefoon2").AsString());
+  p->SetMobiel(q.FieldByName("mobiel").AsString());
+  p->SetFax(q.FieldByName("fax").AsString());
+  p->SetEmail(q.FieldByName("email").AsString());
+  // YMDTextToDate answers the empty date for the empty text.
+  p->SetInDienst(YMDTextToDate(q.FieldByName("indienst").AsString()));
+  p->SetUitDienst(YMDTextToDate(q.FieldByName("uitdienst").AsString()));
+  p->SetSofinummer(q.FieldByName("sofinummer").AsString());
+  p->SetUurloonInkoop(StoredToMoney(q.FieldByName("inkoop").AsFloat()));
+  p->SetUurloonVerkoop(StoredToMoney(q.FieldByName("verkoop").AsFloat()));
+  p->SetWerkurenPerWeek(StoredToMoney(q.FieldByName("werkurenPerWeek").AsFloat()));
+}
+
+}  // namespace
 
 void TKluisData::LoadPersoneel(TPersoneelList& list) {
   ForEachPooledRow(11, {SqlName(kPersoneelTabel)}, kZyl2, [&](TKluisQuery& q) {
     auto* p = new Tpersoneel(q.FieldByName("id").AsInteger(), true);
     list.Add(p);
     p->SetOrigin(OriginGebruiker);
-    p->SetName(q.FieldByName("naam").AsString());
-    p->SetVoorvoegsel(q.FieldByName("voorvoegsel").AsString());
-    TAdres adres;
-    ReadAdres(q, false, adres);
-    p->SetAdres(adres);
-    p->SetTelefoon(q.FieldByName("telefoon").AsString());
-    p->SetTelefoon2(q.FieldByName("telefoon2").AsString());
-    p->SetMobiel(q.FieldByName("mobiel").AsString());
-    p->SetFax(q.FieldByName("fax").AsString());
-    p->SetEmail(q.FieldByName("email").AsString());
-    // YMDTextToDate answers the empty date for the empty text.
-    p->SetInDienst(YMDTextToDate(q.FieldByName("indienst").AsString()));
-    p->SetUitDienst(YMDTextToDate(q.FieldByName("uitdienst").AsString()));
-    p->SetSofinummer(q.FieldByName("sofinummer").AsString());
-    p->SetUurloonInkoop(StoredToMoney(q.FieldByName("inkoop").AsFloat()));
-    p->SetUurloonVerkoop(StoredToMoney(q.FieldByName("verkoop").AsFloat()));
-    p->SetWerkurenPerWeek(StoredToMoney(q.FieldByName("werkurenPerWeek").AsFloat()));
+    ReadPersoneel(q, p);
+    versies_->Gelezen(kZyl2, kPersoneelTabel, p->GetID(), q);
     p->SetNeedsSaving(false);
   });
 }
@@ -244,7 +259,11 @@ void TKluisData::SaveNewPersoneel(Tpersoneel& p) {
 
 void TKluisData::UpdatePersoneel(Tpersoneel& p) {
   ZYL_ASSERT(p.GetID() >= 0, "UpdatePersoneel van een personeelslid zonder id");
-  WerkRijBij(*this, kZyl2, kPersoneel, p, p.GetID());
+  const TRijControle controle{"personeelslid", p.GetName(), [&](TDataSet& ds) {
+                                ReadPersoneel(ds, &p);
+                                p.SetNeedsSaving(true);
+                              }};
+  WerkRijBij(*this, kZyl2, kPersoneel, p, p.GetID(), &controle);
 }
 
 void TKluisData::DeletePersoneel(Tpersoneel& p) {

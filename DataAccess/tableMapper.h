@@ -154,10 +154,13 @@ int VoegRijIn(TKluisData& data, int catalogue, const TTableMapper<T>& mapper, T&
   return id;
 }
 
-// The stored row with that id written from the object.
+// The stored row with that id written from the object; with a controle only
+// when no other workstation stored it since this one read it (else
+// EEldersGewijzigd, see TKluisData::UpdateRecord).
 template <class T>
-void WerkRijBij(TKluisData& data, int catalogue, const TTableMapper<T>& mapper, T& obj, int id) {
+void WerkRijBij(TKluisData& data, int catalogue, const TTableMapper<T>& mapper, T& obj, int id,
+                const TRijControle* controle = nullptr) {
   mapper.MetRij(obj, TKolomBij::altijd, [&](const auto& names, const auto& values) {
-    data.UpdateRecord(catalogue, mapper.Tabel(), id, names, values);
+    data.UpdateRecord(catalogue, mapper.Tabel(), id, names, values, controle);
   });
 }

@@ -106,23 +106,10 @@ void TLicentieHouder::load() {
   if (fs::exists(fileName_, ec)) {
     const TIniFile ini(fileName_);
     // A key the file lacks reads as empty: a file that a first run left
-    // with only some keys must not block every later start.
-    auto read = [&](const char* key) { return ini.ReadString(kLicentie, key, ""); };
-    SetVoorvoegsel(read("voorVoegsel"));
-    SetName(read("naam"));
-    TAdres adres = GetAdres();
-    adres.straat = read("straat");
-    adres.postbus = read("postbus");
-    adres.postcode = read("postcode");
-    adres.plaats = read("plaats");
-    SetAdres(adres);
-    SetBtwNummer(read("btwnummer"));
-    SetGRekening(read("G_Rekening"));
-    SetRekeningnummer(read("rekeningnummer"));
-    SetKvkNummer(read("kvkNummer"));
-    SetFax(read("fax"));
-    SetTelefoon(read("telefoon"));
-    SetMobiel(read("mobiel"));
+    // with only some keys must not block every later start. The e-mail
+    // address is read below.
+    for (const auto& veld : Velden())
+      if (veld.first != "email") SetVeld(veld.first, ini.ReadString(kLicentie, veld.first, ""));
   }
   std::string email = "x";
   if (fs::exists(fileName_, ec)) email = TIniFile(fileName_).ReadString(kLicentie, "email", "x");
@@ -133,6 +120,7 @@ void TLicentieHouder::load() {
       WriteSkeletonIfNew();
       TIniFile(fileName_).WriteString(kLicentie, "email", email);
       SetEmail(email);
+      emailGevraagd_ = true;
     } else {
       ShowPlainMessage("De emailgegevens zijn niet opgeslagen. Het programma wordt afgebroken");
       terminateRequested_ = true;
@@ -171,21 +159,7 @@ void TLicentieHouder::update() {
   try {
     WriteSkeletonIfNew();
     TIniFile ini(fileName_);
-    const std::pair<const char*, std::string> values[] = {{"voorVoegsel", GetVoorvoegsel()},
-                                                          {"naam", GetName()},
-                                                          {"straat", GetStraat()},
-                                                          {"postbus", GetPostbus()},
-                                                          {"postcode", GetPostcode()},
-                                                          {"plaats", GetPlaats()},
-                                                          {"BTWNummer", btwNummer_},
-                                                          {"G_Rekening", gRekening_},
-                                                          {"RekeningNummer", GetRekeningnummer()},
-                                                          {"KvKNummer", kvkNummer_},
-                                                          {"fax", GetFax()},
-                                                          {"telefoon", GetTelefoon()},
-                                                          {"mobiel", GetMobiel()},
-                                                          {"email", GetEmail()}};
-    for (const auto& [key, value] : values)
+    for (const auto& [key, value] : Velden())
       ini.WriteString(kLicentie, key, value);
   } catch (const std::exception& e) {
     const std::string message = Format(
@@ -194,6 +168,59 @@ void TLicentieHouder::update() {
     throw EZylException(message);
   }
   SetNeedsSaving(false);
+}
+
+std::vector<std::pair<std::string, std::string>> TLicentieHouder::Velden() const {
+  return {{"voorVoegsel", GetVoorvoegsel()},
+          {"naam", GetName()},
+          {"straat", GetStraat()},
+          {"postbus", GetPostbus()},
+          {"postcode", GetPostcode()},
+          {"plaats", GetPlaats()},
+          {"BTWNummer", btwNummer_},
+          {"G_Rekening", gRekening_},
+          {"RekeningNummer", GetRekeningnummer()},
+          {"KvKNummer", kvkNummer_},
+          {"fax", GetFax()},
+          {"telefoon", GetTelefoon()},
+          {"mobiel", GetMobiel()},
+          {"email", GetEmail()}};
+}
+
+void TLicentieHouder::SetVeld(std::string_view key, const std::string& tekst) {
+  const std::string k = UpperCaseText(key);
+  TAdres adres = GetAdres();
+  std::string* deel = k == "STRAAT"     ? &adres.straat
+                      : k == "POSTBUS"  ? &adres.postbus
+                      : k == "POSTCODE" ? &adres.postcode
+                      : k == "PLAATS"   ? &adres.plaats
+                                        : nullptr;
+  if (deel != nullptr) {
+    *deel = tekst;
+    SetAdres(adres);
+  } else if (k == "VOORVOEGSEL") {
+    SetVoorvoegsel(tekst);
+  } else if (k == "NAAM") {
+    SetName(tekst);
+  } else if (k == "BTWNUMMER") {
+    SetBtwNummer(tekst);
+  } else if (k == "G_REKENING") {
+    SetGRekening(tekst);
+  } else if (k == "REKENINGNUMMER") {
+    SetRekeningnummer(tekst);
+  } else if (k == "KVKNUMMER") {
+    SetKvkNummer(tekst);
+  } else if (k == "FAX") {
+    SetFax(tekst);
+  } else if (k == "TELEFOON") {
+    SetTelefoon(tekst);
+  } else if (k == "MOBIEL") {
+    SetMobiel(tekst);
+  } else if (k == "EMAIL") {
+    SetEmail(tekst);
+  } else {
+    throw EZylException(Format("Onbekend veld %s in de bedrijfsgegevens", std::string(key)));
+  }
 }
 
 void TLicentieHouder::Assign(const TIDObject* other) {

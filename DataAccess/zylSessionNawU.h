@@ -6,6 +6,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "classes/nawObjectU.h"
 
@@ -61,8 +64,18 @@ class TLicentieHouder : public TNawObject {
   // A file that cannot be written shows its message and raises.
   void update() override;
   void Assign(const TIDObject* other) override;
+  // Every field by its key in the file as it is written there, in the
+  // file's order.
+  std::vector<std::pair<std::string, std::string>> Velden() const;
+  // Sets the field of the key (compared without regard to case); an
+  // unknown key raises.
+  void SetVeld(std::string_view key, const std::string& tekst);
 
   bool TerminateRequested() const { return terminateRequested_; }
+  // The e-mail address was asked for (and given) by this load: a first use.
+  bool EmailGevraagd() const { return emailGevraagd_; }
+  // The details keep one postcode: with a PO box it is the PO box's.
+  std::string GetPostcodePostbus() const override { return GetPostcode(); }
   const std::string& GetBtwNummer() const { return btwNummer_; }
   const std::string& GetGRekening() const { return gRekening_; }
   const std::string& GetKvkNummer() const { return kvkNummer_; }
@@ -83,4 +96,5 @@ class TLicentieHouder : public TNawObject {
   std::string kvkNummer_;
   bool opened_ = false;
   bool terminateRequested_ = false;
+  bool emailGevraagd_ = false;
 };

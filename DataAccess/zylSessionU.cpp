@@ -1,6 +1,7 @@
 // The session's life cycle: creation, the start-up loading, the
 // command-line tasks, the close-down and the session's own services.
 #include "DataAccess/zylSessionU.h"
+#include "classes/eldersGewijzigdU.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -358,6 +359,7 @@ std::string TZylSession::OpenData() {
   const std::string zyl1 = GetDir(dkZyl1), zyl2 = GetDir(dkZyl2);
   if (zyl1.empty() || zyl2.empty()) return "De mappen van de database zijn niet bekend";
   data_ = OpenDatabase(zyl1, zyl2, error, options_.data);
+  if (data_ != nullptr) lijsten_ = std::make_unique<TSessieLijsten>(*data_, *this);
   return error;
 }
 
@@ -371,6 +373,7 @@ void TZylSession::CloseData() {
       SaveHoutzwaartes();
     });
   if (gDataStores.objects == data_.get()) gDataStores = {};
+  lijsten_.reset();
   data_.reset();
   if (services_.dataClosed) services_.dataClosed();
 }
@@ -466,6 +469,9 @@ void TZylSession::LoadCatalogue() {
         LoadGlansen(data, *this);
         break;
       case 9:
+        // The counters before the rows: a change meanwhile is read again.
+        lijsten_->Gelezen(TSessieLijst::klanten);
+        lijsten_->Gelezen(TSessieLijst::normen);
         data.LoadKlanten(Klanten());
         Klanten().SortByName();
         break;
@@ -508,6 +514,7 @@ void TZylSession::LoadCatalogue() {
         Producenten().SortByName();
         break;
       case 18:
+        lijsten_->Gelezen(TSessieLijst::artikelen);
         LoadArtikelPrijzen();
         break;
       case 19:
@@ -544,6 +551,7 @@ void TZylSession::LoadCatalogue() {
         brieven_.load();
         break;
       case 29:
+        lijsten_->Gelezen(TSessieLijst::personeel);
         data.LoadPersoneel(Personeel());
         Personeel().SortByName();
         ReportProgress(kLoadSteps[i].text, kLoadSteps[i].percent);
@@ -724,7 +732,15 @@ bool TZylSession::CloseDown() {
 
 bool TZylSession::CloseDownPart(std::string_view message, const std::function<void()>& part) {
   try {
-    part();
+    try {
+      part();
+    } catch (const EEldersGewijzigd& e) {
+      // Another workstation stored the same record: its values are read in
+      // with this one's changes on top. No window is left to check them in,
+      // so they are stored after the message.
+      ShowPlainMessage(e.what());
+      part();
+    }
     return true;
   } catch (const std::exception& e) {
     ShowPlainMessage(ErrorMessageText(e, message));
@@ -832,15 +848,21 @@ void TZylSession::ProjectNaarArchief(TProject* project) {
 // ---- Customers ----
 
 void TZylSession::SaveKlanten() {
+  std::string meldingen;
+  std::exception_ptr eerste;
+  if (BewaarKlanten(meldingen, eerste) != nullptr) std::rethrow_exception(eerste);
+}
+
+TKlant* TZylSession::BewaarKlanten(std::string& meldingen, std::exception_ptr& eerste) {
   TKlantList saved;
   for (TKlant* klant : Klanten())
     if (klant->NeedsSaving()) saved.Add(klant);
-  for (TKlant* klant : saved)
-    klant->update();
+  TKlant* geweigerd = BewaarGewijzigde(Klanten(), meldingen, eerste);
   // The open projects take over the new data of their customers.
   const TObserverActief active(*klantObserver_);
   for (TKlant* klant : saved)
-    klantObserver_->KlantChanged(*klant);
+    if (!klant->NeedsSaving()) klantObserver_->KlantChanged(*klant);
+  return geweigerd;
 }
 
 TKlant* TZylSession::AddKlant(std::unique_ptr<TKlant> klant) {

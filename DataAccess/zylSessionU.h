@@ -8,6 +8,7 @@
 // results they post.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "DataAccess/dubbelePrijzenU.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/mainThreadQueueU.h"
+#include "DataAccess/sessieLijstenU.h"
 #include "DataAccess/zylCodesU.h"
 #include "DataAccess/zylObserversU.h"
 #include "DataAccess/zylSessionCatalogusU.h"
@@ -173,6 +175,9 @@ class TZylSession : public TZylSessionCatalogus,
   // message of a failure (then there is no data layer).
   std::string OpenData();
   TKluisData* Data() { return data_.get(); }
+  // The lists kept for the run, read again when another workstation
+  // changed them; none without a data layer.
+  TSessieLijsten* Lijsten() { return lijsten_.get(); }
   // The check run: every table of both catalogues checked and repaired
   // (the data layer's RepairDatabase); then, with dubbelePrijzen, the
   // duplicate prices repaired into result and the visible articles of
@@ -201,7 +206,13 @@ class TZylSession : public TZylSessionCatalogus,
   void ProjectNaarArchief(TProject* project);
 
   // ---- Customers ----
+  // Raises the first refusal (EEldersGewijzigd) after storing the others.
   void SaveKlanten();
+  // Stores the customers that need saving; a refused store does not stop
+  // the others. Answers the first customer refused (none when all went
+  // through), the messages of all in meldingen and the first refusal in
+  // eerste.
+  TKlant* BewaarKlanten(std::string& meldingen, std::exception_ptr& eerste);
   // A new customer joins the list with its code; it is stored with the
   // next SaveKlanten.
   TKlant* AddKlant(std::unique_ptr<TKlant> klant);
@@ -286,6 +297,7 @@ class TZylSession : public TZylSessionCatalogus,
   TZylSessionOptions options_;
   TZylSessionServices services_;
   std::unique_ptr<TKluisData> data_;
+  std::unique_ptr<TSessieLijsten> lijsten_;
   TDirArray dirs_{};
   bool dirsLoaded_ = false;
   std::unique_ptr<TZylSoftware> zylSoftware_;

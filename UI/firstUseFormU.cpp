@@ -11,8 +11,9 @@
 #include "All/zylMoney.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionCatalogusU.h"
+#include "classes/ports/baseSessionUIu.h"
+#include "classes/veldRegels.h"
 #include "compon/guardedU.h"
 
 namespace {
@@ -165,17 +166,11 @@ void TFirstUseForm::ShowWages() {
 
 void TFirstUseForm::ApplyWage(QLineEdit* edit, size_t offset) {
   const std::string text = TrimText(FromQString(edit->text()));
-  const std::string problem = CheckMoneyText(text);
-  if (!problem.empty()) {
+  if (const std::string problem = CheckStandaardUurloon(text); !problem.empty()) {
     ShowMessageBeep(problem);
     return;
   }
-  const TMoney wage = StrToMoney(text);
-  if (wage <= 0) {
-    ShowMessageBeep("Het uurloon moet positief zijn");
-    return;
-  }
-  session_->Settings().SetInt64(offset, wage);
+  session_->Settings().SetInt64(offset, StrToMoney(text));
 }
 
 void TFirstUseForm::Apply() {

@@ -68,6 +68,15 @@ class TInstellingenVenster {
   virtual int Execute(int page, const std::string& caption) = 0;
 };
 
+// "TLicentieHouderForm": the company's own details (the sender of every
+// letter), saved on "Ok" (1); at first use its cancel button offers to fill
+// them in later (2). Opened without it (by name) it edits them all the same.
+class TBedrijfsgegevensVenster {
+ public:
+  virtual ~TBedrijfsgegevensVenster() = default;
+  virtual int ExecuteBedrijfsgegevens(bool eersteGebruik) = 0;
+};
+
 class TProject;
 class TErrorVisitor;
 

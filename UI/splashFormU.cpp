@@ -16,6 +16,8 @@
 #include "UI/baseForms/programStartU.h"
 #include "UI/baseForms/warnFormU.h"
 #include "UI/firstUseFormU.h"
+#include "UI/formRegistryU.h"
+#include "UI/sessionFormInterfacesU.h"
 #include "UI/zylSessionUIu.h"
 #include "classes/ports/baseSessionUIu.h"
 #include "classes/zylSettingsU.h"
@@ -109,6 +111,7 @@ Tsplashform::Tsplashform(QWidget* owner, TStartupEnvironment env)
   auto* banner = new QLabel(QStringLiteral("Calculeren en plannen voor schilders"), white);
   banner->setAlignment(Qt::AlignCenter);
 
+  lblFirma_->setObjectName(QStringLiteral("lblFirma"));
   msgLbl_->setObjectName(QStringLiteral("MsgLbl"));
   gauge_->setObjectName(QStringLiteral("Gauge"));
   gauge_->setRange(0, 100);
@@ -238,7 +241,15 @@ void Tsplashform::LoadSplashText() {
 }
 
 void Tsplashform::ShowGegevens(TZylSession& session) {
-  lblFirma_->setText(ToQString(session.GetLicentieHouder().GetName()));
+  TLicentieHouder& houder = session.GetLicentieHouder();
+  // A first use: right after the e-mail address the company's own details
+  // are offered, which every letter prints as its sender; they may wait.
+  if (houder.EmailGevraagd() && !aboutMode_ && !session.IsStopping())
+    if (std::unique_ptr<TZylBaseForm> form =
+            CreateFormOfClass(FindFormClassByName("TLicentieHouderForm"), this))
+      if (auto* bedrijf = dynamic_cast<TBedrijfsgegevensVenster*>(form.get()))
+        bedrijf->ExecuteBedrijfsgegevens(true);
+  lblFirma_->setText(ToQString(houder.GetName()));
   lblVersie_->setText(ToQString(platform::ProgramVersion()));
   const std::string program = env_.programPath ? env_.programPath() : ProcSelfExe();
   lblDatum_->setText(ToQString(FileDateText(program)));
@@ -312,7 +323,14 @@ void Tsplashform::RunStartup() {
   if (settings.GetFlag(settingsoffset::EersteGebruik)) {
     settings.SetFlag(settingsoffset::EersteGebruik, false);
     TFirstUseForm firstUse(this);
-    if (firstUse.Execute(session) == 2) Terminate();
+    const int answer = firstUse.Execute(session);
+    // The answers are on disk at once, the first use done with them.
+    try {
+      session.SaveSettings();
+    } catch (const std::exception& e) {
+      ShowMessageFmtBeep("Kan instellingen niet opslaan. Foutmelding: %s", ErrorMessageText(e));
+    }
+    if (answer == 2) Terminate();
   }
 }
 

@@ -1,12 +1,16 @@
 // The session's user interface with the framework's forms.
 #include "UI/zylSessionUIu.h"
 
+#include <optional>
+
 #include <QApplication>
 #include <QMessageBox>
 
 #include "All/Intlist.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
+#include "DataAccess/projectSlotU.h"
+#include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/formProgressInfoU.h"
 #include "UI/baseForms/hintFormU.h"
 #include "UI/baseForms/messageFormU.h"
@@ -51,6 +55,24 @@ int RunChooser(const char* name, const std::string& caption = std::string()) {
   RunRegisteredForm(name, caption);
   return mrCancel;
 }
+
+// The project's edit lock while a window opened on a found line edits a part
+// of the project: shared with a window of this process that edits it already,
+// read-only with its message while another workstation edits it. What the
+// window that found the line shows is never put away.
+class TGevondenSlot {
+ public:
+  explicit TGevondenSlot(TProject* project) {
+    auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
+    if (sessie == nullptr || sessie->Data() == nullptr || project == nullptr) return;
+    bewerking_.emplace(sessie->Data()->ProjectSloten(), *project, TBewerkOpties{.herlees = false});
+    if (bewerking_->AlleenLezen()) ShowMessageBeep(bewerking_->Melding());
+  }
+  bool AlleenLezen() const { return bewerking_.has_value() && bewerking_->AlleenLezen(); }
+
+ private:
+  std::optional<TProjectBewerking> bewerking_;
+};
 
 }  // namespace
 
@@ -204,10 +226,11 @@ void TZylSessionUI::ShowProjectErrors(TErrorVisitor& visitor, TProject& project,
 
 namespace {
 
-// Opens a calculation editor, not read-only, on the element's calculation
-// with the element's row current (and the column, when 0 or more): the editor
-// registered under the name, or the one of the calculation's kind. Answers
-// whether it closed with OK or Yes; without a calculation nothing opens.
+// Opens a calculation editor on the element's calculation with the element's
+// row current (and the column, when 0 or more): the editor registered under
+// the name, or the one of the calculation's kind; read-only while another
+// workstation edits the project. Answers whether it closed with OK or Yes
+// after editing; without a calculation nothing opens.
 class TCalcEditorUISearcher : public TBaseUISearcher {
  public:
   TCalcEditorUISearcher(const char* editor, TPrjComp* element, int kolom)
@@ -217,11 +240,15 @@ class TCalcEditorUISearcher : public TBaseUISearcher {
     if (calc == nullptr) return false;
     const char* naam = editor_ != nullptr ? editor_ : CalcEditorNaam(calc->GetCalcSoort());
     if (naam == nullptr) return false;
+    const TGevondenSlot slot(calc->GetProject());
     std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(FindFormClassByName(naam), nullptr);
     ZYL_ASSERT(form != nullptr, std::string("geen formulier geregistreerd als ") + naam);
+    int result = mrCancel;
     if (auto* editor = dynamic_cast<TCalcEditorVenster*>(form.get()))
-      return IsOkOrYes(editor->ExecuteOpPlek(*calc, false, element_, kolom_));
-    return IsOkOrYes(form->ShowModal());
+      result = editor->ExecuteOpPlek(*calc, slot.AlleenLezen(), element_, kolom_);
+    else
+      result = form->ShowModal();
+    return !slot.AlleenLezen() && IsOkOrYes(result);
   }
 
  private:
@@ -309,13 +336,17 @@ class TFactuurVerbruikSearcher : public TBaseUISearcher {
       ShowMessageBeep("Er zijn nog geen facturen aangemaakt. Maak eerst facturen aan");
       return false;
     }
+    const TGevondenSlot slot(project);
     std::unique_ptr<TZylBaseForm> form =
         CreateFormOfClass(FindFormClassByName("TverdeelVerbruikOverFacturenForm"), nullptr);
     ZYL_ASSERT(form != nullptr,
                "geen formulier geregistreerd als TverdeelVerbruikOverFacturenForm");
+    int result = mrCancel;
     if (auto* verdeel = dynamic_cast<TVerbruikVerdeelVenster*>(form.get()))
-      return IsOkOrYes(verdeel->ExecuteForBoeking(*verbruik_, false));
-    return IsOkOrYes(form->ShowModal());
+      result = verdeel->ExecuteForBoeking(*verbruik_, slot.AlleenLezen());
+    else
+      result = form->ShowModal();
+    return !slot.AlleenLezen() && IsOkOrYes(result);
   }
 
  private:
@@ -711,15 +742,17 @@ class TOfferteRegelUISearcher : public TBaseUISearcher {
     TLocatorZandloper zandloper;
     std::unique_ptr<TZylBaseForm> form = LocatorVenster("TOfferteRegelForm");
     zandloper.Uit();
+    const TGevondenSlot slot(regel->GetProject());
     TIdList bezocht;
     if (auto* venster = dynamic_cast<TMeetstaatVenster*>(form.get()))
-      venster->ExecuteMeetstaat(*regel, false, dynamic_cast<TconcrBouwdeel*>(bouwdeel_),
+      venster->ExecuteMeetstaat(*regel, slot.AlleenLezen(),
+                                dynamic_cast<TconcrBouwdeel*>(bouwdeel_),
                                 afmeting_ != nullptr ? afmeting_->ClassType() : nullptr, bezocht);
     else
       form->ShowModal();
     form.reset();
     regel->ResetAfmetingen();
-    return true;
+    return !slot.AlleenLezen();
   }
 
  private:
@@ -742,10 +775,11 @@ class TBewerkingenSystemenUISearcher : public TBaseUISearcher {
     ZYL_ASSERT(regel != nullptr, "Fout in TConcrBewerkingUISearcher.goToSpot");
     std::unique_ptr<TZylBaseForm> form = LocatorVenster("TBewerkingenSystemenForm");
     zandloper.Uit();
+    const TGevondenSlot slot(regel->GetProject());
     if (auto* venster = dynamic_cast<TBewerkingenVenster*>(form.get())) {
-      venster->ExecuteBewerkingen(false, false, *regel, bewerking_, afmeting_);
+      venster->ExecuteBewerkingen(slot.AlleenLezen(), false, *regel, bewerking_, afmeting_);
       form.reset();
-      regel->update();
+      if (!slot.AlleenLezen()) regel->update();
     } else {
       form->ShowModal();
     }
@@ -758,7 +792,8 @@ class TBewerkingenSystemenUISearcher : public TBaseUISearcher {
   TObject* afmeting_;
 };
 
-// The project's surcharges, editable.
+// The project's surcharges, editable unless another workstation edits the
+// project.
 class TToeslagUISearcher : public TBaseUISearcher {
  public:
   TToeslagUISearcher(TCalc& calc, TObject& toeslag) : calc_(calc), toeslag_(toeslag) {}
@@ -766,6 +801,7 @@ class TToeslagUISearcher : public TBaseUISearcher {
     TProject* project = calc_.GetProject();
     const std::string caption =
         Format("Toeslagen voor project %s", project != nullptr ? project->GetOmschrijving() : "");
+    const TGevondenSlot slot(project);
     std::unique_ptr<TZylBaseForm> form = LocatorVenster("TprjToeslagenForm");
     TToeslagenHandler* handler = calc_.GetToeslagenHandler();
     auto* venster = dynamic_cast<TToeslagenVenster*>(form.get());
@@ -773,12 +809,12 @@ class TToeslagUISearcher : public TBaseUISearcher {
       std::vector<TClass> klassen, soorten;
       calc_.DoelClasses(klassen);
       calc_.ToeslagKinds(soorten);
-      venster->ExecuteToeslagen(caption, calc_, *handler, klassen, soorten, false);
+      venster->ExecuteToeslagen(caption, calc_, *handler, klassen, soorten, slot.AlleenLezen());
     } else {
       form->setWindowTitle(ToQString(caption));
       form->ShowModal();
     }
-    return true;
+    return !slot.AlleenLezen();
   }
 
  private:
@@ -795,10 +831,14 @@ class TverbruikUiSearcher : public TBaseUISearcher {
   bool goToSpot() override {
     TBaseVerbruikHandler* handler = verbruik_->GetHandler();
     ZYL_ASSERT(handler != nullptr, "TverbruikUiSearcher: verbruik zonder order");
+    const TGevondenSlot slot(verbruik_->GetProject());
     std::unique_ptr<TZylBaseForm> form = LocatorVenster("TverbruikForm");
+    int result = mrCancel;
     if (auto* venster = dynamic_cast<TVerbruikVenster*>(form.get()))
-      return IsOkOrYes(venster->ExecuteVerbruik(*handler, false, false, verbruik_, 1));
-    return IsOkOrYes(form->ShowModal());
+      result = venster->ExecuteVerbruik(*handler, slot.AlleenLezen(), false, verbruik_, 1);
+    else
+      result = form->ShowModal();
+    return !slot.AlleenLezen() && IsOkOrYes(result);
   }
 
  private:

@@ -79,7 +79,7 @@ size_t LijstTeksten(const TArtikelGroep& groep) {
 size_t EditorTeksten(TArtikel& artikel) {
   const TArtikelPrijs* prijs = artikel.GetPrijs();
   return MoneyToStr2(prijs->GetVerpakkingPrijs(PrijsInkoop)).size() +
-         DecimalenTekst(prijs->GetPercVerkoop(), 0, 2).size() +
+         NumberText(prijs->GetPercVerkoop(), 0, 2).size() +
          MoneyToStr2(prijs->GetVerpakkingPrijs(PrijsVerkoop)).size() +
          ArtikelHistorieTekst(ArtikelHistorie(artikel)).size() + artikel.GetOmschrijving().size();
 }

@@ -1,7 +1,8 @@
 // The engine's SQL against SQLite on the same data, in one run: 1,000
 // groups, 100,000 articles (an index on their group) and 1,000,000 bookings
 // made from a fixed seed, and prepared statements with parameters: joins of
-// articles and groups (every row, and filtered on a column without an index),
+// articles and groups (every row, filtered on an article column without an
+// index, and filtered on a group column so the group index finds the articles),
 // a range of 1,000 keys, a range of the group index (about 1,000 rows), IN
 // with a sub-select that does not depend on the outer row (about 10,000 and
 // about 1,000 rows), GROUP BY with SUM and COUNT and ORDER BY on a column
@@ -138,6 +139,13 @@ const TWorkload kJoinFiltered{
     "SELECT a.Code, g.Naam FROM Artikel a JOIN Groep g ON a.Groep = g.Id WHERE a.Prijs < ?",
     "SELECT a.Code, g.Naam FROM Artikel a JOIN Groep g ON a.Groep = g.Id WHERE a.Prijs < ?",
     {1000},
+    false};
+// Filtered on the joined small table: about a tenth of the groups, and their
+// articles found through the group index.
+const TWorkload kJoinFilteredOnGroup{
+    "SELECT a.Code, g.Naam FROM Artikel a JOIN Groep g ON a.Groep = g.Id WHERE g.Soort = ?",
+    "SELECT a.Code, g.Naam FROM Artikel a JOIN Groep g ON a.Groep = g.Id WHERE g.Soort = ?",
+    {3},
     false};
 const TWorkload kKeyRange{"SELECT Id, Groep, Code FROM Artikel WHERE Id >= ? AND Id < ?",
                           "SELECT Id, Groep, Code FROM Artikel WHERE Id >= ? AND Id < ?",
@@ -570,6 +578,7 @@ void Run(benchmark::State& state, const TWorkload& w) {
   }
 SQL_WORKLOAD(FullJoin, kFullJoin)
 SQL_WORKLOAD(JoinFiltered, kJoinFiltered)
+SQL_WORKLOAD(JoinFilteredOnGroup, kJoinFilteredOnGroup)
 SQL_WORKLOAD(KeyRange, kKeyRange)
 SQL_WORKLOAD(IndexRange, kIndexRange)
 SQL_WORKLOAD(InSubSelect, kInSubSelect)
@@ -712,6 +721,7 @@ void Budgets(benchmark::internal::Benchmark* b) {
 
 KLUIS_VS_SQLITE(FullJoin);
 KLUIS_VS_SQLITE(JoinFiltered);
+KLUIS_VS_SQLITE(JoinFilteredOnGroup);
 KLUIS_VS_SQLITE(KeyRange);
 KLUIS_VS_SQLITE(IndexRange);
 KLUIS_VS_SQLITE(InSubSelect);

@@ -30,7 +30,7 @@ TMoney BegrensPercentage(TMoney percentage) {
 }
 
 std::string PercentageVraagTekst(TMoney percentage) {
-  return DecimalenTekst(BegrensPercentage(percentage), 0, 2);
+  return NumberText(BegrensPercentage(percentage), 0, 2);
 }
 
 std::string PercentageFout(std::string_view tekst) {

@@ -1,4 +1,5 @@
-// VAT rates: the range check at creation and the texts of a rate.
+// VAT: the amounts in whole cents, the rates' range check at creation and the
+// texts of a rate.
 #include "classes/btwU.h"
 
 #include <cmath>
@@ -7,14 +8,66 @@
 
 namespace {
 
+const char* const kOngeldigBtwPercentage = "Ongeldig btwpercentage: %f";
+
 TMoney PercentageAsMoney(double percentage) {
   return static_cast<TMoney>(std::llround(percentage * MoneyScale));
 }
 
+void ControleerBtwPercentage(TMoney percentage) {
+  ZYL_ASSERT(IsGeldigBtwPercentage(percentage),
+             Format(kOngeldigBtwPercentage, static_cast<double>(percentage) / MoneyScale));
+}
+
+// num / den in whole cents (den > 0), halves away from zero, in stored form.
+TMoney DeelInCenten(__int128 num, __int128 den) {
+  const __int128 eenheid = den * 100;
+  const __int128 grootte = num < 0 ? -num : num;
+  const __int128 centen = (grootte + eenheid / 2) / eenheid;
+  ZYL_ASSERT(centen <= INT64_MAX / 100, "btwbedrag te groot");
+  return static_cast<TMoney>(num < 0 ? -centen : centen) * 100;
+}
+
 }  // namespace
 
+// ---- The VAT rule ----
+
+bool IsGeldigBtwPercentage(TMoney percentage) {
+  return percentage >= 0 && percentage <= 100 * MoneyScale;
+}
+
+TMoney BtwBedrag(TMoney exclBtw, TMoney percentage) {
+  ControleerBtwPercentage(percentage);
+  // cents(excl) × rate / 100, both with four implied decimals.
+  return DeelInCenten(static_cast<__int128>(RoundMoneyToCents(exclBtw)) * percentage,
+                      100 * MoneyScale);
+}
+
+TMoney InclBtw(TMoney exclBtw, TMoney percentage) {
+  return RoundMoneyToCents(exclBtw) + BtwBedrag(exclBtw, percentage);
+}
+
+TMoney ExclBtw(TMoney inclBtw, TMoney percentage) {
+  ControleerBtwPercentage(percentage);
+  const TMoney totaal = RoundMoneyToCents(inclBtw);
+  // totaal × 100 / (100 + rate), then the cents around it that give the
+  // total back: InclBtw rises with the amount, one cent at most a rate's step.
+  const TMoney schatting =
+      DeelInCenten(static_cast<__int128>(totaal) * 100 * MoneyScale, 100 * MoneyScale + percentage);
+  TMoney beste = schatting;
+  for (TMoney stap = -200; stap <= 200; stap += 100) {
+    const TMoney kandidaat = schatting + stap;
+    const TMoney incl = InclBtw(kandidaat, percentage);
+    if (incl == totaal) return kandidaat;
+    if (incl < totaal) beste = kandidaat;
+  }
+  return beste;
+}
+
+// ---- Rates ----
+
 TBTW::TBTW(int id, TMoney percentage) : TIDObject(id, true) {
-  if (percentage < 0 || percentage > 100 * MoneyScale)
+  if (!IsGeldigBtwPercentage(percentage))
     throw EZylException(Format("Ongeldig BTW percentage: %s", MoneyToStr2(percentage)));
   percentage_ = percentage;
 }

@@ -13,6 +13,7 @@
 #include "classes/projectU.h"
 #include "classes/projectdeelU.h"
 #include "classes/toeslagenHandlerU.h"
+#include "classes/veldRegels.h"
 
 namespace {
 
@@ -178,10 +179,8 @@ TBaseProjectdeelRegel* TCalcElt::GetProjectdeelRegel() {
 }
 
 void TCalcElt::SetAantalAsString(const std::string& text) {
-  std::string message;
-  if (!CheckWholeNumberText(text, message)) throw EZylException(message);
+  if (const std::string message = CheckAantal(text); !message.empty()) throw EZylException(message);
   const int aantal = StrToInt(TrimText(text));
-  if (aantal < 0) throw EZylException("aantal moet positief zijn ");
   SetAantal(aantal);
   ZYL_ASSERT(GetAantal() == aantal, "SetAantalAsString: aantal niet overgenomen");
 }

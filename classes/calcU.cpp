@@ -6,10 +6,11 @@
 #include "All/xmlU.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "classes/ports/lineStore.h"
-#include "classes/ports/projectStore.h"
+#include "classes/btwU.h"
 #include "classes/classIdU.h"
 #include "classes/glasCalculatorU.h"
+#include "classes/ports/lineStore.h"
+#include "classes/ports/projectStore.h"
 #include "classes/prijsVergelijkingU.h"
 #include "classes/prjDeelWrapper.h"
 #include "classes/projectdeelNorm.h"
@@ -104,7 +105,7 @@ TMoney TBaseCalc::GetBouwplaatsBasis(int kind) {
 }
 
 TMoney TBaseCalc::GetBtwBedrag(int kind) {
-  return PercentageToCents(GetTotaalExclBtw(kind), GetBtwPerc());
+  return BtwBedrag(GetTotaalExclBtw(kind), GetBtwPerc());
 }
 
 TMoney TBaseCalc::GetTotaalExclBtw(int kind) {
@@ -112,7 +113,7 @@ TMoney TBaseCalc::GetTotaalExclBtw(int kind) {
 }
 
 TMoney TBaseCalc::GetTotaalInclBtw(int kind) {
-  return GetTotaalExclBtw(kind) + GetBtwBedrag(kind);
+  return ::InclBtw(GetTotaalExclBtw(kind), GetBtwPerc());
 }
 
 TMoney TBaseCalc::GetExtraBedrag(int kind) {
@@ -409,7 +410,7 @@ void TBaseCalc::SetRedenKorting(const std::string& reden) {
 }
 
 TMoney TBaseCalc::InclBtw(TMoney amount) {
-  return MoneyPercentage(amount, GetBtwPerc() + 100 * MoneyScale);
+  return ::InclBtw(amount, GetBtwPerc());
 }
 
 // ---- Building-site factors ----

@@ -51,7 +51,8 @@ class TBaseCalc : public TProjectPart {
   virtual bool HasRegelMetBouwdeel() { return false; }
   // The amount the site factors act on.
   virtual TMoney GetBouwplaatsBasis(int kind);
-  // The total excluding VAT × the VAT percentage, rounded to cents.
+  // The VAT on the total excluding VAT and the total including it, by the
+  // VAT rule (classes/btwU.h): what the quotation and the invoices print.
   virtual TMoney GetBtwBedrag(int kind);
   virtual TMoney GetTotaalExclBtw(int kind);
   virtual TMoney GetTotaalInclBtw(int kind);
@@ -151,7 +152,7 @@ class TBaseCalc : public TProjectPart {
   void SetKorting(TMoney korting);
   std::string GetRedenKorting();
   void SetRedenKorting(const std::string& reden);
-  // amount × (VAT percentage + 100) / 100, rounded to the money unit.
+  // The amount with the project's VAT (the VAT rule of classes/btwU.h).
   TMoney InclBtw(TMoney amount);
   std::string TotaalExclBtwAsString(int kind) { return MoneyToStr(GetTotaalExclBtw(kind)); }
   std::string TotaalInclBtwAsString(int kind) { return MoneyToStr(GetTotaalInclBtw(kind)); }

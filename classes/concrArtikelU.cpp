@@ -8,14 +8,14 @@
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "classes/ports/projectStore.h"
-#include "classes/ports/baseSessionDataU.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "classes/artikelU.h"
 #include "classes/bewerkingU.h"
 #include "classes/calcU.h"
 #include "classes/copyDataU.h"
 #include "classes/normBoekU.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
+#include "classes/ports/projectStore.h"
 #include "classes/prijsU.h"
 #include "classes/verpakkingObjWrapper.h"
 #include "classes/visitorU.h"
@@ -30,18 +30,6 @@ double DecimalFactor(float factor) {
   double value = factor;
   std::from_chars(text.data(), text.data() + text.size(), value);
   return value;
-}
-
-// A value with minDecimals to maxDecimals decimals, trailing zeros stripped.
-std::string FloatTekst(double value, int minDecimals, int maxDecimals) {
-  std::string s = platform::FixedText(value, maxDecimals);
-  const size_t point = s.find('.');
-  if (point == std::string::npos) return s;
-  while (static_cast<int>(s.size() - point - 1) > minDecimals && s.back() == '0')
-    s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  if (s.find('.') != std::string::npos) s[s.find('.')] = DecimalSeparatorChar();
-  return s;
 }
 
 std::string NulTekst() {
@@ -219,15 +207,15 @@ std::string TConcrArtikel::GetNormVerbruikTekst() const {
 }
 
 std::string TConcrArtikel::VerbruikTekst() const {
-  return IsVerbruikGeldig() ? DecimalenTekst(GetVerbruik(), 1, 4) : NulTekst();
+  return IsVerbruikGeldig() ? NumberText(GetVerbruik(), 1, 4) : NulTekst();
 }
 
 std::string TConcrArtikel::VerbruikTotaalTekst() const {
-  return IsVerbruikGeldig() ? DecimalenTekst(GetVerbruik() * GetTotaalAantal(), 1, 4) : NulTekst();
+  return IsVerbruikGeldig() ? NumberText(GetVerbruik() * GetTotaalAantal(), 1, 4) : NulTekst();
 }
 
 std::string TConcrArtikel::ToonVerbruikTekst() {
-  return IsVerbruikGeldig() ? DecimalenTekst(GetToonVerbruik(this), 1, 4) : NulTekst();
+  return IsVerbruikGeldig() ? NumberText(GetToonVerbruik(this), 1, 4) : NulTekst();
 }
 
 std::string TConcrArtikel::MateriaalKostenTekst(int kind) {
@@ -267,7 +255,7 @@ std::string TConcrArtikel::GetVerpakkingNormVerbruikTekst() const {
   double verbruik = normverbruik_;
   if (TVerpakking* verpakking = GetVerpakking())
     verbruik *= verpakking->GetAantalPerEenheid(GetEenheid());
-  return DecimalenTekst(std::llround(verbruik * MoneyScale), 1, 4);
+  return NumberText(TMoney{std::llround(verbruik * MoneyScale)}, 1, 4);
 }
 
 TUnit* TConcrArtikel::GetNormToonEenheid() const {
@@ -322,7 +310,7 @@ void TConcrArtikel::GetXMLValues(std::vector<std::string>& values) {
             std::to_string(IdOf(bewerking)),
             std::to_string(GetBewerkingClassId()),
             NormTijdBronCodeAsString(normverbruikbron_),
-            FloatTekst(normverbruik_, 1, 5),
+            NumberText(normverbruik_, 1, 5),
             MoneyToStr2(prijs_[PrijsVerkoop]),
             std::to_string(soortId),
             std::to_string(eenheidId),

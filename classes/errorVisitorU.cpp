@@ -6,8 +6,6 @@
 
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionDataU.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "classes/bewerkingU.h"
 #include "classes/bouwdeelU.h"
 #include "classes/calcU.h"
@@ -15,6 +13,8 @@
 #include "classes/eenheidU.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/meetstaatU.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/prjDeelWrapper.h"
 #include "classes/projectU.h"
 #include "classes/projectdeelU.h"
@@ -48,6 +48,16 @@ int IndexBijEigenaar(TNamedIdObject* element) {
 std::string ClassOmschrijving(const TObject* obj) {
   auto* named = dynamic_cast<const TNamedIdObject*>(obj);
   return named ? named->GetDescription() : "";
+}
+
+// A calculation line quoted with the project part it lies in: "'Deur
+// buiten' van projectdeel 'Woonkamer'".
+std::string BouwdeelEnProjectdeel(const TNamedIdObject* regel) {
+  std::string tekst = GetNaamOfZonderOmschrijving(regel, true);
+  const auto* deel =
+      regel != nullptr ? dynamic_cast<const TNamedIdObject*>(regel->GetOwner()) : nullptr;
+  if (deel != nullptr) tekst += " van projectdeel " + GetNaamOfZonderOmschrijving(deel, true);
+  return tekst;
 }
 
 }  // namespace
@@ -118,7 +128,7 @@ TEmptyName::TEmptyName(TNamedIdObject* element) : TBaseError(element) {
                     element->GetDescription(), ClassOmschrijving(owner)));
   else if (Is<TconcrBouwdeel>(element))
     SetTekst(Format("Een regel uit de meetstaat in bouwdeel %s heeft een lege omschrijving",
-                    GetNaamOfZonderOmschrijving(owner, true)));
+                    BouwdeelEnProjectdeel(owner)));
   else
     SetTekst(Format("Een %s in %s heeft een lege naam/omschrijving", element->GetDescription(),
                     SingleQuoted(owner ? owner->GetName() : "")));
@@ -132,11 +142,15 @@ std::unique_ptr<TObject> TEmptyName::CreateUISearcher() {
   return UI().CreateOverzichtCalcSearcher(elt, -1);
 }
 
+// The row is named by the building part (the line) and the project part it
+// lies in, and by its own description where it has one: rows alike are told
+// apart, and the user finds the one meant.
 TConcrBouwdeelAfmetingError::TConcrBouwdeelAfmetingError(TPrjComp* bouwdeel, TAfmeting* afmeting)
     : TBaseError(bouwdeel), afmeting_(afmeting) {
   SetTekst(
-      Format("Bij het bouwdeel %s heeft een regel in de meestaat bij de afmeting %s een vreemde "
+      Format("Bij het bouwdeel %s heeft een regel %s in de meestaat bij de afmeting %s een vreemde "
              "waarde : %s",
+             BouwdeelEnProjectdeel(dynamic_cast<TNamedIdObject*>(bouwdeel->GetOwner())),
              GetNaamOfZonderOmschrijving(bouwdeel, true), SingleQuoted(afmeting->GetName()),
              afmeting->WaardeAsString()));
 }

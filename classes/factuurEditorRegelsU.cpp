@@ -3,6 +3,7 @@
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"
 #include "All/zylText.h"
+#include "classes/btwU.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
 #include "classes/projectU.h"
@@ -11,28 +12,29 @@ TFacturenKop BerekenFacturenKop(TProject& project, TFactuurHandler& handler) {
   TFacturenKop kop;
   const TMoney percentage = project.GetBtwPerc();
   const TMoney prijs = project.GetProjectPrijs(0, true);
-  const TMoney btw = CalcBTW(prijs, percentage);
+  const TMoney btw = BtwBedrag(prijs, percentage);
   const TMoney verstuurd = handler.GetTotaalVerstuurd(0);
   const TMoney verstuurdBtw = handler.GetTotaalVerstuurdBtw(0);
   kop.btwTekst = BTWText(percentage);
   kop.btw = MoneyToStr(btw);
-  kop.teFactureren = MoneyToStr(prijs + btw);
+  kop.teFactureren = MoneyToStr(InclBtw(prijs, percentage));
   kop.gefactureerdExcl = MoneyToStr(verstuurd);
   kop.gefactureerdBtw = MoneyToStr(verstuurdBtw);
   kop.gefactureerdIncl = MoneyToStr(verstuurd + verstuurdBtw);
   kop.nogTeVersturen = MoneyToStr(prijs - verstuurd);
-  kop.aantal = std::to_string(handler.AantalFacturen(0));
+  // The older letters' invoices count: they were printed and sent.
+  kop.aantal = std::to_string(handler.AantalFacturen(0) + handler.OudeFacturen().size());
   return kop;
 }
 
 std::vector<std::string> BerekenTotaalRegel(TProject& project, TFactuurHandler& handler) {
   std::vector<std::string> cellen(8);
-  if (!handler.HeeftFacturen()) return cellen;
+  if (!handler.HeeftFacturen() && handler.OudeFacturen().empty()) return cellen;
   const TMoney gefactureerd = handler.GetTotaalGefactureerd(0);
   cellen[0] = "Totalen";
   cellen[3] = PercentageText(true, TMoney{handler.GetTotaalPercentage()} * MoneyScale);
   cellen[4] = MoneyToStr(gefactureerd);
-  cellen[5] = MoneyToStr(CalcBTW(project.GetProjectPrijs(0, true), project.GetBtwPerc()));
+  cellen[5] = MoneyToStr(BtwBedrag(project.GetProjectPrijs(0, true), project.GetBtwPerc()));
   cellen[6] = MoneyToStr(gefactureerd + handler.GetBtwProjectBedrag(0));
   return cellen;
 }

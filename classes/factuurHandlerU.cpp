@@ -8,13 +8,15 @@
 #include "All/Intlist.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "classes/ports/invoiceStore.h"
-#include "classes/ports/projectStore.h"
-#include "classes/ports/baseSessionDataU.h"
-#include "classes/ports/baseSessionUIu.h"
+#include "classes/btwU.h"
 #include "classes/copyDataU.h"
+#include "classes/factuurNummeringU.h"
 #include "classes/factuurU.h"
 #include "classes/orders.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
+#include "classes/ports/invoiceStore.h"
+#include "classes/ports/projectStore.h"
 #include "classes/projectU.h"
 #include "classes/verbruikU.h"
 #include "classes/visitorU.h"
@@ -54,15 +56,8 @@ TfactuurCodeHandler::TfactuurCodeHandler(TFactuurHandler* handler) : handler_(ha
   ZYL_ASSERT(handler != nullptr, "factuurcodehandler zonder factuurhandler");
 }
 
-int TfactuurCodeHandler::SerieJaar(int jaar) const {
-  return handler_->GetNummeringModus() == 1 ? jaar : 0;
-}
-
-void TfactuurCodeHandler::VolgendNummer(TFactuur& factuur, int gewenst) {
-  const int jaar = CurrentYear();
-  factuur.SetJaar(jaar);
-  const int serie = SerieJaar(jaar);
-  // The project's own invoices may carry numbers typed by hand.
+int TfactuurCodeHandler::HoogsteInProject(const TFactuur& factuur, int jaar) const {
+  const int serie = FactuurNummering::SerieJaar(handler_->GetNummeringModus(), jaar);
   int hoogste = 0;
   for (int i = 0; i < handler_->AantalFacturen(0); ++i) {
     TFactuur* other = handler_->GetFactuur(i);
@@ -70,18 +65,29 @@ void TfactuurCodeHandler::VolgendNummer(TFactuur& factuur, int gewenst) {
         (serie == 0 || other->GetJaar() == jaar) && other->GetCodeInt() > hoogste)
       hoogste = other->GetCodeInt();
   }
-  int nummer = InvoiceStore().ReserveerFactuurNummer(*handler_, factuur.GetPrefix(), serie, gewenst);
-  if (nummer <= hoogste)
-    nummer = InvoiceStore().ReserveerFactuurNummer(*handler_, factuur.GetPrefix(), serie, hoogste + 1);
-  factuur.SetCodeInt(nummer);
+  return hoogste;
+}
+
+void TfactuurCodeHandler::VolgendNummer(TFactuur& factuur, int gewenst) {
+  const int jaar = CurrentYear();
+  factuur.SetJaar(jaar);
+  // The project's own invoices may carry numbers typed by hand.
+  factuur.SetCodeInt(FactuurNummering::ReserveerNummer(*handler_, factuur.GetPrefix(),
+                                                       handler_->GetNummeringModus(), jaar,
+                                                       HoogsteInProject(factuur, jaar), gewenst));
 }
 
 void TfactuurCodeHandler::BevestigNummer(TFactuur& factuur) {
   // The code of a sent invoice is printed: it stays.
   if (factuur.IsVerstuurd()) return;
-  const int nummer = InvoiceStore().ReserveerFactuurNummer(
-      *handler_, factuur.GetPrefix(), SerieJaar(factuur.GetJaar()), factuur.GetCodeInt());
-  if (nummer == factuur.GetCodeInt()) return;
+  const int modus = handler_->GetNummeringModus();
+  if (InvoiceStore().ReserveerFactuurNummer(*handler_, factuur.GetPrefix(),
+                                            FactuurNummering::SerieJaar(modus, factuur.GetJaar()),
+                                            factuur.GetCodeInt()))
+    return;
+  const int nummer =
+      FactuurNummering::ReserveerNummer(*handler_, factuur.GetPrefix(), modus, factuur.GetJaar(),
+                                        HoogsteInProject(factuur, factuur.GetJaar()), 0);
   const std::string oud = factuur.GetCode();
   factuur.SetCodeInt(nummer);
   ShowMessageFmtBeep("Het factuurnummer %s is intussen al uitgegeven. De factuur krijgt code %s.",
@@ -513,10 +519,9 @@ int TFactuurHandler::GetNummeringModus() {
 
 bool TFactuurHandler::VraagEersteNummer(int oudNummer, int& nummer) {
   ZYL_ASSERT(gSessionUI != nullptr, "geen gebruikersinterface om een vraag te stellen");
-  // After numbers the older invoice letter issued the series starts above
-  // them, whether or not it restarts each year: no number is given twice.
-  const int answer = oudNummer != 0 ? gSessionUI->AskStartFactuurNummerOudeStijl(oudNummer, nummer)
-                                    : gSessionUI->AskStartFactuurNummer(nummer);
+  const int answer = FactuurNummering::VraagBovenOudNummer(GetNummeringModus(), oudNummer)
+                         ? gSessionUI->AskStartFactuurNummerOudeStijl(oudNummer, nummer)
+                         : gSessionUI->AskStartFactuurNummer(nummer);
   return IsOkOrYes(answer);
 }
 
@@ -610,8 +615,9 @@ void TFactuurHandler::HerverdeelPercentages() {
   SplitsVerstuurd(1, &verstuurd, &onverstuurd);
   const int n = onverstuurd.Count();
   if (n == 0) return;
-  int verstuurdPercentage = 0;
-  TMoney verstuurdBedrag = 0, verstuurdBtw = 0;
+  // The older letters' invoices are sent invoices of their own.
+  int verstuurdPercentage = OudPercentage();
+  TMoney verstuurdBedrag = OudBedrag(), verstuurdBtw = OudeBtw();
   for (TFactuur* factuur : verstuurd) {
     verstuurdPercentage += factuur->GetPercentage();
     verstuurdBedrag += factuur->GetBedrag(1, 1);
@@ -659,7 +665,7 @@ void TFactuurHandler::HerverdeelRest() {
   SplitsVerstuurd(1, &verstuurd, &onverstuurd);
   const int n = onverstuurd.Count();
   if (n == 0) return;
-  TMoney rest = GetProjectBedrag(1, 1);
+  TMoney rest = GetProjectBedrag(1, 1) - OudBedrag();
   for (TFactuur* factuur : verstuurd)
     rest -= factuur->GetBedrag(1, 1);
   const std::vector<TMoney> parts =
@@ -713,11 +719,11 @@ TMoney TFactuurHandler::GetProjectBedrag(int meerwerkModus, int btwFlag) {
 TMoney TFactuurHandler::GetBtwProjectBedrag(int meerwerkModus) {
   TProject* project = GetProject();
   const TMoney percentage = project ? project->GetBtwPerc() : 0;
-  return MoneyPercentage(GetProjectBedrag(meerwerkModus, 1), percentage);
+  return BtwBedrag(GetProjectBedrag(meerwerkModus, 1), percentage);
 }
 
 int TFactuurHandler::GetTotaalPercentage() {
-  int sum = 0;
+  int sum = OudPercentage();
   for (TFactuur* factuur : *Facturen())
     if (!IsMeerwerkFactuur(factuur)) sum += factuur->GetPercentage();
   return sum;
@@ -726,7 +732,7 @@ int TFactuurHandler::GetTotaalPercentage() {
 TMoney TFactuurHandler::GetTotaalGefactureerd(int meerwerkModus) {
   TFactuurList list;
   GetFacturen(meerwerkModus, true, list);
-  return Som(list, [&](TFactuur* f) { return f->GetBedrag(meerwerkModus, 1); });
+  return OudBedrag() + Som(list, [&](TFactuur* f) { return f->GetBedrag(meerwerkModus, 1); });
 }
 
 TMoney TFactuurHandler::GetGefactureerdMeerwerk() {
@@ -745,13 +751,13 @@ TMoney TFactuurHandler::GetTotaalNaFactuur(TFactuur* factuur) {
 TMoney TFactuurHandler::GetTotaalVerstuurd(int meerwerkModus) {
   TFactuurList verstuurd;
   SplitsVerstuurd(meerwerkModus, &verstuurd, nullptr);
-  return Som(verstuurd, [&](TFactuur* f) { return f->GetBedrag(meerwerkModus, 1); });
+  return OudBedrag() + Som(verstuurd, [&](TFactuur* f) { return f->GetBedrag(meerwerkModus, 1); });
 }
 
 TMoney TFactuurHandler::GetTotaalVerstuurdBtw(int meerwerkModus) {
   TFactuurList verstuurd;
   SplitsVerstuurd(meerwerkModus, &verstuurd, nullptr);
-  return Som(verstuurd, [&](TFactuur* f) { return f->GetBtwBedrag(meerwerkModus); });
+  return OudeBtw() + Som(verstuurd, [&](TFactuur* f) { return f->GetBtwBedrag(meerwerkModus); });
 }
 
 TMoney TFactuurHandler::GetNogTeFactureren() {
@@ -824,6 +830,75 @@ bool TFactuurHandler::BedragenWijkenAf() {
                     MoneyPercentage(prijs, TMoney{factuur->BerekenPercentage()} * MoneyScale)))
       return true;
   return false;
+}
+
+// ---- The invoices the older letters printed ----
+
+const TOudeFacturen& TFactuurHandler::OudeFacturen() {
+  if (oudeGelezen_) return oudeFacturen_;
+  TProject* project = GetProject();
+  // An unstored project, or one whose code names no folder, has no file
+  // (and no older letter can print for it).
+  if (project == nullptr || project->GetID() < 0 || !TProject::IsGeldigeMapCode(project->GetCode()))
+    return oudeFacturen_;
+  oudeFacturen_ = LeesOudeFacturen(project->GetProjectMap(false));
+  for (const auto& factuur : oudeFacturen_)
+    factuur->project = project;
+  oudeGelezen_ = true;
+  return oudeFacturen_;
+}
+
+void TFactuurHandler::VoegOudeFactuurToe(std::unique_ptr<TOudeFactuur> factuur) {
+  TProject* project = GetProject();
+  ZYL_ASSERT(project != nullptr, "een oude factuur zonder project");
+  OudeFacturen();
+  BewaarOudeFactuur(project->GetProjectMap(true), *factuur);
+  factuur->project = project;
+  oudeFacturen_.push_back(std::move(factuur));
+  oudeGelezen_ = true;
+}
+
+bool TFactuurHandler::VraagNieuweFactuur(bool ookVerstuurde) {
+  std::string nummer;
+  TMoney incl = 0;
+  if (!OudeFacturen().empty()) {
+    nummer = oudeFacturen_.back()->GetCode();
+    incl = oudeFacturen_.back()->InclBtw();
+  }
+  if (ookVerstuurde) {
+    TFactuurList verstuurd;
+    SplitsVerstuurd(0, &verstuurd, nullptr);
+    if (!verstuurd.IsEmpty()) {
+      nummer = verstuurd.Last()->GetCode();
+      incl = verstuurd.Last()->GetBedrag(0, 0);
+    }
+  }
+  if (nummer.empty()) return true;
+  return IsOkOrYes(AskYesNoLines(
+      "Nieuwe factuur",
+      {Format("Voor dit project is al factuur %s van %s afgedrukt.", nummer, MoneyToStr(incl)),
+       "Toch een nieuwe factuur maken?"},
+      mrNo));
+}
+
+TMoney TFactuurHandler::OudBedrag() {
+  TMoney som = 0;
+  for (const auto& factuur : OudeFacturen())
+    som += factuur->bedrag;
+  return som;
+}
+
+TMoney TFactuurHandler::OudeBtw() {
+  TMoney som = 0;
+  for (const auto& factuur : OudeFacturen())
+    som += factuur->btw;
+  return som;
+}
+
+int TFactuurHandler::OudPercentage() {
+  const TMoney prijs = GetProjectBedrag(1, 1);
+  if (OudeFacturen().empty() || prijs <= 0) return 0;
+  return static_cast<int>(DivHalfEven(__int128{OudBedrag()} * 100, prijs));
 }
 
 // ---- Letters and copies ----

@@ -14,6 +14,7 @@
 
 #include "All/tupleU.h"
 #include "All/zylMoney.h"
+#include "classes/oudeFacturenU.h"
 #include "classes/prjComp.h"
 
 class TFactuur;
@@ -29,13 +30,9 @@ class TfactuurCodeHandler : public TObject {
   TfactuurCodeHandler() = default;
   explicit TfactuurCodeHandler(TFactuurHandler* handler);
 
-  // The series year of a new invoice: 0 (one series over the years) under
-  // continuous numbering, else the year.
-  int SerieJaar(int jaar) const;
-  // The invoice gets the current year and the next number of its series
-  // (its prefix; under yearly restart the year), reserved for the handler:
-  // `gewenst` when that is free, else the next after the highest stored or
-  // reserved number and after the project's own.
+  // The invoice gets the current year and the number the numbering gives
+  // it in its series (FactuurNummering::ReserveerNummer), reserved for the
+  // handler: `gewenst` when that is free, else the next one.
   void VolgendNummer(TFactuur& factuur, int gewenst);
   // Before the invoice's row is inserted: an unsent invoice whose number was
   // issued elsewhere meanwhile gets the next free one, and the user is told.
@@ -44,6 +41,10 @@ class TfactuurCodeHandler : public TObject {
   void ControleerCode(TFactuur& factuur, int jaar, int nummer, std::string& message);
 
  private:
+  // The highest number of the project's other invoices in the invoice's
+  // series of the year.
+  int HoogsteInProject(const TFactuur& factuur, int jaar) const;
+
   TFactuurHandler* handler_ = nullptr;  // not owned
 };
 
@@ -177,6 +178,22 @@ class TFactuurHandler : public TPrjComp {
   void ControleerNieuweFactuur(std::string& text);
   bool BedragenWijkenAf();
 
+  // ---- The invoices the older letters printed (classes/oudeFacturenU.h) ----
+
+  // Read from the project's document folder on first use. They count as
+  // sent invoices in the totals, the amounts left to invoice and the
+  // amounts of the unsent invoices.
+  const TOudeFacturen& OudeFacturen();
+  // Keeps an invoice an older letter issues now: in the project's file,
+  // then here.
+  void VoegOudeFactuurToe(std::unique_ptr<TOudeFactuur> factuur);
+  // Before a new invoice of a project that already has a printed one: the
+  // question "Voor dit project is al factuur <nummer> van <bedrag incl. BTW>
+  // afgedrukt. Toch een nieuwe factuur maken?" naming the last one (an older
+  // letter's, or with `ookVerstuurde` also a sent invoice); true without a
+  // printed invoice or on "Ja".
+  bool VraagNieuweFactuur(bool ookVerstuurde);
+
   // ---- Letters and copies ----
 
   void ToonFactuur(TFactuur* factuur);
@@ -199,8 +216,15 @@ class TFactuurHandler : public TPrjComp {
   // the others follow.
   bool Verwijder(TFactuur* factuur, bool queueDelete, bool ask, bool bijwerken);
   void WisVerwijderdeDocumenten();
+  // The sums over the older letters' invoices: excluding VAT, the VAT, and
+  // the percentages of the project price they are.
+  TMoney OudBedrag();
+  TMoney OudeBtw();
+  int OudPercentage();
 
   std::unique_ptr<TfactuurCodeHandler> codeHandler_;
+  TOudeFacturen oudeFacturen_;
+  bool oudeGelezen_ = false;
   TTuples koppelingen_;
   // The documents of removed invoices, deleted when the removal is saved.
   std::vector<std::string> teWissenDocumenten_;

@@ -1,4 +1,4 @@
-// The invoice-numbering checks.
+// The invoice numbering's rules and the checks of its dialogs.
 #include "classes/factuurNummeringU.h"
 
 #include <algorithm>
@@ -9,6 +9,8 @@
 #include "All/zylValidate.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/invoiceStore.h"
 
 namespace FactuurNummering {
 
@@ -21,6 +23,43 @@ constexpr const char* kTeKort =
     "De laatste code moet %d posities lang zijn.\r\nS.v.p. voor aanvullen met nullen.";
 constexpr const char* kTeLang = "De laatste code mag niet langer dan %d posities zijn";
 }  // namespace
+
+int SerieJaar(int modus, int jaar) {
+  return modus == kPerJaar ? jaar : 0;
+}
+
+bool MetOudeNummering(int modus) {
+  return modus != kPerJaar;
+}
+
+bool VraagBovenOudNummer(int modus, int oudNummer) {
+  return MetOudeNummering(modus) && oudNummer != 0;
+}
+
+int ReserveerNummer(const TFactuurHandler& houder, const std::string& prefix, int modus, int jaar,
+                    int hoogsteInProject, int gewenst) {
+  TInvoiceStore& store = InvoiceStore();
+  const int serie = SerieJaar(modus, jaar);
+  if (gewenst > 0 && gewenst > hoogsteInProject &&
+      store.ReserveerFactuurNummer(houder, prefix, serie, gewenst))
+    return gewenst;
+  int nummer = std::max(store.HoogsteFactuurNummer(prefix, serie), hoogsteInProject);
+  // A number the older letters printed is not given again in their series.
+  if (MetOudeNummering(modus)) nummer = std::max(nummer, SessionInvoicing().GetOudFactuurNummer());
+  // Another program may take the number between the two questions: then
+  // the next one.
+  do {
+    ++nummer;
+  } while (!store.ReserveerFactuurNummer(houder, prefix, serie, nummer));
+  return nummer;
+}
+
+int VolgendOudNummer(int laatsteOud, int modus, const std::string& prefix) {
+  int nummer = laatsteOud;
+  if (MetOudeNummering(modus))
+    nummer = std::max(nummer, InvoiceStore().HoogsteFactuurNummer(prefix, 0));
+  return nummer + 1;
+}
 
 std::string ControleerStartNummer(std::string_view tekst, int hoogsteOud, int& nummer) {
   std::string melding = CheckIntText(tekst);

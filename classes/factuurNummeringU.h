@@ -1,8 +1,11 @@
-// The checks of the invoice-numbering dialogs without a window: the first
-// number of a new series (plain, or after an older series' highest number),
-// the number typed in the number editor (the code handler's checks, then the
-// length) and the years that editor offers.
-// Thread-safety: GUI thread only (the code check asks the data layer).
+// The invoice numbering: which number a new invoice gets in its series and
+// which number the older invoice letters print next (the data layer only
+// answers the highest number issued in a series and reserves a number), the
+// question a new series asks, and the checks of the numbering dialogs
+// without a window: the first number of a new series, the number typed in
+// the number editor (the code handler's checks, then the length) and the
+// years that editor offers.
+// Thread-safety: GUI thread only (it asks the data layer).
 #pragma once
 
 #include <string>
@@ -10,8 +13,40 @@
 #include <vector>
 
 class TFactuur;
+class TFactuurHandler;
 
 namespace FactuurNummering {
+
+// The numbering modes (the session's setting): one series over the years,
+// or a series per year that restarts on 1 January.
+inline constexpr int kDoorlopend = 0;
+inline constexpr int kPerJaar = 1;
+
+// The series of an invoice of the year: that year under yearly restart, 0
+// (one series over the years) under continuous numbering.
+int SerieJaar(int modus, int jaar);
+// Whether the older invoice letters' running number and the newer invoices
+// count as one series: only under continuous numbering. A yearly series
+// starts where the user says, whatever the older letters printed.
+bool MetOudeNummering(int modus);
+// Whether a new series asks its first number above the older letters' last
+// number (AskStartFactuurNummerOudeStijl) rather than the plain question.
+bool VraagBovenOudNummer(int modus, int oudNummer);
+
+// Reserves and answers the number of a new invoice of the handler in the
+// series (prefix, SerieJaar): `gewenst` when it is above 0 and above
+// `hoogsteInProject` (the highest number the project's own invoices carry,
+// typed by hand or not stored yet) and nobody holds it; otherwise the first
+// free number after the highest issued in the series, after
+// `hoogsteInProject` and, under continuous numbering, after the older
+// letters' last number.
+int ReserveerNummer(const TFactuurHandler& houder, const std::string& prefix, int modus, int jaar,
+                    int hoogsteInProject, int gewenst);
+// The number the older invoice letters print next: the one after
+// `laatsteOud`, the last they issued, and under continuous numbering after
+// the highest of the newer series of the prefix too, so that no number is
+// printed twice.
+int VolgendOudNummer(int laatsteOud, int modus, const std::string& prefix);
 
 // The first number typed: a whole number, not negative and, after an older
 // series (hoogsteOud > 0), above its highest number. Empty when accepted,

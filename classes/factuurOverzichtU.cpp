@@ -71,17 +71,37 @@ void TFactuurJaarOverzicht::Laad(int jaar, TFactuurHandler* huidig) {
   if (huidig != nullptr)
     for (int i = 0; i < huidig->AantalFacturen(0); ++i)
       if (huidig->GetFactuur(i)->GetJaar() == jaar) alle_.Add(huidig->GetFactuur(i));
+  // The older letters keep no invoice rows: their invoices come from each
+  // project's own record, the open project's through its handler.
+  oude_.clear();
+  oudeGefilterd_.clear();
+  std::vector<TFactuurHandler*> handlers;
+  if (huidig != nullptr) handlers.push_back(huidig);
+  if (metOude_)
+    for (TProject* p : metOude_())
+      if (p != nullptr && p != project && (huidigId == -1 || p->GetID() != huidigId))
+        handlers.push_back(p->GetFactuurHandler());
+  for (TFactuurHandler* handler : handlers)
+    for (const auto& oud : handler->OudeFacturen())
+      if (YearOfDate(oud->datum) == jaar) oude_.push_back(oud.get());
 }
 
 void TFactuurJaarOverzicht::Filter(int soort) {
   gefilterd_.Clear();
   for (TFactuur* factuur : alle_)
     if (FactuurPastInFilter(soort, *factuur)) gefilterd_.Add(factuur);
+  // Printed, so sent: they pass "Verzonden" and "Allemaal".
+  oudeGefilterd_.clear();
+  if (soort == 2 || soort == 3) oudeGefilterd_ = oude_;
 }
 
 void TFactuurJaarOverzicht::SorteerOpCode() {
   gefilterd_.Sort(
       [](TFactuur* a, TFactuur* b) { return VergelijkFactuurCodes(a->GetCode(), b->GetCode()); });
+}
+
+bool TFactuurJaarOverzicht::IsVanHuidigProject(const TOudeFactuur* factuur) const {
+  return huidig_ != nullptr && factuur != nullptr && factuur->project == huidig_->GetProject();
 }
 
 bool TFactuurJaarOverzicht::IsVanHuidigProject(const TFactuur* factuur) const {

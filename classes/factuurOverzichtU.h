@@ -1,7 +1,8 @@
 // The invoices of one year across every project, without a window: loaded
 // (the other projects from the data layer, the open project from its own
-// handler so unsaved edits show), filtered by sent state, compared by code,
-// and the free numbers of one prefix.
+// handler so unsaved edits show, and the invoices the older letters printed
+// for the open project and the session's other projects), filtered by sent
+// state, compared by code, and the free numbers of one prefix.
 // Thread-safety: GUI thread only.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "classes/factuurU.h"
+#include "classes/oudeFacturenU.h"
 #include "classes/projectU.h"
 
 class TFactuurHandler;
@@ -39,8 +41,12 @@ class TFactuurJaarOverzicht {
   // Fills the list with the projects that have invoices in the year, each
   // with those invoices (the data layer's overview).
   using TLader = std::function<void(int jaar, TProjectList& projecten)>;
+  // The projects whose older letters' invoices are shown too (the session's
+  // projects; none when not given).
+  using TProjecten = std::function<std::vector<TProject*>()>;
 
-  explicit TFactuurJaarOverzicht(TLader lader) : lader_(std::move(lader)) {}
+  explicit TFactuurJaarOverzicht(TLader lader, TProjecten projecten = {})
+      : lader_(std::move(lader)), metOude_(std::move(projecten)) {}
 
   // The invoices of the year: every other project's as loaded, then the
   // open handler's own of that year (none without a handler).
@@ -52,12 +58,20 @@ class TFactuurJaarOverzicht {
   int Jaar() const { return jaar_; }
   const TFactuurList& Alle() const { return alle_; }
   const TFactuurList& Gefilterd() const { return gefilterd_; }
+  // The older letters' invoices of the year (printed, so sent), and those
+  // that pass the filter.
+  const std::vector<TOudeFactuur*>& Oude() const { return oude_; }
+  const std::vector<TOudeFactuur*>& OudeGefilterd() const { return oudeGefilterd_; }
   // Whether the invoice belongs to the open project.
   bool IsVanHuidigProject(const TFactuur* factuur) const;
+  bool IsVanHuidigProject(const TOudeFactuur* factuur) const;
 
  private:
   TLader lader_;
+  TProjecten metOude_;
   TFactuurHandler* huidig_ = nullptr;
+  std::vector<TOudeFactuur*> oude_;
+  std::vector<TOudeFactuur*> oudeGefilterd_;
   TProjectListO projecten_;
   TFactuurList alle_;
   TFactuurList gefilterd_;

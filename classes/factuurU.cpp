@@ -8,13 +8,14 @@
 #include "All/assocArrayU.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "classes/ports/invoiceStore.h"
-#include "classes/ports/baseSessionDataU.h"
-#include "classes/ports/baseSessionUIu.h"
+#include "classes/btwU.h"
 #include "classes/classIdU.h"
 #include "classes/copyDataU.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/orders.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
+#include "classes/ports/invoiceStore.h"
 #include "classes/projectU.h"
 #include "classes/toeslagU.h"
 #include "classes/verbruikU.h"
@@ -210,8 +211,7 @@ TMoney TFactuur::GetBtwPercentage() {
 }
 
 TMoney TFactuur::GetBtwBedrag(int meerwerkModus) {
-  if (btwBedrag_ <= BtwNietBerekend)
-    btwBedrag_ = PercentageToCents(GetBedrag(1, 1), GetBtwPercentage());
+  if (btwBedrag_ <= BtwNietBerekend) btwBedrag_ = BtwBedrag(GetBedrag(1, 1), GetBtwPercentage());
   TMoney btw = btwBedrag_;
   if (meerwerkModus == 0 && HeeftMeerwerk())
     if (auto* meerwerk = static_cast<TMeerWerk*>(
@@ -456,7 +456,7 @@ TMoney TmeerWerkFactuur::GetBtwBedrag(int) {
   if (btwBedrag_ > BtwNietBerekend && IsVerstuurd()) return btwBedrag_;
   TProject* project = GetProjectVanFactuur();
   if (project == nullptr) return btwBedrag_;
-  btwBedrag_ = PercentageToCents(Berekend(project->GetMeerwerkBedrag(1)), project->GetBtwPerc());
+  btwBedrag_ = BtwBedrag(Berekend(project->GetMeerwerkBedrag(1)), project->GetBtwPerc());
   return btwBedrag_;
 }
 
@@ -484,10 +484,10 @@ std::unique_ptr<TBaseVerbruikList> TRegiewerkFactuur::GetBoekingen(bool sorted) 
 
 TMoney TRegiewerkFactuur::GetBedrag(int meerwerkModus, int btwModus) {
   const TMoney percentage = GetBtwPercentage();
-  if (IsVerstuurd()) return btwModus == 0 ? AddBTW(bedrag_, percentage) : bedrag_;
+  if (IsVerstuurd()) return btwModus == 0 ? InclBtw(bedrag_, percentage) : bedrag_;
   const TMoney totaal = GetBoekingen(false)->GetTotaal(meerwerkModus, 1, 1);
   SetIfChangedCurr(totaal, bedrag_, this);
-  return btwModus == 0 ? AddBTW(totaal, percentage) : totaal;
+  return btwModus == 0 ? InclBtw(totaal, percentage) : totaal;
 }
 
 TMoney TRegiewerkFactuur::GetBtwBedrag(int meerwerkModus) {

@@ -3,8 +3,8 @@
 
 #include "All/assocArrayU.h"
 #include "All/zylText.h"
-#include "classes/ports/relationStore.h"
 #include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/relationStore.h"
 
 std::unique_ptr<TKlant> TKlant::CreateNew() {
   auto klant = std::make_unique<TKlant>();
@@ -217,13 +217,16 @@ void TKlant::update() {
     savenew();
     return;
   }
-  if (gewijzigd_) {
-    CatalogueChanges().KlantChanged(*this);
-    ResetGewijzigd();
-  }
+  // Stored first: a store refused because another workstation stored the
+  // customer meanwhile tells nobody of a change it did not make.
+  const bool gewijzigd = gewijzigd_;
   if (NeedsSaving()) {
     RelationStore().UpdateKlant(*this);
     SaveMemo();
+  }
+  if (gewijzigd) {
+    CatalogueChanges().KlantChanged(*this);
+    ResetGewijzigd();
   }
   TNawObject::update();
 }

@@ -6,32 +6,13 @@
 
 #include "All/zylMoney.h"
 #include "All/zylText.h"
-#include "classes/normU.h"
 #include "classes/eenheidU.h"
+#include "classes/normU.h"
 
 namespace {
 
 constexpr TColor kPaars = 0x800080;
 constexpr TColor kArtikelKleur = 0x80FFFF;
-
-// value / 10000 with at most the given decimals, the program's decimal sign.
-std::string Decimalen(int64_t waarde, int decimalen) {
-  const double d = static_cast<double>(waarde) / 10000.0;
-  const double schaal = std::pow(10.0, decimalen);
-  const double afgerond = std::round(d * schaal) / schaal;
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, afgerond, std::chars_format::fixed,
-                                 decimalen);
-  std::string tekst(buffer, ec == std::errc() ? end : buffer);
-  if (tekst.find('.') != std::string::npos) {
-    while (!tekst.empty() && tekst.back() == '0')
-      tekst.pop_back();
-    if (!tekst.empty() && tekst.back() == '.') tekst.pop_back();
-  }
-  for (char& c : tekst)
-    if (c == '.') c = DecimalSeparatorChar();
-  return tekst;
-}
 
 const TNorm* AlsNorm(const TBaseNorm* norm) {
   return dynamic_cast<const TNorm*>(norm);
@@ -54,14 +35,15 @@ std::string NormCelTekst(const TBaseNorm* norm, int weergave) {
     case nwNormtijd:
       if (Verboden(n) || dynamic_cast<const TUnknownNorm*>(n) != nullptr || !HeeftDimensie(n))
         return "";
-      return Decimalen(n->GetTijd(), 1) + " min/" + n->EenheidTekst();
+      return NumberText(n->GetTijd(), 0, 1) + " min/" + n->EenheidTekst();
     case nwArtikel:
       if (Verboden(n) || n->GetArtikelSoort() == nullptr) return "";
       return n->GetArtikelSoort()->GetName();
     case nwVerbruik: {
       if (n->GetVerbruik() == NormNietGezet) return "geen";
-      const std::string eenheid = n->GetVerbruikEenheid() != nullptr ? n->GetVerbruikEenheid()->GetName() : "";
-      return Decimalen(n->GetVerbruik(), 6) + " " + eenheid + "/" + n->EenheidTekst();
+      const std::string eenheid =
+          n->GetVerbruikEenheid() != nullptr ? n->GetVerbruikEenheid()->GetName() : "";
+      return NumberText(n->GetVerbruik(), 0, 6) + " " + eenheid + "/" + n->EenheidTekst();
     }
     default:
       return "";
@@ -97,7 +79,8 @@ bool NormHerstelbaar(const TBaseNorm* norm, int weergave) {
 std::string NormWaardeTekst(const TBaseNorm* norm, int weergave) {
   const TNorm* n = AlsNorm(norm);
   if (n == nullptr) return "";
-  return weergave == nwNormtijd ? Decimalen(n->GetTijd(), 1) : Decimalen(n->GetVerbruik(), 6);
+  return weergave == nwNormtijd ? NumberText(n->GetTijd(), 0, 1)
+                                : NumberText(n->GetVerbruik(), 0, 6);
 }
 
 std::string LeesNormWaarde(const std::string& tekst, double& waarde) {

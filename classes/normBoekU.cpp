@@ -4,13 +4,13 @@
 
 #include <cmath>
 
-#include "classes/ports/normStore.h"
-#include "classes/ports/objectStore.h"
-#include "classes/ports/baseSessionDataU.h"
 #include "classes/artikelU.h"
 #include "classes/bewerkingU.h"
 #include "classes/bouwdeelU.h"
 #include "classes/catalogusSoortenU.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/normStore.h"
+#include "classes/ports/objectStore.h"
 
 namespace {
 
@@ -74,6 +74,34 @@ void TnormBoek::EnsureUserNormsLoaded() {
     ZYL_ASSERT(Is<TUserNorm>(norm), "een gelezen gebruikersnorm is een " + norm->ClassName());
     LinkUserNorm(static_cast<TUserNorm*>(norm));
     norm->SetNeedsSaving(false);
+  }
+}
+
+bool TnormBoek::HeeftOnopgeslagen() const {
+  if (nieuweNormen_.Count() > 0 || verwijderdeNormen_.Count() > 0) return true;
+  for (TBaseNorm* norm : gebruikersnormen_)
+    if (norm->NeedsSaving()) return true;
+  return false;
+}
+
+void TnormBoek::VernieuwGebruikersnormen(TBaseNormListO& vers) {
+  if (!gebruikersnormenGeladen_) return;
+  TSwitchOff off(*this);
+  for (int i = vers.Count() - 1; i >= 0; --i) {
+    auto* norm = static_cast<TUserNorm*>(vers.Get(i));
+    // Linked first: a stored value that does not override takes the
+    // program norm's, as at the first read.
+    LinkUserNorm(norm);
+    const int plaats = gebruikersnormen_.IndexOfId(norm->GetID());
+    if (plaats < 0) {
+      gebruikersnormen_.Add(vers.Extract(i));
+      norm->SetNeedsSaving(false);
+      continue;
+    }
+    auto* bestaand = static_cast<TUserNorm*>(gebruikersnormen_.Get(plaats));
+    bestaand->SetTijd(norm->GetTijd());
+    bestaand->SetVerbruik(norm->GetVerbruik());
+    bestaand->SetNeedsSaving(false);
   }
 }
 

@@ -84,6 +84,12 @@ class TnormBoek : public TIDObject {
   bool GetGebruikersnormenAan() const { return gebruikersnormenAan_; }
   void SetGebruikersnormenAan(bool flag) { gebruikersnormenAan_ = flag; }
   void EnsureUserNormsLoaded();
+  // A user norm new, removed or changed and not saved yet.
+  bool HeeftOnopgeslagen() const;
+  // The user norms as stored now, read by the caller into vers: a norm of
+  // the book takes the stored time and consumption, one it lacks joins it
+  // (taken from vers). Nothing before the user norms were first read.
+  void VernieuwGebruikersnormen(TBaseNormListO& vers);
   int UserNormCount() const { return gebruikersnormen_.Count(); }
   TUserNorm* GetUserNorm(int i) const;
   TnormContainer& GetContainer() { return *container_; }

@@ -2,10 +2,11 @@
 // aggregations per period and article, and visits.
 #include "classes/orders.h"
 
-#include "classes/ports/consumptionStore.h"
+#include "classes/btwU.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
 #include "classes/gewerktU.h"
+#include "classes/ports/consumptionStore.h"
 #include "classes/verbruikU.h"
 #include "classes/visitorU.h"
 #include "classes/yearMonthWeek.h"
@@ -230,7 +231,7 @@ TMoney TBaseVerbruikHandler::GetBtwPercentage() {
 }
 
 TMoney TBaseVerbruikHandler::GetBtwBedrag(int kind) {
-  return MoneyPercentage(GetTotaalNaKorting(kind), GetBtwPercentage());
+  return BtwBedrag(GetTotaalNaKorting(kind), GetBtwPercentage());
 }
 
 double TBaseVerbruikHandler::GetTotaalMinuten() {

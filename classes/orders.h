@@ -103,7 +103,7 @@ class TBaseVerbruikHandler : public TProjectPart {
   // The sale total of a time-and-material project less the discount.
   TMoney GetTotaalNaKorting(int kind);
   TMoney GetBtwPercentage();
-  // Four decimals, not rounded to cents.
+  // The VAT on the total after discount (the VAT rule, classes/btwU.h).
   TMoney GetBtwBedrag(int kind);
   double GetTotaalMinuten();
   double GetTotaalUren() { return GetTotaalMinuten() / 60; }

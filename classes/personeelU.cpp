@@ -6,9 +6,10 @@
 #include "All/assocArrayU.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
+#include "classes/ports/baseSessionDataU.h"
 #include "classes/ports/consumptionStore.h"
 #include "classes/ports/relationStore.h"
-#include "classes/ports/baseSessionDataU.h"
+#include "classes/veldRegels.h"
 
 Tpersoneel::Tpersoneel(int id, bool visible) : TNawObject(id, visible) {
   SetOrigin(OriginGebruiker);
@@ -37,7 +38,9 @@ void Tpersoneel::SetUurloonInkoop(TMoney amount) {
 }
 
 void Tpersoneel::SetUurloonInkoopTekst(const std::string& text) {
-  SetUurloonInkoop(StrToMoney(text));
+  if (const std::string message = CheckUurloon(text); !message.empty())
+    throw EZylException(message);
+  SetUurloonInkoop(StrToMoney(TrimText(text)));
 }
 
 void Tpersoneel::SetUurloonVerkoop(TMoney amount) {
@@ -45,7 +48,9 @@ void Tpersoneel::SetUurloonVerkoop(TMoney amount) {
 }
 
 void Tpersoneel::SetUurloonVerkoopTekst(const std::string& text) {
-  SetUurloonVerkoop(StrToMoney(text));
+  if (const std::string message = CheckUurloon(text); !message.empty())
+    throw EZylException(message);
+  SetUurloonVerkoop(StrToMoney(TrimText(text)));
 }
 
 void Tpersoneel::SetWerkurenPerWeek(int64_t hours) {

@@ -12,19 +12,21 @@
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "classes/ports/objectStore.h"
-#include "classes/ports/photoStore.h"
-#include "classes/ports/projectStore.h"
-#include "classes/ports/baseSessionDataU.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "classes/Glas/glasPrijsCalculatorU.h"
+#include "classes/btwU.h"
 #include "classes/calcU.h"
 #include "classes/classIdU.h"
 #include "classes/errorVisitorU.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/klantU.h"
 #include "classes/orders.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
+#include "classes/ports/objectStore.h"
+#include "classes/ports/photoStore.h"
+#include "classes/ports/projectStore.h"
 #include "classes/profielU.h"
+#include "classes/veldRegels.h"
 #include "classes/visitorU.h"
 #include "platform/removeTree.h"
 
@@ -60,7 +62,8 @@ TProject::TProject(bool withDefaults) : TProjectPart(-1, true) {
   klant_->SetOwner(this);
   CreateOrder();
   glasPrijsCalculator_ = std::make_unique<TGlasPrijsCalculator>(this);
-  if (gDataStores.photos != nullptr) fotoHandler_ = gDataStores.photos->NewProjectFotoHandler(*this);
+  if (gDataStores.photos != nullptr)
+    fotoHandler_ = gDataStores.photos->NewProjectFotoHandler(*this);
   if (gDataStores.objects != nullptr)
     version_ = TprojectVersion::CreateWithNumber(gDataStores.objects->GetDbVersion());
   if (withDefaults) SetDefaults();
@@ -276,11 +279,9 @@ void TProject::SetUurloon(int kind, TMoney amount) {
 }
 
 void TProject::SetUurloonAsString(int kind, const std::string& text) {
-  const std::string message = CheckFloatText(TrimText(text));
+  const std::string message = CheckUurloon(text);
   if (!message.empty()) throw EZylException(message);
-  const TMoney amount = StrToMoney(TrimText(text));
-  if (amount < 0) throw EZylException("Uurloon mag niet negatief zijn");
-  SetUurloon(kind, amount);
+  SetUurloon(kind, StrToMoney(TrimText(text)));
 }
 
 void TProject::SetOfferteNummer(int nummer) {
@@ -387,13 +388,13 @@ TMoney TProject::GetProjectPrijs(int meerwerkSoort, bool exclBtw) const {
   else
     price = stored(calcBedrag_[1]);
   price = RoundMoneyToCents(price);
-  return exclBtw ? price : AddBTW(price, btwperc_);
+  return exclBtw ? price : InclBtw(price, btwperc_);
 }
 
 std::string TProject::ProjectPrijsAsString(bool exclBtw) const {
   if (regiewerk_) {
     if (IsNietBerekend(verbruik_[1])) return "";
-    return MoneyToStr(exclBtw ? verbruik_[1] : AddBTW(verbruik_[1], btwperc_));
+    return MoneyToStr(exclBtw ? verbruik_[1] : InclBtw(verbruik_[1], btwperc_));
   }
   if (IsNietBerekend(calcBedrag_[1]) || IsNietBerekend(meerwerk_[1])) return "";
   return MoneyToStr(GetProjectPrijs(0, exclBtw));

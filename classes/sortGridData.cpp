@@ -143,13 +143,9 @@ int CompareNumericExtended(std::string_view a, std::string_view b) {
 TDateTime TextToSortDate(std::string_view text) {
   const size_t first = text.find('-');
   if (first == std::string_view::npos) return 0;
-  const std::string_view rest = text.substr(first + 1, 20);
-  const size_t second = rest.find('-');
-  const int day = StrToInt(text.substr(0, std::min<size_t>(first, 20)));
   // Without a second '-' the month part is empty, which is no number.
-  const int month = StrToInt(second == std::string_view::npos ? "" : rest.substr(0, second));
-  const int year = StrToInt(rest.substr(second + 1, 20));
-  return EncodeDate(year, month, day);
+  if (text.find('-', first + 1) == std::string_view::npos) throw EConvertError("geen datum");
+  return DMYTextToDate(text);
 }
 
 TDateTime TextToSortTime(std::string_view text) {

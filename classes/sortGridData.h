@@ -72,8 +72,9 @@ int CompareNumbers(std::string_view a, std::string_view b);
 // Texts that differ in their digits compare by those numbers ("item9" before
 // "item10"); -1 when either text is empty.
 int CompareNumericExtended(std::string_view a, std::string_view b);
-// d-m-yyyy; a text without '-' is the zero date (30 December 1899). A part
-// that is no number, or an impossible date, raises EConvertError.
+// d-m-yyyy, read as every typed date is (DMYTextToDate); a text without '-'
+// is the zero date (30 December 1899). A part that is no number, or an
+// impossible date, raises EConvertError.
 TDateTime TextToSortDate(std::string_view text);
 // h[:m[:s[.z]]] with an optional AM or PM; anything else raises EConvertError.
 TDateTime TextToSortTime(std::string_view text);

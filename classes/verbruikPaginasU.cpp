@@ -5,6 +5,7 @@
 #include "All/zylValidate.h"
 #include "classes/artikelU.h"
 #include "classes/eenheidU.h"
+#include "classes/veldRegels.h"
 #include "classes/verbruikRegelsU.h"
 #include "classes/verbruikU.h"
 #include "classes/verpakkingObjWrapper.h"
@@ -196,9 +197,9 @@ TCelInvoer ZetArtikelCel(TVerbruikArtikel& verbruik, bool regie, int col, const 
     }
     case ArtKolom::Inkoop:
     case ArtKolom::Verkoop: {
-      const std::string melding = PaginaGetalMelding(text);
+      std::string melding = PaginaGetalMelding(text);
+      if (melding.empty()) melding = CheckPrijs(text);
       if (!melding.empty()) return PaginaGeweigerd(melding);
-      if (StrToMoney(TrimText(text)) < 0) return PaginaGeweigerd("De prijs moet positief zijn");
       SetVerpakkingPrijsTekst(&verbruik, ArtikelKolomRol(regie, col) == ArtKolom::Inkoop ? 0 : 1,
                               text);
       return PaginaAanvaard(true);

@@ -7,13 +7,14 @@
 #include "All/assocArrayU.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "classes/ports/consumptionStore.h"
+#include "classes/artikelU.h"
+#include "classes/btwU.h"
+#include "classes/factuurU.h"
+#include "classes/orders.h"
+#include "classes/personeelU.h"
 #include "classes/ports/baseSessionDataU.h"
 #include "classes/ports/baseSessionUIu.h"
-#include "classes/artikelU.h"
-#include "classes/factuurU.h"
-#include "classes/personeelU.h"
-#include "classes/orders.h"
+#include "classes/ports/consumptionStore.h"
 #include "classes/prijsU.h"
 #include "classes/projectU.h"
 #include "classes/verpakkingObjWrapper.h"
@@ -462,7 +463,7 @@ void TVerbruikAlgemeen::SetAantal(double quantity) {
 }
 
 std::string TVerbruikAlgemeen::GetAantalTekst() const {
-  return DecimalenTekst(QuantityAsMoney(aantal_), 1, 2);
+  return NumberText(QuantityAsMoney(aantal_), 1, 2);
 }
 
 void TVerbruikAlgemeen::BerekenTotalen() {
@@ -519,7 +520,7 @@ TMoney TBaseVerbruikList::GetTotaal(int meerwerkModus, int kind, int btwModus) c
   }
   if (IsEmpty() || btwModus != 0) return sum;
   TProject* project = First()->GetProject();
-  return project ? AddBTW(sum, project->GetBtwPerc()) : sum;
+  return project ? InclBtw(sum, project->GetBtwPerc()) : sum;
 }
 
 bool TBaseVerbruikList::HeeftOngefactureerd() const {

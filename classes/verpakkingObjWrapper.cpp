@@ -5,10 +5,11 @@
 
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "classes/artikelU.h"
 #include "classes/concrArtikelU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/prijsU.h"
+#include "classes/veldRegels.h"
 #include "classes/verbruikU.h"
 #include "classes/verpakkingU.h"
 
@@ -239,7 +240,7 @@ double GetVerpakkingVerbruik(TObject* obj) {
 }
 
 std::string GetVerpakkingVerbruikTekst(TObject* obj) {
-  return DecimalenTekst(std::llround(GetVerpakkingVerbruik(obj) * MoneyScale), 1, 2);
+  return NumberText(TMoney{std::llround(GetVerpakkingVerbruik(obj) * MoneyScale)}, 1, 2);
 }
 
 void SetVerpakkingVerbruik(TObject* obj, double value) {
@@ -259,16 +260,12 @@ std::string GetVerpakkingPrijsTekst(TObject* obj, int kind) {
 }
 
 void SetVerpakkingPrijsTekst(TObject* obj, int kind, const std::string& text) {
-  const std::string message = CheckFloatText(text);
+  std::string message = CheckFloatText(text);
+  if (message.empty()) message = CheckPrijs(text);
   if (!message.empty()) {
     ShowMessageBeep(message);
     return;
   }
-  const TMoney value = StrToMoney(TrimText(text));
-  if (value < 0) {
-    ShowMessageBeep("De prijs moet positief zijn");
-    return;
-  }
-  SetVerpakkingPrijs(obj, kind, value);
+  SetVerpakkingPrijs(obj, kind, StrToMoney(TrimText(text)));
   if (auto* idObj = dynamic_cast<TIDObject*>(obj)) idObj->SetNeedsSaving(true);
 }

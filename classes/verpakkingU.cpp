@@ -65,7 +65,7 @@ double TVerpakking::GetAantalPerEenheid(const TUnit* unit) const {
 
 std::string TVerpakking::GetOmschrijving(bool volledig) const {
   const TMoney size = static_cast<TMoney>(std::llround(grootte_ * MoneyScale));
-  return (soort_ ? soort_->GetName() : "") + " " + "(" + DecimalenTekst(size, 1, 2) + " " +
+  return (soort_ ? soort_->GetName() : "") + " " + "(" + NumberText(size, 1, 2) + " " +
          (eenheid_ ? eenheid_->GetWeergaveNaam(volledig) : "") + ")";
 }
 
@@ -110,20 +110,6 @@ bool CompareVerpakkingen(const std::string& key, TVerpakking* a, TVerpakking* b,
   if (a == nullptr && b == nullptr) return true;
   TFieldComparer compare(writer);
   return compare.Text(key, VerpakkingToStr(a), VerpakkingToStr(b));
-}
-
-std::string DecimalenTekst(TMoney amount, int minDecimals, int maxDecimals) {
-  std::string text = MoneyToStrDec(true, maxDecimals, amount);
-  if (minDecimals <= 0) return text;
-  const char separator = DecimalSeparatorChar();
-  size_t pos = text.find(separator);
-  if (pos == std::string::npos) {
-    text += separator;
-    pos = text.size() - 1;
-  }
-  while (static_cast<int>(text.size() - pos - 1) < minDecimals)
-    text += '0';
-  return text;
 }
 
 // ---- TVerpakkingDrager ----

@@ -68,10 +68,6 @@ std::string VerpakkingToStr(const TVerpakking* verpakking);
 bool CompareVerpakkingen(const std::string& key, TVerpakking* a, TVerpakking* b,
                          TXmlWriter* writer);
 
-// The amount rounded to at most maxDecimals, trailing zeros stripped down to
-// minDecimals ("1 to 4 decimals").
-std::string DecimalenTekst(TMoney amount, int minDecimals, int maxDecimals);
-
 // What an object that may carry a packaging of its own offers (catalogue and
 // calculation articles): none, or one packaging that the object owns. Changes
 // mark the object.

@@ -1,6 +1,34 @@
 # Small helpers so that a folder's CMakeLists stays a few lines long and a new
 # source or test file needs no CMake edit.
 
+# The Qt Widgets and standard headers that most windows and their tests
+# include. Parsing them is about half of what a window's unity batch costs;
+# they are precompiled once for every widget library and once more, with
+# GoogleTest and QtTest, for every widget test program (zyl_qt_pch,
+# zyl_test_dir). g++ takes a precompiled header only where every macro it was
+# made with is defined alike, so it is made with the fewest Qt macros
+# (QtWidgets' own) that every user has; a user may define more.
+set(ZYL_QT_PCH_HEADERS
+    <algorithm> <filesystem> <functional> <map> <memory> <string> <vector>
+    <QAbstractButton> <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog>
+    <QGridLayout> <QGroupBox> <QHBoxLayout> <QImage> <QKeyEvent> <QLabel> <QLineEdit>
+    <QListWidget> <QMenu> <QMenuBar> <QPainter> <QPointer> <QPushButton> <QRadioButton>
+    <QSignalBlocker> <QTextEdit> <QTimer> <QToolBar> <QVBoxLayout> <QWidget>)
+
+# zyl_qt_pch(<target>): the target compiles with the shared precompiled Qt
+# header (it must link Qt6::Widgets). zyl_library does this for a library
+# whose DEPS name Qt6::Widgets.
+function(zyl_qt_pch target)
+  if(NOT TARGET zyl_qt_pch)
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/zylQtPch.cpp
+         CONTENT "// The translation unit that makes the shared precompiled Qt header.\n")
+    add_library(zyl_qt_pch STATIC ${PROJECT_BINARY_DIR}/zylQtPch.cpp)
+    target_link_libraries(zyl_qt_pch PRIVATE Qt6::Widgets)
+    target_precompile_headers(zyl_qt_pch PRIVATE ${ZYL_QT_PCH_HEADERS})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM zyl_qt_pch)
+endfunction()
+
 # zyl_library(<target> [DEPS <targets...>] [SUBDIRS <dirs...>])
 # Builds one static library from every .cpp of the current folder (and of the
 # named sub-folders); headers are included as "<folder>/<file>.h" from the
@@ -16,6 +44,9 @@ function(zyl_library target)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    if("Qt6::Widgets" IN_LIST ARG_DEPS)
+      zyl_qt_pch(${target})
+    endif()
   else()
     # A folder whose sources are still to come: headers only.
     add_library(${target} INTERFACE)
@@ -23,6 +54,15 @@ function(zyl_library target)
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
   endif()
 endfunction()
+
+# The test programs' own code is compiled without optimisation in the Test
+# build: the code under test keeps the build's -O1, and optimising the tests'
+# assertions took about 40 % of their compile time and saved no test time
+# worth it. The sanitizer build keeps -O1 for its tests (its run time).
+set(ZYL_TEST_CODE_FLAGS "")
+if(NOT ZYL_SANITIZE)
+  set(ZYL_TEST_CODE_FLAGS $<$<CONFIG:Test>:-O0>)
+endif()
 
 # zyl_test_dir(<name> LIBS <targets...>)
 # One test program per source folder: every *_test.cpp of the current folder,
@@ -45,16 +85,30 @@ function(zyl_test_dir name)
   # of a build machine. g++ takes it only with the flags it was made with, so
   # every test program is compiled with -fPIC, as Qt asks of the programs
   # that use it (-Winvalid-pch, an error here, says so if the flags ever part).
-  if(NOT TARGET zyl_test_main)
-    add_library(zyl_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/common/testMain.cpp)
-    target_link_libraries(zyl_test_main PUBLIC GTest::gmock)
-    target_compile_options(zyl_test_main PRIVATE -fPIC)
-    target_precompile_headers(zyl_test_main PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  #
+  # A program that links QtTest tests windows: its main's header holds the
+  # shared Qt headers and QtTest as well (made with QtWidgets' and QtTest's
+  # macros, which the program then has too).
+  set(main zyl_test_main)
+  set(pch <gtest/gtest.h> <gmock/gmock.h>)
+  if("Qt6::Test" IN_LIST ARG_LIBS)
+    set(main zyl_qt_test_main)
+    list(APPEND pch ${ZYL_QT_PCH_HEADERS} <QtTest/QTest>)
+    list(APPEND ARG_LIBS Qt6::Widgets)
   endif()
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock zyl_test_main)
+  if(NOT TARGET ${main})
+    add_library(${main} STATIC ${PROJECT_SOURCE_DIR}/tests/common/testMain.cpp)
+    target_link_libraries(${main} PUBLIC GTest::gmock)
+    if(main STREQUAL "zyl_qt_test_main")
+      target_link_libraries(${main} PRIVATE Qt6::Widgets Qt6::Test)
+    endif()
+    target_compile_options(${main} PRIVATE -fPIC ${ZYL_TEST_CODE_FLAGS})
+    target_precompile_headers(${main} PRIVATE ${pch})
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock ${main})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_options(${name} PRIVATE -fPIC)
-  target_precompile_headers(${name} REUSE_FROM zyl_test_main)
+  target_compile_options(${name} PRIVATE -fPIC ${ZYL_TEST_CODE_FLAGS})
+  target_precompile_headers(${name} REUSE_FROM ${main})
   if(ZYL_TEST_SHARDS GREATER 0)
     # A sanitized program takes most of a second to start, longer than most of
     # its tests: run it as a few shards of GoogleTest's own instead.

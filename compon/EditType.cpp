@@ -93,8 +93,8 @@ std::vector<int> NumberFields(const QString& text) {
   return fields;
 }
 
-// Day, month, year (two-digit years within fifty years of today), then
-// hours, minutes and perhaps seconds.
+// Day, month, year (a two-digit year by the program's one rule, FullYear),
+// then hours, minutes and perhaps seconds.
 bool ParseDateTime(TTypeForEdit kind, const QString& text, QDateTime& result) {
   const std::vector<int> f = NumberFields(text);
   const bool hasDate = IsDateKind(kind);
@@ -107,12 +107,7 @@ bool ParseDateTime(TTypeForEdit kind, const QString& text, QDateTime& result) {
   QDate date(1899, 12, 30);
   size_t i = 0;
   if (hasDate) {
-    int year = f[2];
-    if (shortYear) {
-      const int now = QDate::currentDate().year();
-      year += 2000;
-      if (year > now + 50) year -= 100;
-    }
+    const int year = shortYear ? FullYear(f[2]) : f[2];
     date = QDate(year, f[1], f[0]);
     if (!date.isValid()) return false;
     i = 3;

@@ -155,12 +155,46 @@ TInplaceEdit::TInplaceEdit(TMyCustomGrid* grid)
   setFocusPolicy(Qt::ClickFocus);
   setAutoFillBackground(true);
   hide();
-  Guarded::connect(this, &QLineEdit::textEdited, this, [this] { grid_->UpdateText(); });
+  Guarded::connect(this, &QLineEdit::textEdited, this, [this] {
+    UserTookCell();
+    grid_->UpdateText();
+  });
+}
+
+bool TInplaceEdit::Fresh() const {
+  return !(userCell_ == grid_->EditorCell());
+}
+
+void TInplaceEdit::UserTookCell() {
+  userCell_ = grid_->EditorCell();
+}
+
+void TInplaceEdit::MarkFresh() {
+  userCell_ = {-1, -1};
+  selectAll();
+}
+
+std::optional<TInplaceEdit::TCaret> TInplaceEdit::TypingIn(TGridCoord cell) const {
+  if (!isVisible() || !(userCell_ == cell) || !(grid_->EditorCell() == cell)) return std::nullopt;
+  return TCaret{text(), cursorPosition(), selectionStart(),
+                static_cast<int>(selectedText().length())};
+}
+
+void TInplaceEdit::RestoreCaret(const TCaret& caret) {
+  if (text() != caret.text) return;
+  if (caret.selectionStart < 0)
+    setCursorPosition(caret.position);
+  else if (caret.position == caret.selectionStart)
+    setSelection(caret.selectionStart + caret.selectionLength, -caret.selectionLength);
+  else
+    setSelection(caret.selectionStart, caret.selectionLength);
 }
 
 void TInplaceEdit::UpdateContents() {
   clear();
   const int col = grid_->Col(), row = grid_->Row();
+  // Another cell: the user has typed nothing in it yet.
+  if (!(userCell_ == TGridCoord{col, row})) userCell_ = {-1, -1};
   setInputMask(QtInputMask(grid_->GetEditMask(col, row)));
   setText(ToQString(grid_->GetEditText(col, row)));
   const int limit = grid_->GetEditLimit();
@@ -172,9 +206,10 @@ void TInplaceEdit::UpdateContents() {
   }
 }
 
+// The caret and the selection stay as they are: a column that widens while
+// the user types must not undo the selection that the next key replaces.
 void TInplaceEdit::BoundsChanged() {
   setTextMargins(2, 2, 2, 0);
-  end(false);
 }
 
 void TInplaceEdit::Place(const QRect& cellRect, bool redraw) {
@@ -214,6 +249,7 @@ void TInplaceEdit::SetFocus() {
 
 void TInplaceEdit::Deselect() {
   end(false);
+  UserTookCell();
 }
 
 TEditorKind TInplaceEdit::CellEditorKind() const {
@@ -242,7 +278,7 @@ bool TInplaceEdit::KeyPressPart(QKeyEvent* event) {
   }
   if (ch == QChar('\t')) return true;
   if (ch == QChar('\r') || ch == QChar('\n')) {
-    if (!(hasSelectedText() && selectedText() == text())) selectAll();
+    MarkFresh();
     return true;
   }
   if (ch.unicode() == 27) {
@@ -250,11 +286,14 @@ bool TInplaceEdit::KeyPressPart(QKeyEvent* event) {
       setText(loaded_);
       grid_->UpdateText();
     }
+    MarkFresh();
     return true;
   }
   const bool changes = ch.unicode() == 8 || ch.unicode() >= 32 ||
                        event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut);
   if (changes && !grid_->CanEditModify()) return true;
+  // The first key typed into a cell just moved to replaces its text.
+  if (changes && Fresh()) selectAll();
   QPalette pal = palette();
   pal.setColor(QPalette::Text, ToQColor(CellFontColor()));
   setPalette(pal);
@@ -277,6 +316,9 @@ void TInplaceEdit::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Escape:
       ToGrid(event);
       KeyPressPart(event);
+      // Enter and Escape end the typing in the cell, also where the grid
+      // drops the character: what is typed next replaces the text.
+      MarkFresh();
       return;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
@@ -289,6 +331,7 @@ void TInplaceEdit::keyPressEvent(QKeyEvent* event) {
         ToGrid(event);
         return;
       }
+      UserTookCell();
       break;
     case Qt::Key_Right: {
       const int selEnd = hasSelectedText() ? selectionEnd() : cursorPosition();
@@ -296,10 +339,12 @@ void TInplaceEdit::keyPressEvent(QKeyEvent* event) {
         ToGrid(event);
         return;
       }
+      UserTookCell();
       break;
     }
     case Qt::Key_Home:
     case Qt::Key_End:
+      UserTookCell();
       break;
     case Qt::Key_Insert:
       if (!(mods & Qt::ShiftModifier)) {
@@ -316,6 +361,7 @@ void TInplaceEdit::keyPressEvent(QKeyEvent* event) {
     }
     case Qt::Key_Delete:
       if (!grid_->CanEditModify()) return;
+      if (Fresh()) selectAll();
       break;
     default:
       break;
@@ -341,7 +387,13 @@ void TInplaceEdit::mousePressEvent(QMouseEvent* event) {
     mouseDoubleClickEvent(event);
     return;
   }
+  // A click into the editor of a cell the user has just moved to keeps the
+  // text selected, so that what he types replaces it; once he has typed in
+  // the cell a click places the caret as in any edit.
+  const bool fresh = Fresh() && event->button() == Qt::LeftButton;
   TXAlignEdit::mousePressEvent(event);
+  freshClick_ = fresh;
+  if (fresh) selectAll();
   mouseDown_ = event->button() == Qt::LeftButton;
   if (mouseDown_) {
     pressAt_ = event->position().toPoint();
@@ -355,6 +407,7 @@ void TInplaceEdit::mousePressEvent(QMouseEvent* event) {
 
 void TInplaceEdit::mouseReleaseEvent(QMouseEvent* event) {
   TXAlignEdit::mouseReleaseEvent(event);
+  if (std::exchange(freshClick_, false)) selectAll();
   mouseDown_ = false;
   autoDragArmed_ = false;
   const QPoint p = mapTo(grid_->viewport(), event->position().toPoint());
@@ -362,9 +415,16 @@ void TInplaceEdit::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TInplaceEdit::mouseMoveEvent(QMouseEvent* event) {
-  TXAlignEdit::mouseMoveEvent(event);
   const QPoint at = event->position().toPoint();
   const bool leftDown = (event->buttons() & Qt::LeftButton) != 0;
+  // A hand that shakes while clicking does not select part of the text; a
+  // real drag over the text selects what it covers.
+  if (freshClick_ && leftDown &&
+      (at - pressAt_).manhattanLength() >= QApplication::startDragDistance()) {
+    freshClick_ = false;
+    UserTookCell();
+  }
+  if (!(freshClick_ && leftDown)) TXAlignEdit::mouseMoveEvent(event);
   if (!mouseDown_) {
     if (leftDown)
       mouseDown_ = true;
@@ -413,11 +473,14 @@ void TInplaceEdit::enterEvent(QEnterEvent* event) {
 }
 
 bool TInplaceEdit::event(QEvent* event) {
-  return grid_->PassDrag(this, event) || TXAlignEdit::event(event);
+  return grid_->PassDrag(this, event) || grid_->TabKey(event) || TXAlignEdit::event(event);
 }
 
 void TInplaceEdit::focusInEvent(QFocusEvent* event) {
   TXAlignEdit::focusInEvent(event);
+  // Losing the focus deselected the text; a cell not typed in yet gets its
+  // selection back, so the first key still replaces it.
+  if (Fresh() && isVisible()) selectAll();
   grid_->FocusChanged();
 }
 
@@ -829,10 +892,18 @@ void TMyCustomGrid::ChangeColor(TZylColor& field, TZylColor color) {
   field = color;
   InvalidateGrid();
 }
-void TMyCustomGrid::SetGridLineColor(TZylColor color) { ChangeColor(gridLineColor_, color); }
-void TMyCustomGrid::SetReadOnlyColor(TZylColor color) { ChangeColor(readOnlyColor_, color); }
-void TMyCustomGrid::SetSelColor(TZylColor color) { ChangeColor(selColor_, color); }
-void TMyCustomGrid::SetSelFontColor(TZylColor color) { ChangeColor(selFontColor_, color); }
+void TMyCustomGrid::SetGridLineColor(TZylColor color) {
+  ChangeColor(gridLineColor_, color);
+}
+void TMyCustomGrid::SetReadOnlyColor(TZylColor color) {
+  ChangeColor(readOnlyColor_, color);
+}
+void TMyCustomGrid::SetSelColor(TZylColor color) {
+  ChangeColor(selColor_, color);
+}
+void TMyCustomGrid::SetSelFontColor(TZylColor color) {
+  ChangeColor(selFontColor_, color);
+}
 void TMyCustomGrid::SetColor(TZylColor color) {
   color_ = color;
   QPalette pal = viewport()->palette();
@@ -962,6 +1033,8 @@ void TMyCustomGrid::LoadEditor() {
 
 void TMyCustomGrid::UpdateEdit() {
   if (updating_) return;
+  // Loading the cell again while the user types in it keeps his caret.
+  const auto caret = editor_ ? editor_->TypingIn(current_) : std::nullopt;
   if (CanEditShow()) {
     if (!editor_) {
       CreateEditor();
@@ -979,6 +1052,7 @@ void TMyCustomGrid::UpdateEdit() {
   if (shown) {
     editor_->setVisible(true);
     LoadEditor();
+    if (caret) editor_->RestoreCaret(*caret);
   } else {
     editor_->Hide();  // the focus stays with the grid
   }
@@ -1208,12 +1282,24 @@ void TMyCustomGrid::KeyPress(QChar& key) {
   if ((key == QChar('\r') || key == QChar('\n')) && !(options_ & goAlwaysShowEditor)) key = QChar();
 }
 
+bool TMyCustomGrid::EditsInPlace() const {
+  return (options_ & goEditing) && !(options_ & goRowSelect);
+}
+
 bool TMyCustomGrid::TabNavigation(bool forward) {
   int key = forward ? Qt::Key_Tab : Qt::Key_Backtab;
   if (OnKeyDown) {
     OnKeyDown(this, key, forward ? Qt::NoModifier : Qt::ShiftModifier);
     if (key == 0) return true;
   }
+  // A grid edited in place goes from editable cell to editable cell, as
+  // Enter does; past the last one (or before the first) the focus leaves it.
+  if (EditsInPlace()) {
+    if (!MoveToNextEditableCell(!forward)) return false;
+    ClampInView(current_);
+    return true;
+  }
+  if (!(options_ & goTabs)) return false;
   TGridCoord t = current_;
   const int first = std::min(fixedCols_, ColCount() - 1);
   if (forward) {
@@ -1233,6 +1319,36 @@ bool TMyCustomGrid::TabNavigation(bool forward) {
 bool TMyCustomGrid::focusNextPrevChild(bool next) {
   if ((options_ & goTabs) && TabNavigation(next)) return true;
   return QWidget::focusNextPrevChild(next);
+}
+
+bool TMyCustomGrid::TabKey(QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) return false;
+  if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+  if (!EditsInPlace() || updating_) return false;
+  const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+  UserActionStarted();
+  if (!TabNavigation(forward) && !LeaveByTab(forward)) return false;
+  key->accept();
+  return true;
+}
+
+bool TMyCustomGrid::LeaveByTab(bool forward) {
+  // The window's focus chain seen from the grid as a whole: the editor, made
+  // on first use, stands elsewhere in it, and Qt would go from there.
+  for (QWidget* w = forward ? nextInFocusChain() : previousInFocusChain();
+       w != nullptr && w != this; w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+    if (isAncestorOf(w) || w->window() != window()) continue;
+    if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled()) continue;
+    w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+  }
+  return false;
+}
+
+bool TMyCustomGrid::event(QEvent* event) {
+  return TabKey(event) || QTableView::event(event);
 }
 
 void TMyCustomGrid::keyPressEvent(QKeyEvent* event) {

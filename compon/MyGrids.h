@@ -153,6 +153,23 @@ class TInplaceEdit : public TXAlignEdit {
       loadedCell_ = {-1, -1};
   }
   bool MouseDown() const { return mouseDown_; }
+  // The user has just moved to the cell and not typed in it yet: the first
+  // key typed replaces its whole text, and a click into the editor selects
+  // it all instead of placing the caret. Typing (or placing the caret with
+  // Home, End, F2 or a double click) ends it; loading another cell starts it.
+  bool Fresh() const;
+  // The text all selected, to be replaced by the next key.
+  void MarkFresh();
+  // The caret and selection of what the user is typing in the cell, to be
+  // put back after the cell is loaded again; none when he is not typing there.
+  struct TCaret {
+    QString text;
+    int position = 0;
+    int selectionStart = -1;
+    int selectionLength = 0;
+  };
+  std::optional<TCaret> TypingIn(TGridCoord cell) const;
+  void RestoreCaret(const TCaret& caret);
   // The grid's; set by the grid.
   TDragMode DragMode() const { return dragMode_; }
   void SetDragMode(TDragMode mode) { dragMode_ = mode; }
@@ -174,6 +191,8 @@ class TInplaceEdit : public TXAlignEdit {
   void Place(const QRect& cellRect, bool redraw);
   // Sends the key to the grid's key handling; true when it is then dropped.
   void ToGrid(QKeyEvent* event);
+  // The user typed in the cell or placed the caret: it is fresh no more.
+  void UserTookCell();
   bool KeyPressPart(QKeyEvent* event);
   // A drag from the editor drags the grid, unless it follows the last press
   // so closely that it is a double click with a shaky hand.
@@ -182,6 +201,9 @@ class TInplaceEdit : public TXAlignEdit {
   TMyCustomGrid* grid_;
   QString loaded_;
   TGridCoord loadedCell_{-1, -1};
+  // The cell the user typed in (or placed the caret in) since he moved there.
+  TGridCoord userCell_{-1, -1};
+  bool freshClick_ = false;  // the last press selected the fresh text all
   bool mouseDown_ = false;
   TDragMode dragMode_ = dmManual;
   QPoint pressAt_;              // the last left press, in the editor
@@ -309,6 +331,11 @@ class TMyCustomGrid : public QTableView {
   // Passes a drag event over a part of the grid (its header, an editor laid
   // over a cell) to the grid; false for any other event.
   bool PassDrag(QWidget* part, QEvent* event);
+  // A Tab or Shift+Tab pressed on the grid or one of its editors: in a grid
+  // edited in place it goes to the next or previous editable cell, as Enter
+  // does, and answers true; false leaves the key to Qt, which moves the focus
+  // out of the grid (past the last editable cell, or before the first).
+  bool TabKey(QEvent* event);
 
   // The colours a selected cell is painted with.
   TZylColor GetSelectedColor(int col, int row) const;
@@ -317,7 +344,9 @@ class TMyCustomGrid : public QTableView {
   // ---- Virtual operations ----
   virtual bool ShowDatePicker(int col, int row) = 0;
   virtual void PopupKeyUp(QObject* sender, int& key, Qt::KeyboardModifiers shift) = 0;
-  virtual void MoveToNextEditableCell(bool backwards) = 0;
+  // Moves on after Enter or Tab (backwards with Shift); false when no
+  // editable cell lies further that way (the cell stays).
+  virtual bool MoveToNextEditableCell(bool backwards) = 0;
   virtual bool NothingCallsThis() { return false; }
   virtual void UpdateEdit();
   virtual bool CanEditShow();
@@ -450,6 +479,7 @@ class TMyCustomGrid : public QTableView {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   bool focusNextPrevChild(bool next) override;
+  bool event(QEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -473,7 +503,12 @@ class TMyCustomGrid : public QTableView {
   TGridDrawState DrawState(int col, int row) const;
   void LoadEditor();
   int ModelRows() const;
+  // Tab and Shift+Tab inside the grid; false when the focus is to leave it.
   bool TabNavigation(bool forward);
+  // Gives the focus to the window's next (or previous) control outside the
+  // grid; false when there is none.
+  bool LeaveByTab(bool forward);
+  bool EditsInPlace() const;
 
   std::unique_ptr<TSortGridData> data_;
   class TGridTableModel* model_;

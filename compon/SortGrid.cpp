@@ -51,19 +51,15 @@ Qt::Alignment HorizontalFlag(TAlignment a) {
 
 constexpr int kButtonWidth = 16;
 
-const char* const kGeenDatum = "%s is geen geldige datum";
-
 }  // namespace
 
 // ---- TXDateTimePicker ----
 
 TXDateTimePicker::TXDateTimePicker(TSortGrid* grid)
-    : QDateEdit(grid->viewport()), grid_(grid), dragMode_(grid->DragMode()) {
-  setCalendarPopup(true);
+    : TDatumEdit(grid->viewport()), grid_(grid), dragMode_(grid->DragMode()) {
   setAcceptDrops(true);
   lineEdit()->setAcceptDrops(false);
   lineEdit()->installEventFilter(this);
-  setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
   setMinimumDate(QDate(100, 1, 1));
   hide();
   // Choosing a day in the calendar closes the picker up.
@@ -81,33 +77,21 @@ void TXDateTimePicker::keyPressEvent(QKeyEvent* event) {
       grid_->MoveToNextEditableCell((event->modifiers() & Qt::ShiftModifier) != 0);
       return;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: {
-      grid_->CloseDatePicker(true);
-      int key = event->key();
-      grid_->KeyDown(key, event->modifiers());
+    case Qt::Key_Backtab:
+      TakeTab(event);
       return;
-    }
     case Qt::Key_Escape:
       Accept = false;
       grid_->CloseDatePicker(false);
       return;
     default:
-      QDateEdit::keyPressEvent(event);
+      // The grid refuses a day the calendar lacks when the picker closes.
+      QDateTimeEdit::keyPressEvent(event);
   }
 }
 
-QValidator::State TXDateTimePicker::validate(QString& input, int& pos) const {
-  TDateTime datum = EmptyDate;
-  std::string melding;
-  const std::string tekst = FromQString(input);
-  static const QRegularExpression kVolledig(QStringLiteral("^\\d\\d-\\d\\d-\\d{4}$"));
-  if (kVolledig.match(input).hasMatch() && !CheckDMYText(tekst, datum, melding))
-    return QValidator::Intermediate;
-  return QDateEdit::validate(input, pos);
-}
-
 void TXDateTimePicker::focusOutEvent(QFocusEvent* event) {
-  QDateEdit::focusOutEvent(event);
+  QDateTimeEdit::focusOutEvent(event);
   const QWidget* now = QApplication::focusWidget();
   if (now && calendarWidget()->isAncestorOf(now)) return;  // its own calendar
   if (calendarWidget()->isVisible()) return;
@@ -118,7 +102,19 @@ void TXDateTimePicker::focusOutEvent(QFocusEvent* event) {
     });
 }
 
+// Tab and Shift+Tab take the date and go on to the grid's next or previous
+// editable cell, as from any other cell (not to the date's next section).
+bool TXDateTimePicker::TakeTab(QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (key != Qt::Key_Tab && key != Qt::Key_Backtab) return false;
+  grid_->CloseDatePicker(true);
+  grid_->TabKey(event);
+  return true;
+}
+
 bool TXDateTimePicker::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lineEdit() && TakeTab(event)) return true;
   if (watched == lineEdit() && dragMode_ == dmAutomatic) {
     if (event->type() == QEvent::MouseButtonPress) {
       const auto* e = static_cast<QMouseEvent*>(event);
@@ -136,11 +132,11 @@ bool TXDateTimePicker::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   }
-  return QDateEdit::eventFilter(watched, event);
+  return QDateTimeEdit::eventFilter(watched, event);
 }
 
 bool TXDateTimePicker::event(QEvent* event) {
-  return grid_->PassDrag(this, event) || QDateEdit::event(event);
+  return grid_->PassDrag(this, event) || TakeTab(event) || QDateTimeEdit::event(event);
 }
 
 // ---- TSortGrid ----
@@ -593,7 +589,7 @@ void TSortGrid::UpdateEdit() {
     pal.setColor(QPalette::Text, ToQColor(format.Font.Color));
     editor->setAlignment(HorizontalFlag(format.AlignmentHorz));
     editor->setFont(format.Font.Qt());
-    editor->selectAll();
+    if (editor->Fresh()) editor->selectAll();
   }
   editor->setPalette(pal);
 }
@@ -777,14 +773,19 @@ void TSortGrid::PrevCell(int col, int row, int& prevCol, int& prevRow) {
     prevRow = RowCount() - 1;
 }
 
-void TSortGrid::MoveToNextEditableCell(bool backwards) {
-  if (!ValidateRememberedCell()) return;
+bool TSortGrid::MoveToNextEditableCell(bool backwards) {
+  // A refused text keeps the cursor in its cell: nothing to leave for.
+  if (!ValidateRememberedCell()) return true;
   int c = Col(), r = Row();
   if (!OnIsEditable) {
-    if (backwards)
+    const int first = std::min(FixedCols(), ColCount() - 1);
+    if (backwards) {
+      if (c == first && r == 1) return false;
       PrevCell(c, r, c, r);
-    else
+    } else {
       NextCell(c, r, c, r);
+      if (r == Row() && c <= Col()) return false;  // no cell further on
+    }
   } else {
     const int first = std::min(FixedCols(), ColCount() - 1);
     bool found = false, pastLastCell = false;
@@ -792,7 +793,7 @@ void TSortGrid::MoveToNextEditableCell(bool backwards) {
       if (backwards) {
         if (c == first && r == 1) break;
         PrevCell(c, r, c, r);
-      } else if (c == ColCount() - 1 && r == RowCount() - 1) {
+      } else if (c >= ColCount() - 1 && r >= RowCount() - 1) {
         // Past the last cell only the form can lead on (to a row it adds);
         // where it does not, the walk gives up and the cell stays current.
         if (!OnEnterLastCell || pastLastCell) break;
@@ -808,12 +809,13 @@ void TSortGrid::MoveToNextEditableCell(bool backwards) {
       }
       OnIsEditable(this, c, r, found);
     }
-    if (!found) return;  // nothing editable that way: stay
+    if (!found) return false;  // nothing editable that way: stay
   }
-  if (c < 0 || c >= ColCount() || r < 1 || r >= RowCount()) return;
+  if (c < 0 || c >= ColCount() || r < 1 || r >= RowCount()) return false;
   MoveCurrent(c, r, true, true);
   UpdateEdit();
   ClampInView({c, r});
+  return true;
 }
 
 void TSortGrid::GotoCell(int col, int row, bool scroll) {
@@ -1161,13 +1163,12 @@ void TSortGrid::CloseDatePicker(bool store) {
   const int col = datePicker_->CellCol, row = datePicker_->CellRow;
   // A typed text that is no date (31-02-2026) is refused with a message: the
   // picker would otherwise silently keep or move to another day.
-  const std::string getypt = FromQString(datePicker_->text());
-  TDateTime gelezen = EmptyDate;
-  std::string melding;
-  const bool geweigerd = store && datePicker_->Accept && !CheckDMYText(getypt, gelezen, melding);
+  const std::string melding = datePicker_->Melding();
+  const bool geweigerd = store && datePicker_->Accept && !melding.empty();
   if (geweigerd) store = false;
   if (store && datePicker_->Accept && row >= 1 && row < RowCount() && col >= 0 &&
       col < ColCount()) {
+    datePicker_->interpretText();  // the day typed, not only the last one taken
     const QDate day = datePicker_->date();
     const TDateTime date = FromQDateTime(QDateTime(day, QTime(0, 0)));
     SetCells(col, row, day.year() < 1900 ? std::string() : DateToDMYText(date));
@@ -1179,7 +1180,7 @@ void TSortGrid::CloseDatePicker(bool store) {
   datePicker_->CellCol = datePicker_->CellRow = -1;
   datePicker_->hide();
   ClosePopup();
-  if (geweigerd) ShowMessageFmtBeep(kGeenDatum, SingleQuoted(getypt));
+  if (geweigerd) ShowMessageBeep(melding);
 }
 
 void TSortGrid::ShowCellList(int col, int row) {
@@ -1486,7 +1487,7 @@ void TSortGrid::SortByColumn(int col) {
   if (InplaceEditor()) InvalidateEditor();
   RememberCell();
   ClampInView({Col(), Row()});
-  if (hadFocus && isVisible()) setFocus(Qt::OtherFocusReason);
+  if (hadFocus && !FocusedWithin() && isVisible()) setFocus(Qt::OtherFocusReason);
 }
 
 // ---- Adding, clearing, filtering ----

@@ -11,7 +11,6 @@
 // Thread-safety: GUI thread only.
 #pragma once
 
-#include <QDateEdit>
 #include <QImage>
 #include <QMenu>
 #include <QPointer>
@@ -25,6 +24,7 @@
 #include "classes/sortGridData.h"
 #include "compon/EditType.h"
 #include "compon/MyGrids.h"
+#include "compon/datumEditU.h"
 #include "compon/gridSettingsU.h"
 #include "compon/pendingEditU.h"
 
@@ -60,9 +60,9 @@ struct TPrintOptions {
   unsigned PreviewPage = 0;
 };
 
-// The date picker of date cells: a date edit with a calendar, laid over the
+// The date picker of date cells: the program's day picker, laid over the
 // cell it edits.
-class TXDateTimePicker : public QDateEdit {
+class TXDateTimePicker : public TDatumEdit {
  public:
   explicit TXDateTimePicker(TSortGrid* grid);
   int CellCol = -1;
@@ -75,14 +75,12 @@ class TXDateTimePicker : public QDateEdit {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
-  // A whole date typed that the calendar lacks (31-02-2026) stays as typed,
-  // so that closing can refuse it, rather than being moved to a real day.
-  QValidator::State validate(QString& input, int& pos) const override;
   // Its drag start drags the grid; drags over it are drags over the grid.
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
 
  private:
+  bool TakeTab(QEvent* event);
   TSortGrid* grid_;
   TDragMode dragMode_;
   QPoint pressAt_{-1, -1};  // an automatic drag starts on moving on
@@ -192,7 +190,7 @@ class TSortGrid : public TMyStringGrid, public TRememberedGrid, public TPendingE
   void ScrollToCell(int col, int row);
   void NextCell(int col, int row, int& nextCol, int& nextRow);
   void PrevCell(int col, int row, int& prevCol, int& prevRow);
-  void MoveToNextEditableCell(bool backwards) override;
+  bool MoveToNextEditableCell(bool backwards) override;
   void AutoSizeColumn(int col, bool force);
   bool ShowDatePicker(int col, int row) override;
   void ShowCellList(int col, int row);

@@ -17,11 +17,9 @@ const char* const kResetDatum = "reset datum";
 
 TDateSelector::TDateSelector(QWidget* parent)
     : QWidget(parent),
-      picker_(new QDateTimeEdit(this)),
+      picker_(new TDatumEdit(this)),
       button_(new TZylBitButton(this)),
       label_(new QLabel(this)) {
-  picker_->setCalendarPopup(true);
-  picker_->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
   picker_->setMinimumDate(QDate(1753, 1, 1));
   label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   label_->setTextFormat(Qt::PlainText);

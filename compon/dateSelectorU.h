@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "All/zylDates.h"
+#include "compon/datumEditU.h"
 #include "compon/zylButtons.h"
 
 class TDateSelector : public QWidget {
@@ -34,7 +35,7 @@ class TDateSelector : public QWidget {
   QSize minimumSizeHint() const override;
   QSize sizeHint() const override;
 
-  QDateTimeEdit* Picker() const { return picker_; }
+  TDatumEdit* Picker() const { return picker_; }
   TZylBitButton* Button() const { return button_; }
   QLabel* NoDateLabel() const { return label_; }
 
@@ -48,7 +49,7 @@ class TDateSelector : public QWidget {
   // The design's 90 pixels, or what the wider caption needs.
   int ButtonWidth() const;
 
-  QDateTimeEdit* picker_;
+  TDatumEdit* picker_;
   TZylBitButton* button_;
   QLabel* label_;
   int dateWidthPerc_ = 52;

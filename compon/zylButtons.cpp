@@ -298,6 +298,23 @@ bool TZylBitButton::event(QEvent* event) {
   return TZylButtonBase::event(event);
 }
 
+TZylBitButton* DefaultButton(QWidget* window, const std::vector<TZylBitButton*>& buttons) {
+  std::vector<TZylBitButton*> live;
+  for (TZylBitButton* b : buttons)
+    if (b->isEnabled() && b->isVisibleTo(window)) live.push_back(b);
+  for (TZylBitButton* b : live)
+    if (b->Default()) return b;
+  // A dialog that names no default button still answers Enter with its
+  // "Ok" (a window whose only button closes it is no such dialog).
+  for (TZylBitButton* b : live)
+    if (b->text()
+            .remove(QLatin1Char('&'))
+            .trimmed()
+            .compare(QStringLiteral("Ok"), Qt::CaseInsensitive) == 0)
+      return b;
+  return nullptr;
+}
+
 bool HandleDialogKey(QWidget* window, int key) {
   if (!window) return false;
   // The class has no meta-object of its own: findChildren<TZylBitButton*>
@@ -311,11 +328,10 @@ bool HandleDialogKey(QWidget* window, int key) {
       focused->KeyClick();
       return true;
     }
-    for (TZylBitButton* b : buttons)
-      if (b->Default() && b->isEnabled() && b->isVisibleTo(window)) {
-        b->KeyClick();
-        return true;
-      }
+    if (TZylBitButton* b = DefaultButton(window, buttons)) {
+      b->KeyClick();
+      return true;
+    }
   } else if (key == Qt::Key_Escape) {
     for (TZylBitButton* b : buttons)
       if (b->Cancel() && b->isEnabled() && b->isVisibleTo(window)) {

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QPointer>
 #include <functional>
+#include <vector>
 
 // Common state of the four buttons: mouse over, pressed, the bound action.
 class TZylButtonBase : public QAbstractButton {
@@ -128,7 +129,11 @@ class TZylImgButton : public TZylButtonBase {
 };
 
 // Enter and Escape in a window: Enter clicks the focused TZylBitButton, else
-// the window's enabled, visible Default button; Escape its Cancel button.
+// the window's default button (DefaultButton); Escape its Cancel button.
 // Answers whether a button took the key. Every TZylBitButton's window routes
-// its unhandled Enter and Escape keys here.
+// its unhandled Enter and Escape keys here, whatever control has the focus
+// (a multi-line text and a grid being edited keep Enter for themselves).
 bool HandleDialogKey(QWidget* window, int key);
+// Of the window's enabled, visible buttons: the one marked Default; else the
+// one captioned "Ok"; else none.
+TZylBitButton* DefaultButton(QWidget* window, const std::vector<TZylBitButton*>& buttons);

@@ -254,6 +254,19 @@ class TCacheList {
     return true;
   }
 
+  // Clean buffers, in use or not.
+  size_t CleanCount() const { return cleanCount_; }
+  // Room for units new buffers beside every buffer that is dirty: the
+  // capacity grows so that taking them recycles only clean buffers that
+  // were there before (the least recently used come first), never one of
+  // those units. Where dirty buffers cannot be written to make room (a
+  // transaction), they would otherwise leave less clean room than a read
+  // brings, and the read would recycle its own first units.
+  void RoomBesideDirty(size_t units) {
+    const size_t dirty = count_ > cleanCount_ ? count_ - cleanCount_ : 0;
+    capacity = std::max(capacity, dirty + units);
+  }
+
   // The least recently used buffer that is neither dirty nor in use.
   T* FindVictim() const {
     for (T* b = cleanLast_; b != nullptr; b = b->PriorUsed)
@@ -284,6 +297,7 @@ class TCacheList {
     }
     index_.Clear();
     count_ = 0;
+    cleanCount_ = 0;
     cleanFirst_ = cleanLast_ = dirtyFirst_ = newest_ = nullptr;
   }
 
@@ -320,7 +334,8 @@ class TCacheList {
   template <class OffsetOf, class Write, class Chosen>
   bool WriteDirty(int64_t size, int64_t readStart, int64_t readLength, OffsetOf offsetOf,
                   Write write, Chosen chosen) {
-    return WriteRuns(size, readStart, readLength, offsetOf, write, chosen, [] {}, false);
+    return WriteRuns(
+        size, readStart, readLength, offsetOf, write, chosen, [] {}, false);
   }
   // write(run) may only stage a run; finish() then writes what was staged.
   // When either raises, every run counts as unwritten and stays dirty.
@@ -439,10 +454,10 @@ class TCacheList {
       k.first = k.second->UsedStamp;
     // Buffers used in the order of their numbers (a change along the
     // records) come here oldest first: reversed, as a sort would leave them.
-    const auto oldestFirst = std::adjacent_find(keyed_.begin(), keyed_.end(),
-                                                [](const TKeyed& a, const TKeyed& b) {
-                                                  return a.first >= b.first;
-                                                }) == keyed_.end();
+    const auto oldestFirst =
+        std::adjacent_find(keyed_.begin(), keyed_.end(), [](const TKeyed& a, const TKeyed& b) {
+          return a.first >= b.first;
+        }) == keyed_.end();
     if (oldestFirst)
       std::reverse(keyed_.begin(), keyed_.end());
     else
@@ -475,7 +490,9 @@ class TCacheList {
     b->NextUsed = first;
     if (first != nullptr) first->PriorUsed = b;
     first = b;
-    if (!dirty && cleanLast_ == nullptr) cleanLast_ = b;
+    if (dirty) return;
+    ++cleanCount_;
+    if (cleanLast_ == nullptr) cleanLast_ = b;
   }
   void Detach(T* b, bool dirty) {
     T*& first = dirty ? dirtyFirst_ : cleanFirst_;
@@ -488,9 +505,11 @@ class TCacheList {
     else if (!dirty && cleanLast_ == b)
       cleanLast_ = b->PriorUsed;
     b->NextUsed = b->PriorUsed = nullptr;
+    if (!dirty) --cleanCount_;
   }
   // Into the clean list before at (nullptr: at its end).
   void InsertBefore(T* b, T* at) {
+    ++cleanCount_;
     b->NextUsed = at;
     b->PriorUsed = at != nullptr ? at->PriorUsed : cleanLast_;
     if (b->PriorUsed != nullptr)
@@ -527,7 +546,8 @@ class TCacheList {
   T* dirtyFirst_ = nullptr;  // dirty buffers, in no order
   T* newest_ = nullptr;
   uint64_t clock_ = 0;
-  size_t count_ = 0;  // buffers in the index
+  size_t count_ = 0;       // buffers in the index
+  size_t cleanCount_ = 0;  // buffers in the clean list
   TNumberIndex<T> index_;
   // A flush's buffers with their number or stamp beside them.
   using TKeyed = std::pair<uint64_t, T*>;

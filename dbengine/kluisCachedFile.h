@@ -197,6 +197,9 @@ class TCachedFile : public TTableFile {
         f->readStart_ = 0;
       }
     } reset{this};
+    // Dirty buffers that may not be written stay; the units read go beside
+    // them.
+    if (!MayWriteDirty()) cache_.RoomBesideDirty(size_t(last - first + 1));
     kluis::GrowMem(readLength_, kBufferGrowStep, readBuffer_);
     const int64_t got = ReadAt(readStart_, readBuffer_.data(), readLength_, ShortReadAllowed());
     ++readOps_;

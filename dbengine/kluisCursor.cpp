@@ -713,6 +713,16 @@ bool TDataCursor::CheckForChanges() {
   return true;
 }
 
+std::array<int32_t, 3> TDataCursor::ChangeCounters() {
+  if (!open_) RaiseError(KLUIS_NOCURRREC);
+  // Outside a lock of this process the headers are read again; under one
+  // they are the files' already.
+  CheckForChanges();
+  return {
+      table_->DataFile().GetChangeCount(), table_->IndexFile().GetChangeCounter(),
+      table_->HasBlobs() && table_->BlobFile().IsOpen() ? table_->BlobFile().GetChangeCount() : 0};
+}
+
 void TDataCursor::ReadLockTable() {
   if (!open_ || SkipChecks() || readOnly_) return;
   table_->ReadLockTable();

@@ -141,6 +141,9 @@ bool TDiskServices::Truncate(TDiskHandle handle) {
 bool TDiskServices::Flush(TDiskHandle handle) {
   return osfile::FlushDiskFile(handle);
 }
+const uint8_t* TDiskServices::Map(TDiskHandle handle, int64_t length) {
+  return osfile::MapDiskFile(handle, length);
+}
 bool TDiskServices::Stamp(TDiskHandle handle, osfile::TDiskFileStamp& stamp) {
   return osfile::StampDiskFile(handle, stamp);
 }

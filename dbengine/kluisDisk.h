@@ -42,6 +42,11 @@ class TDiskServices {
   // Several places' bytes one after another from offset, in one write.
   virtual int64_t WritePartsAt(osfile::TDiskHandle handle, const osfile::TDiskPart* parts,
                                size_t count, int64_t offset);
+  // A read-only view of the file's bytes [0, length) (osfile::MapDiskFile,
+  // let go with osfile::UnmapDiskFile): the reads it covers are copies from
+  // it. Services that change what a read does answer nullptr, so that every
+  // read still comes to them.
+  virtual const uint8_t* Map(osfile::TDiskHandle handle, int64_t length);
   virtual bool Truncate(osfile::TDiskHandle handle);
   virtual bool Flush(osfile::TDiskHandle handle);
   virtual bool Stamp(osfile::TDiskHandle handle, osfile::TDiskFileStamp& stamp);

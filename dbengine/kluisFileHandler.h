@@ -41,6 +41,10 @@ class TFileHandler {
   // Several places at once; raises nothing: each read's done tells (-1 for
   // a failed one).
   void ReadScattered(osfile::TDiskRead* reads, size_t count);
+  // The file may have changed size behind this handler (another writer).
+  void SizeUnknown() {
+    if (file_ != nullptr) file_->SizeUnknown();
+  }
   // Ends the file at size (a write of 0 bytes there).
   virtual void TruncateAt(int64_t size);
 

@@ -22,7 +22,14 @@ std::string ListKey(const std::string& name) {
 // ---- TAbstractFile -----------------------------------------------------------
 
 TAbstractFile::TAbstractFile(std::string name, bool exclusiveOpen, bool temporaryFile)
-    : exclusive(exclusiveOpen), temporary(temporaryFile), name_(std::move(name)) {}
+    : exclusive(exclusiveOpen), temporary(temporaryFile) {
+  SetName(name);
+}
+
+void TAbstractFile::SetName(const std::string& name) {
+  name_ = name;
+  key_ = ::ListKey(name);
+}
 
 int TAbstractFile::FindHandle(uint32_t id) const {
   for (size_t i = 0; i < handles_.size(); ++i)
@@ -90,7 +97,7 @@ void TMemoryFile::CloseFile(uint32_t id) {
 
 int32_t TMemoryFile::RenameFile(const std::string& newName) {
   std::lock_guard<std::recursive_mutex> g(guard_);
-  name_ = newName;
+  SetName(newName);
   return 0;
 }
 
@@ -202,7 +209,60 @@ bool TMemoryFile::UnlockSpan(uint64_t length, uint64_t offset) {
 // ---- TPhysicalFile -----------------------------------------------------------
 
 TPhysicalFile::~TPhysicalFile() {
+  DropView();
   if (handle_ != osfile::kInvalidHandle) DiskServices().Close(handle_);
+}
+
+// A read the view covers costs a copy; one it does not goes to the file. The
+// file's size is learned (a status call) only when a read reaches past what
+// the view is known to hold, or after a change behind this object's back;
+// the view is made again, with room to grow, when the file outgrew it.
+const uint8_t* TPhysicalFile::ViewUpTo(int64_t end) {
+  if (end <= viewValid_ && osfile::LostViews() == viewLosses_ && &DiskServices() == viewMaker_)
+    return view_;
+  return ViewAgain(end);
+}
+
+const uint8_t* TPhysicalFile::ViewAgain(int64_t end) {
+  TDiskServices& disk = DiskServices();
+  if (handle_ == osfile::kInvalidHandle || held_ || result_ || refusedBy_ == &disk) return nullptr;
+  // Other services than those that made the view (a test's) are asked for
+  // every read.
+  if (view_ != nullptr && viewMaker_ != &disk) return nullptr;
+  // A view whose file was cut under it by someone else reads zeros there:
+  // it goes.
+  if (view_ != nullptr && osfile::LostViews() != viewLosses_ && osfile::ViewLost(view_)) DropView();
+  viewLosses_ = osfile::LostViews();
+  osfile::TDiskFileStamp stamp;
+  if (!disk.Stamp(handle_, stamp)) return nullptr;
+  viewValid_ = std::min(stamp.size, viewLength_);
+  if (stamp.size < end) return nullptr;
+  if (stamp.size > viewLength_) {
+    DropView();
+    constexpr int64_t kRoom = int64_t(1) << 20;
+    const int64_t length = (stamp.size + stamp.size / 4 + kRoom - 1) / kRoom * kRoom;
+    view_ = disk.Map(handle_, length);
+    if (view_ == nullptr) {
+      refusedBy_ = &disk;
+      return nullptr;
+    }
+    viewMaker_ = &disk;
+    viewLength_ = length;
+    viewValid_ = stamp.size;
+  }
+  return view_;
+}
+
+void TPhysicalFile::DropView() {
+  if (view_ != nullptr) osfile::UnmapDiskFile(view_, viewLength_);
+  view_ = nullptr;
+  viewMaker_ = nullptr;
+  viewLength_ = viewValid_ = 0;
+}
+
+void TPhysicalFile::SizeUnknown() {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  viewValid_ = 0;
 }
 
 int64_t TPhysicalFile::GetSize() {
@@ -220,7 +280,7 @@ int32_t TPhysicalFile::CreateFile() {
   std::lock_guard<std::recursive_mutex> g(guard_);
   TDiskServices& disk = DiskServices();
   if (handle_ != osfile::kInvalidHandle) return Negative(KLUIS_OSEACCES);
-  handle_ = disk.Create(name_, temporary);
+  handle_ = disk.Create(Name(), temporary);
   if (handle_ == osfile::kInvalidHandle) return Negative(disk.LastErrorCode());
   end_ = -1;
   readOnly = false;
@@ -234,19 +294,19 @@ int32_t TPhysicalFile::OpenFile() {
   TDiskServices& disk = DiskServices();
   end_ = -1;
   readOnlyAttribute = false;
-  const int32_t attr = disk.Attributes(name_);
+  const int32_t attr = disk.Attributes(Name());
   if (attr == -1) return Negative(disk.LastErrorCode());
   if (attr & osfile::kAttrReadOnly) {
     readOnly = true;
     readOnlyAttribute = true;
   }
   const uint8_t sharing = exclusive ? osfile::kShareExclusive : osfile::kShareDenyNone;
-  if (!readOnly) handle_ = disk.Open(name_, osfile::kAccessReadWrite | sharing, temporary);
+  if (!readOnly) handle_ = disk.Open(Name(), osfile::kAccessReadWrite | sharing, temporary);
   if (handle_ == osfile::kInvalidHandle) {
     // Marked read-only or not writable: open for reading only. A file that
     // another open holds is in use, not read-only: that refusal stands.
     if (!readOnly && disk.LastFailureWasSharing()) return Negative(KLUIS_OSEACCES);
-    handle_ = disk.Open(name_, osfile::kAccessRead | sharing, temporary);
+    handle_ = disk.Open(Name(), osfile::kAccessRead | sharing, temporary);
     if (handle_ == osfile::kInvalidHandle) return Negative(disk.LastErrorCode());
     readOnly = true;
   }
@@ -257,10 +317,13 @@ void TPhysicalFile::CloseFile(uint32_t id) {
   std::lock_guard<std::recursive_mutex> g(guard_);
   RemoveHandle(id);
   if (handles_.empty() && handle_ != osfile::kInvalidHandle) {
+    DropView();
+    refusedBy_ = nullptr;
     // A held file is temporary: the close deletes it, held bytes and all.
     DiskServices().Close(handle_);
     handle_ = osfile::kInvalidHandle;
     held_ = false;
+    result_ = false;
     heldImage_.EndAt(0);
   }
 }
@@ -269,15 +332,15 @@ int32_t TPhysicalFile::RenameFile(const std::string& newName) {
   std::lock_guard<std::recursive_mutex> g(guard_);
   if (held_ && !Spill()) return Negative(KLUIS_WRITEERR);
   TDiskServices& disk = DiskServices();
-  if (!disk.Rename(name_, newName)) return Negative(disk.LastErrorCode());
-  name_ = newName;
+  if (!disk.Rename(Name(), newName)) return Negative(disk.LastErrorCode());
+  SetName(newName);
   return 0;
 }
 
 int32_t TPhysicalFile::DeleteFile() {
   std::lock_guard<std::recursive_mutex> g(guard_);
   TDiskServices& disk = DiskServices();
-  if (!disk.Delete(name_)) return Negative(disk.LastErrorCode());
+  if (!disk.Delete(Name())) return Negative(disk.LastErrorCode());
   return 0;
 }
 
@@ -306,12 +369,14 @@ int64_t TPhysicalFile::Write(uint32_t, const void* buffer, size_t count) {
   }
   TDiskServices& disk = DiskServices();
   end_ = -1;  // the position written at is not followed here
-  if (count == 0) return disk.Truncate(handle_) ? 0 : -1;
+  if (count == 0) {
+    viewValid_ = 0;
+    return disk.Truncate(handle_) ? 0 : -1;
+  }
   return disk.Write(handle_, buffer, count);
 }
 
-int64_t TAbstractFile::WritePartsAt(const osfile::TDiskPart* parts, size_t count,
-                                    int64_t offset) {
+int64_t TAbstractFile::WritePartsAt(const osfile::TDiskPart* parts, size_t count, int64_t offset) {
   std::vector<uint8_t> joined;
   for (size_t k = 0; k < count; ++k) {
     const auto* bytes = static_cast<const uint8_t*>(parts[k].bytes);
@@ -330,6 +395,12 @@ int64_t TPhysicalFile::ReadAt(void* buffer, size_t count, int64_t offset) {
   std::lock_guard<std::recursive_mutex> g(guard_);
   if (handle_ == osfile::kInvalidHandle) return -1;
   if (held_) return heldImage_.CopyOut(buffer, count, offset);
+  if (offset >= 0 && count > 0) {
+    if (const uint8_t* view = ViewUpTo(offset + int64_t(count))) {
+      std::memcpy(buffer, view + offset, count);
+      return int64_t(count);
+    }
+  }
   return DiskServices().ReadAt(handle_, buffer, count, offset);
 }
 
@@ -343,8 +414,7 @@ int64_t TPhysicalFile::WriteAt(const void* buffer, size_t count, int64_t offset)
   return WriteParts(&part, 1, offset);
 }
 
-int64_t TPhysicalFile::WritePartsAt(const osfile::TDiskPart* parts, size_t count,
-                                    int64_t offset) {
+int64_t TPhysicalFile::WritePartsAt(const osfile::TDiskPart* parts, size_t count, int64_t offset) {
   std::lock_guard<std::recursive_mutex> g(guard_);
   if (handle_ == osfile::kInvalidHandle) return -1;
   if (HoldsUpTo(offset + osfile::PartsBytes(parts, count))) {
@@ -364,7 +434,9 @@ int64_t TPhysicalFile::WritePartsAt(const osfile::TDiskPart* parts, size_t count
 // file grown in 128 KB writes took twice as long as into one grown a page at
 // a time. Units, blocks and index pages are written back one page at a time,
 // so the part of a write past the file's end goes out one page per call;
-// the rest as it comes. Only growth pays the extra calls, once per page.
+// the rest as it comes. Only growth pays the extra calls, once per page. A
+// statement's own result is never written back a page at a time: its
+// growth goes out as it comes.
 int64_t TPhysicalFile::WriteParts(const osfile::TDiskPart* parts, size_t count, int64_t offset) {
   constexpr int64_t kSystemPage = 4096;
   TDiskServices& disk = DiskServices();
@@ -373,12 +445,19 @@ int64_t TPhysicalFile::WriteParts(const osfile::TDiskPart* parts, size_t count, 
                   : disk.WritePartsAt(handle_, run, n, at);
   };
   const int64_t total = osfile::PartsBytes(parts, count);
+  // What reached the file is there for the view too.
+  struct TGrown {
+    TPhysicalFile& file;
+    int64_t end;
+    ~TGrown() { file.Wrote(end); }
+  } grown{*this, offset};
   if (osfile::TDiskFileStamp stamp; end_ < 0 && disk.Stamp(handle_, stamp)) end_ = stamp.size;
   // Where the pages the file has not had yet begin.
   const int64_t fresh = (end_ + kSystemPage - 1) / kSystemPage * kSystemPage;
-  if (end_ < 0 || total == 0 || offset + total <= fresh) {
+  if (end_ < 0 || total == 0 || offset + total <= fresh || result_) {
     const int64_t n = writeRun(parts, count, offset);
     if (n > 0 && end_ >= 0) end_ = std::max(end_, offset + n);
+    if (n > 0) grown.end = offset + n;
     return n;
   }
   // Pieces: what lies before the fresh pages, then each fresh page.
@@ -401,6 +480,7 @@ int64_t TPhysicalFile::WriteParts(const osfile::TDiskPart* parts, size_t count, 
     }
     const int64_t n = writeRun(pieceParts_.data(), pieceParts_.size(), at);
     if (n > 0) end_ = std::max(end_, at + n);
+    if (n > 0) grown.end = at + n;
     if (n != want) return done > 0 ? done + std::max<int64_t>(n, 0) : n;
     done += want;
   }
@@ -409,10 +489,24 @@ int64_t TPhysicalFile::WriteParts(const osfile::TDiskPart* parts, size_t count, 
 
 void TPhysicalFile::ReadScattered(osfile::TDiskRead* reads, size_t count) {
   std::lock_guard<std::recursive_mutex> g(guard_);
-  if (handle_ == osfile::kInvalidHandle || held_)
+  if (handle_ == osfile::kInvalidHandle || held_) {
     TAbstractFile::ReadScattered(reads, count);  // each as ReadAt answers it
-  else
-    DiskServices().ReadScattered(handle_, reads, count);
+    return;
+  }
+  int64_t end = 0;
+  bool placed = true;
+  for (size_t k = 0; k < count; ++k) {
+    placed = placed && reads[k].offset >= 0;
+    end = std::max(end, reads[k].offset + int64_t(reads[k].count));
+  }
+  if (const uint8_t* view = placed && end > 0 ? ViewUpTo(end) : nullptr) {
+    for (size_t k = 0; k < count; ++k) {
+      std::memcpy(reads[k].buffer, view + reads[k].offset, reads[k].count);
+      reads[k].done = int64_t(reads[k].count);
+    }
+    return;
+  }
+  DiskServices().ReadScattered(handle_, reads, count);
 }
 
 bool TPhysicalFile::Flush() {
@@ -455,6 +549,7 @@ void TPhysicalFile::Hold(int64_t limit) {
   heldPosition_ = position;
   holdLimit_ = limit;
   held_ = true;
+  result_ = true;
 }
 
 bool TPhysicalFile::HoldsUpTo(int64_t end) {
@@ -502,7 +597,7 @@ bool TPhysicalFile::UnlockSpan(uint64_t length, uint64_t offset) {
 TAbstractFile* TFileList::Find(const std::string& name, bool inMemory) {
   const std::string key = ListKey(name);
   for (auto& f : files_)
-    if (f->IsMemory() == inMemory && ListKey(f->Name()) == key) return f.get();
+    if (f->IsMemory() == inMemory && f->ListKey() == key) return f.get();
   return nullptr;
 }
 

@@ -5,6 +5,7 @@
 // allowed. Thread-safe: the list and each file object have their own lock.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "platform/osFile.h"
+
+class TDiskServices;
 
 // Called with the percentage copied so far.
 using TCopyProgress = std::function<void(int percent)>;
@@ -67,12 +70,18 @@ class TAbstractFile {
   // nothing is released otherwise.
   virtual bool UnlockSpan(uint64_t length, uint64_t offset) = 0;
   virtual bool IsMemory() const = 0;
+  // The file may have changed size behind this object's back (another
+  // writer's change seen): what it knows of the size is learned again.
+  virtual void SizeUnknown() {}
 
   // Held around every operation; callers hold it across a seek and the
   // transfer after it.
   std::recursive_mutex& Guard() { return guard_; }
   const std::string& Name() const { return name_; }
-  void SetName(const std::string& name) { name_ = name; }
+  void SetName(const std::string& name);
+  // The name as the list compares it (folded case, '/' for '\\'), made
+  // once per name: a temporary name is looked for among every open file.
+  const std::string& ListKey() const { return key_; }
   size_t HandleCount() const { return handles_.size(); }
 
   bool exclusive = false;
@@ -85,9 +94,11 @@ class TAbstractFile {
   void RemoveHandle(uint32_t id);
 
   std::recursive_mutex guard_;
-  std::string name_;
   std::vector<THandleEntry> handles_;
   uint32_t lastHandleId_ = 0;
+
+ private:
+  std::string name_, key_;
 };
 
 // A file's bytes kept in memory: those of a memory file, and those a disk
@@ -165,13 +176,16 @@ class TPhysicalFile : public TAbstractFile {
   bool LockBytes(uint64_t length, uint64_t offset) override;
   bool UnlockSpan(uint64_t length, uint64_t offset) override;
   bool IsMemory() const override { return false; }
+  void SizeUnknown() override;
 
   // Keeps the open file's bytes in memory from now on while they come to at
   // most limit bytes, for a file no other process opens and that is deleted
   // at its close (a statement's own temporary result): its writes, reads
   // and cuts are then copies in memory, not system calls. Past the limit,
   // and before a rename or a forced write, the bytes go to the disk file and
-  // the file goes on there. Nothing when the file is larger already.
+  // the file goes on there, growing by whole writes: it is written once,
+  // in order, and read back in order. Nothing when the file is larger
+  // already.
   void Hold(int64_t limit);
   bool Held() const { return held_; }
 
@@ -182,8 +196,18 @@ class TPhysicalFile : public TAbstractFile {
   bool Spill();
   // Whether a held file stays held with bytes up to end; spilled otherwise.
   bool HoldsUpTo(int64_t end);
+  // The view of the file when the file has bytes up to end and the view
+  // covers them; nullptr when they are to be read.
+  const uint8_t* ViewUpTo(int64_t end);
+  const uint8_t* ViewAgain(int64_t end);
+  void DropView();
+  // Bytes up to end reached the file (a write).
+  void Wrote(int64_t end) {
+    if (view_ != nullptr) viewValid_ = std::max(viewValid_, std::min(end, viewLength_));
+  }
 
   bool held_ = false;
+  bool result_ = false;  // held once: a statement's own result
   int64_t holdLimit_ = 0;
   TFileImage heldImage_;
   int64_t heldPosition_ = 0;  // the one position the handles share
@@ -193,6 +217,18 @@ class TPhysicalFile : public TAbstractFile {
   // (learned again at the next positioned write).
   int64_t end_ = -1;
   std::vector<osfile::TDiskPart> pieceParts_;
+  // Reads through a read-only view of the file (osfile::MapDiskFile): a
+  // copy instead of a system call. The view covers viewLength_ bytes (room
+  // to grow past the file's end) and is read only below viewValid_, bytes
+  // the file is known to have.
+  const uint8_t* view_ = nullptr;
+  int64_t viewLength_ = 0;
+  int64_t viewValid_ = 0;
+  uint64_t viewLosses_ = 0;  // osfile::LostViews when the size was last learned
+  // The services the view came from and services that refused one, only
+  // compared with those in use.
+  const TDiskServices* viewMaker_ = nullptr;
+  const TDiskServices* refusedBy_ = nullptr;
 };
 
 // Every file object of the process. Operations answer a handle id or 0 on

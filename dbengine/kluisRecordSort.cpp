@@ -4,6 +4,7 @@
 #include "dbengine/kluisRecordSort.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <queue>
@@ -323,7 +324,9 @@ class TSortRuns {
       r.Load();
     }
     // The run heads in a heap: the smallest key on top.
+    const bool bytes = keys_.ByteOrder();
     auto later = [&](size_t a, size_t b) {
+      if (bytes) return BytesBefore(runs_[b].Current(), runs_[a].Current(), keySize_);
       return keys_.Compare(runs_[a].Current(), runs_[b].Current(), true) > 0;
     };
     std::priority_queue<size_t, std::vector<size_t>, decltype(later)> heads(later);
@@ -341,13 +344,48 @@ class TSortRuns {
  private:
   void SortLoaded() {
     order_.resize(size_t(count_));
-    for (int32_t i = 0; i < count_; ++i)
-      order_[size_t(i)] = static_cast<uint32_t>(i);
     const uint8_t* k = keyBytes_.data();
     const size_t n = keySize_;
+    if (keys_.ByteOrder()) {
+      // The first eight bytes of each key as one number beside its place:
+      // most comparisons are one of those, without a call or a visit to the
+      // key; the bytes after them decide only between equal ones.
+      prefixed_.resize(size_t(count_));
+      for (int32_t i = 0; i < count_; ++i)
+        prefixed_[size_t(i)] = {KeyPrefix(k + size_t(i) * n, n), static_cast<uint32_t>(i)};
+      std::sort(prefixed_.begin(), prefixed_.end(), [&](const TPrefixed& a, const TPrefixed& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return n > 8 && std::memcmp(k + a.second * n + 8, k + b.second * n + 8, n - 8) < 0;
+      });
+      for (size_t i = 0; i < prefixed_.size(); ++i)
+        order_[i] = prefixed_[i].second;
+      return;
+    }
+    for (int32_t i = 0; i < count_; ++i)
+      order_[size_t(i)] = static_cast<uint32_t>(i);
     std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
       return keys_.Compare(k + a * n, k + b * n, true) < 0;
     });
+  }
+
+  // Up to the first eight bytes of a key as a big-endian number (zeros
+  // after a shorter key): numbers order as the bytes do.
+  static uint64_t KeyPrefix(const uint8_t* key, size_t size) {
+    if (size >= 8) {
+      uint64_t v;
+      std::memcpy(&v, key, 8);
+      return std::endian::native == std::endian::little ? __builtin_bswap64(v) : v;
+    }
+    uint64_t v = 0;
+    for (size_t i = 0; i < size; ++i)
+      v = (v << 8) | key[i];
+    return v << (8 * (8 - size));
+  }
+  // a before b in key order, for keys that order as their bytes.
+  static bool BytesBefore(const uint8_t* a, const uint8_t* b, size_t size) {
+    const uint64_t x = KeyPrefix(a, size), y = KeyPrefix(b, size);
+    if (x != y) return x < y;
+    return size > 8 && std::memcmp(a + 8, b + 8, size - 8) < 0;
   }
 
   void Spill() {
@@ -376,6 +414,8 @@ class TSortRuns {
   int32_t count_ = 0;
   std::vector<uint8_t> records_, keyBytes_, entries_;
   std::vector<uint32_t> order_;
+  using TPrefixed = std::pair<uint64_t, uint32_t>;
+  std::vector<TPrefixed> prefixed_;
   std::string directory_;
   std::vector<std::unique_ptr<TTempFile>> files_;
   std::vector<TRunReader> runs_;

@@ -50,6 +50,8 @@ class TRecordSortKeys {
   void Build(const uint8_t* record, uint8_t* key) const;
   // Below, at or above 0; without full the record-ID tail is left out.
   int Compare(const uint8_t* a, const uint8_t* b, bool full) const;
+  // Keys order as their bytes (no language: Compare is memcmp).
+  bool ByteOrder() const { return languageId_ == 0; }
 
  private:
   struct TField {

@@ -24,6 +24,9 @@ TFilePageCache* TTableFile::PageCache() const {
 
 void TTableFile::DropFilePages() {
   if (filePages_->cache != nullptr) filePages_->cache->Drop(*filePages_);
+  // Pages go when the file may have changed behind the table: so may its
+  // size, which bounds what is read through its view.
+  SizeUnknown();
 }
 
 bool TTableFile::KeptState(const std::array<int32_t, 3>& counters, TKeptFileState& state) {

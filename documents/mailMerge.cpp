@@ -74,6 +74,9 @@ int MergeFields(QTextDocument& doc, const TMergeResolver& resolve) {
         format.setProperty(fieldprop::Filled, true);
         QString text = QString::fromStdString(value.text);
         text.remove(QChar('\r'));
+        // A caption or separator of the field comes only with a value.
+        if (!text.isEmpty())
+          text = MergeFieldBefore(it->format) + text + MergeFieldAfter(it->format);
         c.insertText(text, format);
         break;
       }

@@ -32,6 +32,8 @@ using TMergeResolver = std::function<TMergeValue(const QString& code)>;
 // Fills the fields. Plain text keeps the field's character format and stays
 // a (filled) field until ReleaseMergeMarks; rich text and pictures take the
 // field's place and are no field afterwards; an empty text removes the field.
+// A text that is not empty comes between the field's before and after texts
+// (its switches \b and \f), so a caption prints only with its value.
 // A rich text that cannot be read raises its ERtfError and keeps its field
 // (the fields after it in the document are filled by then). Answers the
 // number of fields filled.

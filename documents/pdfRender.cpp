@@ -10,7 +10,10 @@
 #include <QPdfWriter>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <QTextTable>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -30,6 +33,195 @@ int PageOfPosition(const QTextDocument& doc, int position) {
   }
   const double pageHeight = doc.pageSize().height();
   return pageHeight > 0 ? static_cast<int>(y / pageHeight) + 1 : 1;
+}
+
+// Where a line of a laid-out block lands: its page (from 0) and its top
+// on that page, in the layout's units.
+struct TLinePlace {
+  int page = 0;
+  double top = 0;
+};
+
+TLinePlace PlaceOfLine(const QTextDocument& doc, const QTextBlock& block, int line) {
+  const double pageHeight = std::max(doc.pageSize().height(), 1.0);
+  const QTextLine l = block.layout()->lineAt(line);
+  const double y = doc.documentLayout()->blockBoundingRect(block).top() + l.y();
+  const int page = static_cast<int>((y + l.height() / 2) / pageHeight);
+  return {page, y - page * pageHeight};
+}
+
+// Text, or a cell of a table (a ruled cell is printed even when empty).
+bool HasText(const QTextBlock& block) {
+  return block.layout() != nullptr && block.layout()->lineCount() > 0 &&
+         (!block.text().trimmed().isEmpty() || QTextCursor(block).currentTable() != nullptr);
+}
+
+// A run of paragraphs that keep with the next one (empty paragraphs between
+// them included) is printed on the page of the first text after it: when
+// that text starts a later page than the run's last line, the run starts
+// that page too. A run that already starts a page stays, or a run longer
+// than a page would push its page on for ever. The first row of a table
+// moves the whole table.
+void KeepHeadingsWithText(QTextDocument& doc) {
+  QAbstractTextDocumentLayout* layout = doc.documentLayout();
+  layout->documentSize();
+  QTextBlock run, last;  // the run's first paragraph, the last one with text
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    if (!HasText(block)) continue;
+    if (run.isValid() && PlaceOfLine(doc, block, 0).page >
+                             PlaceOfLine(doc, last, last.layout()->lineCount() - 1).page) {
+      const TLinePlace start = PlaceOfLine(doc, run, 0);
+      if (start.top > block.layout()->lineAt(0).height() / 2) {
+        QTextCursor at(run);
+        if (QTextTable* table = at.currentTable()) {
+          if (table->cellAt(at).row() == 0) {
+            QTextTableFormat f = table->format();
+            f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+            table->setFormat(f);
+          }
+        } else {
+          QTextBlockFormat f = run.blockFormat();
+          f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+          at.setBlockFormat(f);
+        }
+        layout->documentSize();
+      }
+    }
+    if (!KeepsWithNext(block.blockFormat()))
+      run = QTextBlock();
+    else if (!run.isValid())
+      run = block;
+    last = block;
+  }
+}
+
+// Where the lines of a table row stand: the pages (from 0) of the first and
+// the last, -1 for a row without lines, and the row's height.
+struct TRowPlace {
+  int first = -1, last = -1;
+  double height = 0;
+};
+
+TRowPlace PlaceOfRow(const QTextDocument& doc, const QTextTable& table, int row) {
+  TRowPlace place;
+  double top = 0, bottom = 0;
+  for (int c = 0; c < table.columns(); ++c) {
+    const QTextTableCell cell = table.cellAt(row, c);
+    if (cell.row() != row || cell.column() != c) continue;  // part of a merged cell
+    for (QTextBlock b = cell.firstCursorPosition().block();
+         b.isValid() && b.position() <= cell.lastCursorPosition().position(); b = b.next()) {
+      const int lines = b.layout() != nullptr ? b.layout()->lineCount() : 0;
+      if (lines == 0) continue;
+      const QRectF rect = doc.documentLayout()->blockBoundingRect(b);
+      const int page = PlaceOfLine(doc, b, 0).page;
+      const bool firstLines = place.first < 0;
+      place.first = firstLines ? page : std::min(place.first, page);
+      place.last = std::max(place.last, PlaceOfLine(doc, b, lines - 1).page);
+      top = firstLines ? rect.top() : std::min(top, rect.top());
+      bottom = firstLines ? rect.bottom() : std::max(bottom, rect.bottom());
+    }
+  }
+  place.height = bottom - top;
+  return place;
+}
+
+// The first row of the table that does not go on from the page of the rows
+// before it: it starts a later page, or its lines stand on two pages where
+// the row would fit on one; 0 when none. A row that a merged cell runs into
+// from the row above is never one.
+int RowStartingAPage(const QTextDocument& doc, const QTextTable& table) {
+  const double pageHeight = doc.pageSize().height();
+  int before = -1;
+  for (int r = 0; r < table.rows(); ++r) {
+    const TRowPlace place = PlaceOfRow(doc, table, r);
+    if (place.first < 0) continue;
+    bool free = true;
+    for (int c = 0; c < table.columns() && free; ++c)
+      free = table.cellAt(r, c).row() == r;
+    const bool broken = place.last > place.first && place.height < pageHeight;
+    if (before >= 0 && free && (place.first > before || broken)) return r;
+    before = std::max(before, place.last);
+  }
+  return 0;
+}
+
+// Moves the rows from the row on into a table of their own that starts the
+// next page, with the table's format, name and column widths, each cell with
+// its format, text and merges. Between the two tables stands a paragraph
+// without height.
+QTextTable* SplitTable(QTextTable& table, int row) {
+  QTextCursor at(table.document());
+  // One change for the layout, not one per cell.
+  at.beginEditBlock();
+  at.setPosition(table.lastPosition() + 1);
+  const QTextBlockFormat next = at.blockFormat();
+  const QTextCharFormat nextChars = at.blockCharFormat();
+  QTextTableFormat format = table.format();
+  format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+  QTextTable* rest = at.insertTable(table.rows() - row, table.columns(), format);
+  QTextCursor between(table.document());
+  between.setPosition(rest->firstPosition() - 1);
+  QTextBlockFormat flat;
+  flat.setLineHeight(1, QTextBlockFormat::FixedHeight);
+  between.setBlockFormat(flat);
+  QTextCharFormat tiny;
+  tiny.setFontPointSize(1);
+  between.setBlockCharFormat(tiny);
+  QTextCursor after(table.document());
+  after.setPosition(rest->lastPosition() + 1);
+  after.setBlockFormat(next);
+  after.setBlockCharFormat(nextChars);
+  rest->setObjectName(table.objectName());
+  for (int r = row; r < table.rows(); ++r)
+    for (int c = 0; c < table.columns(); ++c) {
+      const QTextTableCell cell = table.cellAt(r, c);
+      if (cell.row() != r || cell.column() != c) continue;
+      QTextCursor from = cell.firstCursorPosition();
+      from.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+      QTextTableCell to = rest->cellAt(r - row, c);
+      to.setFormat(cell.format());
+      QTextCursor into = to.firstCursorPosition();
+      into.setBlockFormat(cell.firstCursorPosition().blockFormat());
+      into.setBlockCharFormat(cell.firstCursorPosition().blockCharFormat());
+      into.insertFragment(QTextDocumentFragment(from));
+      if (cell.rowSpan() > 1 || cell.columnSpan() > 1)
+        rest->mergeCells(r - row, c, cell.rowSpan(), cell.columnSpan());
+    }
+  table.removeRows(row, table.rows() - row);
+  at.endEditBlock();
+  return rest;
+}
+
+// A table whose rows stand on two pages is cut where a page starts: the
+// layout pushes a row that does not fit to the next page by stretching the
+// row before it to the page's foot, which then prints open, without its
+// rule. A table of its own on the next page ends each page's rows with
+// their rule.
+void SplitTablesAtPageBreaks(QTextDocument& doc) {
+  QAbstractTextDocumentLayout* layout = doc.documentLayout();
+  layout->documentSize();
+  for (bool split = true; split;) {
+    split = false;
+    for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+      auto* table = qobject_cast<QTextTable*>(frame);
+      if (table == nullptr) continue;
+      if (const int row = RowStartingAPage(doc, *table); row > 0) {
+        const int page = PlaceOfRow(doc, *table, row - 1).last;
+        QTextTable* rest = SplitTable(*table, row);
+        layout->documentSize();
+        // Where the space above the new table already ends the page, the
+        // break would leave a page empty: the table starts the page as it is.
+        if (PlaceOfRow(doc, *rest, 0).first > page + 1) {
+          QTextTableFormat f = rest->format();
+          f.setPageBreakPolicy(table->format().pageBreakPolicy());
+          rest->setFormat(f);
+          layout->documentSize();
+        }
+        split = true;
+        break;
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -76,6 +268,8 @@ std::unique_ptr<QTextDocument> PrintLayout(const QTextDocument& doc) {
   SettleDecimalTabs(*copy);
   ReserveBorderSpace(*copy);
   copy->setPageSize(QSizeF(std::max(page.BodyWidth(), 1), std::max(page.BodyHeight(), 1)));
+  KeepHeadingsWithText(*copy);
+  SplitTablesAtPageBreaks(*copy);
   FillPageFields(*copy);
   return copy;
 }

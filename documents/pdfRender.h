@@ -29,7 +29,8 @@ struct TPdfOptions {
 };
 
 // The document as it is printed: a copy laid out in twips and paginated at
-// its body size, page fields filled. Line positions of the copy are twips
+// its body size, a paragraph that keeps with the next one moved to the next
+// one's page, page fields filled. Line positions of the copy are twips
 // from the top of the first page's body; page n (from 0) starts at
 // n x body height.
 std::unique_ptr<QTextDocument> PrintLayout(const QTextDocument& doc);

@@ -474,6 +474,21 @@ TDocFieldKind FieldKindOf(const QTextCharFormat& f) {
   return kind >= 1 && kind <= 5 ? static_cast<TDocFieldKind>(kind) : TDocFieldKind::None;
 }
 
+namespace {
+constexpr int kKeepWithNext = QTextFormat::UserProperty + 46;
+}  // namespace
+
+bool KeepsWithNext(const QTextBlockFormat& f) {
+  return f.boolProperty(kKeepWithNext);
+}
+
+void SetKeepWithNext(QTextBlockFormat& f, bool on) {
+  if (on)
+    f.setProperty(kKeepWithNext, true);
+  else
+    f.clearProperty(kKeepWithNext);
+}
+
 QString FieldCodeOf(const QTextCharFormat& f) {
   return f.stringProperty(fieldprop::Code);
 }
@@ -489,14 +504,32 @@ void SetField(QTextCharFormat& f, TDocFieldKind kind, const QString& code) {
   if (kind == TDocFieldKind::Merge) f.setProperty(fieldprop::Code, code);
 }
 
+void SetMergeFieldFrame(QTextCharFormat& f, const QString& before, const QString& after) {
+  f.clearProperty(fieldprop::Before);
+  f.clearProperty(fieldprop::After);
+  if (!before.isEmpty()) f.setProperty(fieldprop::Before, before);
+  if (!after.isEmpty()) f.setProperty(fieldprop::After, after);
+}
+
+QString MergeFieldBefore(const QTextCharFormat& f) {
+  return f.stringProperty(fieldprop::Before);
+}
+
+QString MergeFieldAfter(const QTextCharFormat& f) {
+  return f.stringProperty(fieldprop::After);
+}
+
 void ClearField(QTextCharFormat& f) {
   f.clearProperty(fieldprop::Kind);
   f.clearProperty(fieldprop::Code);
   f.clearProperty(fieldprop::Filled);
+  f.clearProperty(fieldprop::Before);
+  f.clearProperty(fieldprop::After);
 }
 
 bool SameField(const QTextCharFormat& a, const QTextCharFormat& b) {
-  return FieldKindOf(a) == FieldKindOf(b) && FieldCodeOf(a) == FieldCodeOf(b);
+  return FieldKindOf(a) == FieldKindOf(b) && FieldCodeOf(a) == FieldCodeOf(b) &&
+         MergeFieldBefore(a) == MergeFieldBefore(b) && MergeFieldAfter(a) == MergeFieldAfter(b);
 }
 
 std::vector<TDocRun> DocumentRuns(const QTextDocument& doc) {

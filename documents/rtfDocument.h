@@ -176,6 +176,13 @@ void ReserveBorderSpace(QTextDocument& doc);
 void DrawParagraphBorders(QPainter& painter, const QTextDocument& doc, const QRectF& clip,
                           const QRectF& bounds = {});
 
+// ---- Keeping a heading with what it heads ----
+// A paragraph that keeps with the next one (RTF's \keepn): printed on the
+// page of the next paragraph that has text, unless that would leave its own
+// page empty. The print layout moves it (PrintLayout).
+bool KeepsWithNext(const QTextBlockFormat& f);
+void SetKeepWithNext(QTextBlockFormat& f, bool on);
+
 // ---- Fields ----
 // A field is a run whose character format carries its kind (and, for a merge
 // field, its code). A filled merge field also carries the filled mark until
@@ -193,14 +200,22 @@ namespace fieldprop {
 constexpr int Kind = QTextFormat::UserProperty + 1;
 constexpr int Code = QTextFormat::UserProperty + 2;
 constexpr int Filled = QTextFormat::UserProperty + 3;
+// A merge field's texts printed before and after its value when the value
+// is not empty (the field switches \b and \f).
+constexpr int Before = QTextFormat::UserProperty + 4;
+constexpr int After = QTextFormat::UserProperty + 5;
 }  // namespace fieldprop
 
 TDocFieldKind FieldKindOf(const QTextCharFormat& f);
 QString FieldCodeOf(const QTextCharFormat& f);
 bool IsFilledField(const QTextCharFormat& f);
 void SetField(QTextCharFormat& f, TDocFieldKind kind, const QString& code = {});
+// The texts a merge field puts before and after a value that is not empty.
+void SetMergeFieldFrame(QTextCharFormat& f, const QString& before, const QString& after);
+QString MergeFieldBefore(const QTextCharFormat& f);
+QString MergeFieldAfter(const QTextCharFormat& f);
 void ClearField(QTextCharFormat& f);
-// Two runs belong to one field when kind and code agree.
+// Two runs belong to one field when kind, code and frame texts agree.
 bool SameField(const QTextCharFormat& a, const QTextCharFormat& b);
 
 // A run of a block: its text and format; pictures are one-character runs.

@@ -99,6 +99,7 @@ struct TParaState {
   std::vector<TTabStop> tabs;
   TTabKind pendingTab = TTabKind::Left;
   bool pageBreakBefore = false;
+  bool keepWithNext = false;
   bool inTable = false;
   int borderSides = 0;
   int borderWidth = 15;
@@ -162,6 +163,7 @@ struct TField {
   QString instruction;
   TDocFieldKind kind = TDocFieldKind::None;
   QString code;
+  QString before, after;  // a merge field's \b and \f texts
   bool hasText = false;
 };
 
@@ -187,7 +189,7 @@ enum class TKw {
   Plain, F, Fs, B, I, Ul, UlNone, Cf, Uc, U,
   Red, Green, Blue,
   // paragraphs
-  Pard, Ql, Qr, Qc, Qj, Li, Ri, Fi, Sb, Sa, Sl, SlMult, Tx, Tqr, Tqc, Tqdec, Tb, PageBB, InTbl,
+  Pard, Ql, Qr, Qc, Qj, Li, Ri, Fi, Sb, Sa, Sl, SlMult, Tx, Tqr, Tqc, Tqdec, Tb, PageBB, KeepN, InTbl,
   Par, Sect, Page, Line, Tab, Cell, Row, NestCell, NestRow, TRowD, CellX, TrGaph, ClBrdr, BrdrW,
   BrdrNone, Brdr, BrdrCf, BrSp,
   // special characters
@@ -224,7 +226,7 @@ const std::unordered_map<std::string_view, TKw>& Keywords() {
       {"pard", TKw::Pard}, {"ql", TKw::Ql}, {"qr", TKw::Qr}, {"qc", TKw::Qc}, {"qj", TKw::Qj},
       {"li", TKw::Li}, {"ri", TKw::Ri}, {"fi", TKw::Fi}, {"sb", TKw::Sb}, {"sa", TKw::Sa},
       {"sl", TKw::Sl}, {"slmult", TKw::SlMult}, {"tx", TKw::Tx}, {"tqr", TKw::Tqr},
-      {"tqc", TKw::Tqc}, {"tqdec", TKw::Tqdec}, {"tb", TKw::Tb}, {"pagebb", TKw::PageBB},
+      {"tqc", TKw::Tqc}, {"tqdec", TKw::Tqdec}, {"tb", TKw::Tb}, {"pagebb", TKw::PageBB}, {"keepn", TKw::KeepN},
       {"intbl", TKw::InTbl}, {"par", TKw::Par}, {"sect", TKw::Sect}, {"page", TKw::Page},
       {"line", TKw::Line}, {"tab", TKw::Tab}, {"cell", TKw::Cell}, {"row", TKw::Row},
       {"nestcell", TKw::NestCell}, {"nestrow", TKw::NestRow}, {"trowd", TKw::TRowD},
@@ -672,6 +674,9 @@ void TRtfParser::HandleWord(std::string_view word, bool hasParam, int param) {
       break;
     case TKw::PageBB:
       para.pageBreakBefore = on != 0;
+      break;
+    case TKw::KeepN:
+      para.keepWithNext = on != 0;
       break;
     case TKw::InTbl:
       para.inTable = on != 0;
@@ -1134,6 +1139,15 @@ void TRtfParser::ParseInstruction(TField& field) const {
   if (name == "MERGEFIELD") {
     field.code = token();
     if (!field.code.isEmpty()) field.kind = TDocFieldKind::Merge;
+    // The switches \b and \f: a text printed before or after a value
+    // that is not empty. Other switches are read past.
+    while (i < text.size()) {
+      const QString option = token();
+      if (option.compare(QStringLiteral("\\b"), Qt::CaseInsensitive) == 0)
+        field.before = token();
+      else if (option.compare(QStringLiteral("\\f"), Qt::CaseInsensitive) == 0)
+        field.after = token();
+    }
   } else if (name == "PAGE") {
     field.kind = TDocFieldKind::Page;
   } else if (name == "NUMPAGES") {
@@ -1160,7 +1174,11 @@ QTextCharFormat TRtfParser::CharFormat(const TCharState& ch, int field) const {
   if (ch.underline) f.setFontUnderline(true);
   if (ch.color > 0 && ch.color < static_cast<int>(colors_.size()) && colors_[ch.color])
     f.setForeground(*colors_[ch.color]);
-  if (field >= 0) SetField(f, fields_[field].kind, fields_[field].code);
+  if (field >= 0) {
+    SetField(f, fields_[field].kind, fields_[field].code);
+    if (fields_[field].kind == TDocFieldKind::Merge)
+      SetMergeFieldFrame(f, fields_[field].before, fields_[field].after);
+  }
   return f;
 }
 
@@ -1193,6 +1211,7 @@ QTextBlockFormat TRtfParser::BlockFormat(const TParaState& p, bool breakAfter) c
       border.color = *colors_[p.borderColor];
     SetParagraphBorder(f, border);
   }
+  if (p.keepWithNext) SetKeepWithNext(f, true);
   QTextFormat::PageBreakFlags breaks = QTextFormat::PageBreak_Auto;
   if (p.pageBreakBefore) breaks |= QTextFormat::PageBreak_AlwaysBefore;
   if (breakAfter) breaks |= QTextFormat::PageBreak_AlwaysAfter;

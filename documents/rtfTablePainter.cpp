@@ -69,6 +69,25 @@ int TRtfTablePainter::TabPosOfCell(const TCell* cell) const {
   }
 }
 
+void TRtfTablePainter::AlignHeadersWithColumns() {
+  if (!HasHeader() || RowCount() == 0) return;
+  for (int col = 0; col < ColCount(); ++col) {
+    TCell* header = GetCell(col, 0);
+    const TCol* column = GetCol(col);
+    if (column->GetIsGeld()) {
+      // An amount ends where its decimal stop and two decimals put it.
+      const TCell* amount = RowCount() > 1 ? GetCell(col, 1) : header;
+      const int end = ColEnd(col) - 50 -
+                      static_cast<int>(std::lround(TextWidthTwips(CellFont(amount), ".00") -
+                                                   TextWidthTwips(CellFont(amount), ",00")));
+      header->SetAlignment(taRightJustify);
+      header->SetTabOffset(header->GetTabOffset() + end - TabPosOfCell(header));
+    } else {
+      header->SetAlignment(column->GetAlignment());
+    }
+  }
+}
+
 void TRtfTablePainter::BuildTabs(int row) {
   tabs_.Clear();
   const TCellList* cells = Row(row);
@@ -174,6 +193,12 @@ void TRtfTablePainter::PaintRow(int row) {
   SetParagraphTabs(cursor_, positions, kinds);
 
   const bool headerRow = row == 0 && HasHeader();
+  if (headerRow) {
+    // A header (a title too) is printed on the page of what it heads.
+    QTextBlockFormat kop = cursor_.blockFormat();
+    SetKeepWithNext(kop, true);
+    cursor_.setBlockFormat(kop);
+  }
   for (int col = 0; col < ColCount(); ++col) {
     const TCell* cell = cells->Get(col);
     const TFontStyles styles = cell->GetFontStyles();

@@ -51,6 +51,12 @@ class TRtfTablePainter : public TTablePainter {
   void AutoFitCols() override;
   // Writes every row at the cursor, as one edit; the cursor ends after it.
   void Paint();
+  // Each header stands where its column's values stand: over a text column
+  // from where the texts start, over an amount column ending where the
+  // amounts end, centred or right-aligned as its column is; a header offset
+  // given is kept on top. (The header format centres the middle headers,
+  // which sets a short text beside its header in a wide column.)
+  void AlignHeadersWithColumns();
 
   // The row's tab stops, one per column, without those of empty neighbours.
   void BuildTabs(int row);

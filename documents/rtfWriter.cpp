@@ -35,6 +35,9 @@ class TRtfWriter {
   void WriteCharProps(const QTextCharFormat& f);
   void WriteParaProps(const QTextBlockFormat& f, bool inTable);
   void Text(const QString& text);
+  // A field instruction's argument: quoted (with \" and \\ inside) when
+  // asked or when it would not read back as one plain word.
+  void Argument(const QString& text, bool quoted);
   void Word(const char* word) { out_ += word; }
   void Word(const char* word, int64_t value);
   void Hex(const QByteArray& bytes);
@@ -244,6 +247,7 @@ void TRtfWriter::WriteParaProps(const QTextBlockFormat& f, bool inTable) {
     Word("\\slmult", multiple ? 1 : 0);
   }
   if (!inTable && (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)) Word("\\pagebb");
+  if (KeepsWithNext(f)) Word("\\keepn");
   for (const TTabStop& stop : twips::TabStops(f)) {
     switch (stop.kind) {
       case TTabKind::Right:
@@ -309,21 +313,17 @@ void TRtfWriter::WriteRuns(const QTextBlock& block) {
     Word("{\\field{\\*\\fldinst ");
     switch (kind) {
       case TDocFieldKind::Merge: {
-        const QString code = FieldCodeOf(f);
         Word("MERGEFIELD ");
-        // Quoted when it would not read back as one plain argument.
-        const bool quote = code.isEmpty() || std::any_of(code.begin(), code.end(), [](QChar c) {
-                             return c.isSpace() || c == '"' || c == '\\';
-                           });
-        if (quote) {
-          QString escaped = code;
-          escaped.replace(QStringLiteral("\\"), QStringLiteral("\\\\"));
-          escaped.replace(QStringLiteral("\""), QStringLiteral("\\\""));
-          Word("\"");
-          Text(escaped);
-          Word("\"");
-        } else {
-          Text(code);
+        Argument(FieldCodeOf(f), false);
+        // The texts around a value that is not empty, always quoted: they
+        // are mostly a caption and its blank.
+        if (const QString before = MergeFieldBefore(f); !before.isEmpty()) {
+          Text(QStringLiteral(" \\b "));
+          Argument(before, true);
+        }
+        if (const QString after = MergeFieldAfter(f); !after.isEmpty()) {
+          Text(QStringLiteral(" \\f "));
+          Argument(after, true);
         }
         break;
       }
@@ -395,6 +395,22 @@ void TRtfWriter::Hex(const QByteArray& bytes) {
     out_ += digits[b & 15];
     if (i % 64 == 63) out_ += '\n';
   }
+}
+
+void TRtfWriter::Argument(const QString& text, bool quoted) {
+  quoted = quoted || text.isEmpty() || std::any_of(text.begin(), text.end(), [](QChar c) {
+             return c.isSpace() || c == '"' || c == '\\';
+           });
+  if (!quoted) {
+    Text(text);
+    return;
+  }
+  QString escaped = text;
+  escaped.replace(QStringLiteral("\\"), QStringLiteral("\\\\"));
+  escaped.replace(QStringLiteral("\""), QStringLiteral("\\\""));
+  Word("\"");
+  Text(escaped);
+  Word("\"");
 }
 
 void TRtfWriter::Text(const QString& text) {

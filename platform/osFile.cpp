@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <linux/io_uring.h>
 #include <pthread.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -315,10 +316,14 @@ TDiskHandle CreateDiskFile(const std::string& name, bool temporary) {
   // emptied below. A link under the name fails either way (EEXIST, then ELOOP).
   const int common = O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
   TDiskHandle fd = open(name.c_str(), common | O_CREAT | O_EXCL, temporary ? 0600 : 0640);
+  const bool made = fd >= 0;
   if (fd < 0 && errno == EEXIST && !temporary) fd = open(name.c_str(), common);
   if (fd < 0) return kInvalidHandle;
-  // Emptied only once no other open holds the file.
-  if (!IsRegularHandle(fd) || !TakeShareLock(fd, true) || ftruncate(fd, 0) != 0) {
+  // Emptied only once no other open holds the file. A file just made is
+  // empty already and is not cut: ext4 takes a cut to nothing for a file
+  // being replaced and writes out what it holds at its close, and deleting
+  // it then waits for that write (a sort's run files, a large result).
+  if (!IsRegularHandle(fd) || !TakeShareLock(fd, true) || (!made && ftruncate(fd, 0) != 0)) {
     CloseKeepingErrno(fd);
     return kInvalidHandle;
   }
@@ -652,6 +657,112 @@ void ReadDiskFileScattered(TDiskHandle handle, TDiskRead* reads, size_t count) {
 
 void UseReadBatches(bool use) {
   ThreadReadRing().SetUse(use);
+}
+
+namespace {
+
+// The views the bus-error guard knows, in a table of fixed size that its
+// handler reads without a lock: a slot is free while its start is 0, and a
+// view is entered (end first) before it is handed out and taken out before
+// it is unmapped.
+struct TViewSlot {
+  std::atomic<uintptr_t> start{0};
+  std::atomic<uintptr_t> end{0};
+  std::atomic<bool> lost{false};
+};
+constexpr size_t kViewSlots = 1024;
+TViewSlot viewSlots[kViewSlots];
+std::mutex viewLock;  // taking and freeing slots; the handler never waits on it
+std::atomic<uint64_t> lostPages{0};
+struct sigaction earlierBusAction;
+
+// A read of a page a view lost (the file cut under it) gets a page of zeros
+// mapped in its place, and the view is marked lost; a bus error anywhere
+// else goes to what handled it before.
+void OnBusError(int signal, siginfo_t* info, void* context) {
+  const auto at = reinterpret_cast<uintptr_t>(info->si_addr);
+  for (TViewSlot& slot : viewSlots) {
+    const uintptr_t start = slot.start.load(std::memory_order_acquire);
+    if (start == 0 || at < start || at >= slot.end.load(std::memory_order_acquire)) continue;
+    const uintptr_t pageSize = uintptr_t(sysconf(_SC_PAGESIZE));
+    void* page = reinterpret_cast<void*>(at & ~(pageSize - 1));
+    if (mmap(page, pageSize, PROT_READ, MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) !=
+        MAP_FAILED) {
+      slot.lost.store(true, std::memory_order_release);
+      lostPages.fetch_add(1, std::memory_order_release);
+      return;
+    }
+    break;
+  }
+  if (earlierBusAction.sa_flags & SA_SIGINFO) {
+    earlierBusAction.sa_sigaction(signal, info, context);
+    return;
+  }
+  if (earlierBusAction.sa_handler != SIG_DFL && earlierBusAction.sa_handler != SIG_IGN) {
+    earlierBusAction.sa_handler(signal);
+    return;
+  }
+  // The default action, at the faulting read once more.
+  struct sigaction fallback = {};
+  fallback.sa_handler = SIG_DFL;
+  sigaction(SIGBUS, &fallback, nullptr);
+}
+
+bool GuardViews() {
+  static const bool guarded = [] {
+    struct sigaction action = {};
+    action.sa_sigaction = OnBusError;
+    action.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    return sigaction(SIGBUS, &action, &earlierBusAction) == 0;
+  }();
+  return guarded;
+}
+
+}  // namespace
+
+const uint8_t* MapDiskFile(TDiskHandle handle, int64_t length) {
+  if (length <= 0 || !GuardViews()) return nullptr;
+  std::lock_guard<std::mutex> guard(viewLock);
+  TViewSlot* slot = nullptr;
+  for (TViewSlot& s : viewSlots) {
+    if (s.start.load(std::memory_order_relaxed) == 0) {
+      slot = &s;
+      break;
+    }
+  }
+  if (slot == nullptr) return nullptr;
+  void* view = mmap(nullptr, size_t(length), PROT_READ, MAP_SHARED, handle, 0);
+  if (view == MAP_FAILED) return nullptr;
+  slot->lost.store(false, std::memory_order_relaxed);
+  slot->end.store(reinterpret_cast<uintptr_t>(view) + uintptr_t(length), std::memory_order_release);
+  slot->start.store(reinterpret_cast<uintptr_t>(view), std::memory_order_release);
+  return static_cast<const uint8_t*>(view);
+}
+
+void UnmapDiskFile(const uint8_t* view, int64_t length) {
+  if (view == nullptr) return;
+  {
+    std::lock_guard<std::mutex> guard(viewLock);
+    for (TViewSlot& s : viewSlots) {
+      if (s.start.load(std::memory_order_relaxed) == reinterpret_cast<uintptr_t>(view)) {
+        s.start.store(0, std::memory_order_release);
+        break;
+      }
+    }
+  }
+  munmap(const_cast<uint8_t*>(view), size_t(length));
+}
+
+bool ViewLost(const uint8_t* view) {
+  for (const TViewSlot& s : viewSlots)
+    if (s.start.load(std::memory_order_acquire) == reinterpret_cast<uintptr_t>(view))
+      return s.lost.load(std::memory_order_acquire);
+  return false;
+}
+
+uint64_t LostViews() {
+  return lostPages.load(std::memory_order_acquire);
 }
 
 bool TruncateDiskFile(TDiskHandle handle) {

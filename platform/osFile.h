@@ -133,6 +133,21 @@ void ReadEachPlace(TDiskRead* reads, size_t count, Read read) {
   for (size_t k = 0; k < count; ++k)
     reads[k].done = read(reads[k].buffer, reads[k].count, reads[k].offset);
 }
+// Read-only views of files: bytes [0, length) of the file mapped shared, so
+// that reading them is a copy from memory without a system call. A view
+// shows the system's own cached pages of the file, so every write to the
+// file shows in it at once, as in a read. Only bytes the file has may be
+// read through a view (length may reach past its end, for a file that
+// grows). Should the file get shorter under a view all the same (another
+// program cutting it), a read of a lost page finds zeros instead of ending
+// the process, and ViewLost tells the view's owner to let it go (LostViews
+// counts such pages of every view: while it stays the same, none was lost).
+// nullptr when the system refuses a view, or too many are open.
+const uint8_t* MapDiskFile(TDiskHandle handle, int64_t length);
+void UnmapDiskFile(const uint8_t* view, int64_t length);
+bool ViewLost(const uint8_t* view);
+uint64_t LostViews();
+
 // Ends the file at the current position.
 bool TruncateDiskFile(TDiskHandle handle);
 bool FlushDiskFile(TDiskHandle handle);

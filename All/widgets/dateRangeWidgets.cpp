@@ -52,14 +52,6 @@ void ReadCalendar(TDateRange& range, const TMonthCalendar* calendar) {
                  FromQDateTime(calendar->EndDate().startOfDay()));
 }
 
-QDateTimeEdit* NewDayPicker(QWidget* parent, const char* name) {
-  auto* picker = new QDateTimeEdit(parent);
-  picker->setObjectName(QString::fromLatin1(name));
-  picker->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-  picker->setCalendarPopup(true);
-  return picker;
-}
-
 void WritePickers(const TDateRange& range, QDateTimeEdit* beginPicker, QDateTimeEdit* endPicker) {
   SetDateSilently(beginPicker, range.GetBegindatum());
   SetDateSilently(endPicker, range.GetEinddatum());

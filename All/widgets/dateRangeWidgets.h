@@ -29,8 +29,6 @@ class TMonthCalendar : public QCalendarWidget {
   QDate paintedFirst_, paintedLast_;
 };
 
-// A day picker (dd-MM-yyyy) with a calendar drop-down, named for tests.
-QDateTimeEdit* NewDayPicker(QWidget* parent, const char* name);
 // Takes the period picked in a multi-select calendar (assertions).
 void ReadCalendar(TDateRange& range, const TMonthCalendar* calendar);
 // Both put the dates into the pickers with their change handlers detached.

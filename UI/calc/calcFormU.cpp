@@ -21,8 +21,6 @@
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylDialogs.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionDataU.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/projectFotosU.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "DataAccess/zylSessionU.h"
@@ -49,6 +47,8 @@
 #include "classes/copyDataU.h"
 #include "classes/errorVisitorU.h"
 #include "classes/glasCalculatorU.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/projectdeelU.h"
 #include "classes/systeemU.h"
 #include "classes/toeslagU.h"
@@ -98,7 +98,9 @@ class TCalcToevoegerEigenaar : public TToevoegerEigenaar {
     QMetaObject::invokeMethod(
         &form_,
         [form] {
-          if (form != nullptr) form->RefreshRow(form->Grid()->Row());
+          if (form == nullptr) return;
+          form->RefreshRow(form->Grid()->Row());
+          form->ShowTotals();
         },
         Qt::QueuedConnection);
   }
@@ -401,17 +403,9 @@ void TbaseCalcForm::Initialise() {
 }
 
 void TbaseCalcForm::ZetKolommenOp(int breedte) {
-  geenLayout_ = !LeesCalcLayout(*Memento(), breedte, kolommen_);
-  if (geenLayout_) {
-    // Whatever the answer, the columns start from the defaults.
-    AskYesNoLines("Herstellen kolommen",
-                  {"Met deze keuze herstelt u de breedtes van de kolommen.",
-                   "De kolommen worden weer ingesteld zoals bij",
-                   "de eerste installatie van het programma.", "Doorgaan Ja/Nee?"},
-                  mrOk);
-    kolommen_.ZetStandaard(breedte, 0);
-    geenLayout_ = false;
-  }
+  // Without a remembered layout the columns start from the defaults; the
+  // question about restoring them belongs to "Herstel kolommen" alone.
+  if (!LeesCalcLayout(*Memento(), breedte, kolommen_)) kolommen_.ZetStandaard(breedte, 0);
   PasKolommenToe();
 }
 
@@ -553,6 +547,7 @@ void TbaseCalcForm::FillGrid(bool keepCell) {
     grid_->MoveCurrent(kolom, rij, true, false);
     rijSelectieStil_ = stil;
   }
+  ShowTotals();
 }
 
 void TbaseCalcForm::RefreshRow(int row) {
@@ -565,6 +560,8 @@ void TbaseCalcForm::RefreshRow(int row) {
 void TbaseCalcForm::RefreshAllRows() {
   for (int row = 1; row < grid_->RowCount(); ++row)
     RefreshRow(row);
+  // The totals panel shows the same model as the rows, so it follows them.
+  ShowTotals();
 }
 
 void TbaseCalcForm::ShowTotals() {
@@ -980,10 +977,14 @@ void TbaseCalcForm::Controleer() {
   if (project == nullptr) return;
   TCheckResultaat resultaat;
   project->CheckProject(CheckCalculatie, resultaat);
-  if (resultaat.status == 1 && resultaat.aantalFouten == 0)
+  if (resultaat.status == 1 && resultaat.aantalFouten == 0) {
     ShowMessageBeep("Er zijn geen fouten gevonden");
-  else
-    RefreshAllRows();
+    return;
+  }
+  // What was mended from the error list (a measurement, an operation)
+  // shows in the rows, the totals and the panel of the current row.
+  RefreshAllRows();
+  RefreshInfoPanel();
 }
 
 void TbaseCalcForm::ExecuteCurrent() {
@@ -1245,8 +1246,8 @@ void TbaseCalcForm::NaamToetsUit(int& key, Qt::KeyboardModifiers shift) {
 
 void TbaseCalcForm::BouwProjectMenus() {
   if (!prjMenu_)
-    prjMenu_ = MaakProjectDocumentMenu(bestand_, calc_ ? calc_->GetProject() : nullptr,
-                                       IsInvoerModus());
+    prjMenu_ =
+        MaakProjectDocumentMenu(bestand_, calc_ ? calc_->GetProject() : nullptr, IsInvoerModus());
   KopieerArchiefMenu(this, menu_);
 }
 

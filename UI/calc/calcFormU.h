@@ -221,7 +221,6 @@ class TbaseCalcForm : public TZylBaseForm, public TCalcPanelHost, public TCalcEd
   TObject* startObject_ = nullptr;
   int startKolom_ = -1;
   TCalcKolommen kolommen_;
-  bool geenLayout_ = false;
   bool refreshGepost_ = false;
   bool gesloten_ = false;
   bool inValidatie_ = false;

@@ -609,7 +609,8 @@ void TbaseToeslagForm::Bouw() {
     grid->addWidget(rij.uitleg, i, 3);
     Guarded::connect(rij.knop, &QRadioButton::clicked, this, [this, i] { KiesSoort(i); });
     Guarded::connect(rij.waarde, &QLineEdit::textEdited, this, [this](const QString& tekst) {
-      bewerking_->ZetWaardeTekst(FromQString(tekst), false);
+      bewerking_->ZetWaardeTekst(FromQString(tekst));
+      VerversUitleg();
     });
     rijen_.push_back(rij);
   }
@@ -626,15 +627,21 @@ void TbaseToeslagForm::Ververs() {
     }
     rijen_[i].waarde->setVisible(aan);
     if (aan) rijen_[i].waarde->setText(ToQString(bewerking_->WaardeTekst()));
-    rijen_[i].uitleg->setText(aan ? ToQString(bewerking_->Uitleg()) : QString());
   }
   pnlUren_->setVisible(bewerking_->KanDoorberekenen());
   {
     const QSignalBlocker stil(cbDoorberekenen_);
     cbDoorberekenen_->setChecked(bewerking_->Doorberekenen());
   }
-  lblUren_->setText(ToQString(bewerking_->DoorberekendeUrenTekst()));
+  VerversUitleg();
   vullen_ = false;
+}
+
+void TbaseToeslagForm::VerversUitleg() {
+  const int gekozen = bewerking_->GekozenSoort();
+  for (int i = 0; i < static_cast<int>(rijen_.size()); ++i)
+    rijen_[i].uitleg->setText(i == gekozen ? ToQString(bewerking_->Uitleg()) : QString());
+  lblUren_->setText(ToQString(bewerking_->DoorberekendeUrenTekst()));
 }
 
 void TbaseToeslagForm::KiesSoort(int index) {
@@ -715,7 +722,7 @@ bool TbaseToeslagForm::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
       if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        bewerking_->ZetWaardeTekst(FromQString(rijen_[i].waarde->text()), true);
+        bewerking_->ZetWaardeTekst(FromQString(rijen_[i].waarde->text()));
         Ververs();
         OkButton()->setFocus();
         return true;

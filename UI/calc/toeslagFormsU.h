@@ -191,6 +191,8 @@ class TbaseToeslagForm : public TZylbaseDialogCancelOkForm {
   void Bouw();
   void KiesSoort(int index);
   void Ververs();
+  // The chosen kind's explanation and the passed-on hours, as typed.
+  void VerversUitleg();
 
   std::unique_ptr<TToeslagBewerking> bewerking_;
   std::vector<TSoortRij> rijen_;

@@ -189,7 +189,8 @@ TbaseFacturenForm::TbaseFacturenForm(QWidget* owner)
     if (row == 0 || col >= static_cast<int>(GetZichtbareKolommen().size())) return;
     const int kolom = GetLogischeKolom(col);
     TFactuur* f = RijFactuur(row);
-    format.Brush.Color = f == nullptr ? FacturenTotaalKleur : clWhiteColor;
+    const bool oud = Is<TOudeFactuur>(grFacturen->GetRowObject(row));
+    format.Brush.Color = f == nullptr && !oud ? FacturenTotaalKleur : clWhiteColor;
     switch (kolom) {
       case fkVerstuurDatum:
       case fkPercentage:
@@ -418,12 +419,23 @@ TFactuur* TbaseFacturenForm::GeselecteerdeFactuur() const {
 }
 
 void TbaseFacturenForm::ToonRij(int row) {
-  TFactuur* f = RijFactuur(row);
-  if (f == nullptr) return;
   auto zet = [&](int kolom, const std::string& tekst) {
     const int col = GetGridKolom(kolom);
     if (col >= 0) grFacturen->SetCells(col, row, tekst);
   };
+  // An older letter's invoice: read only, printed and so sent.
+  if (auto* oud = dynamic_cast<TOudeFactuur*>(grFacturen->GetRowObject(row))) {
+    zet(fkCode, oud->GetCode());
+    zet(fkOmschrijving, oud->GetOmschrijving());
+    zet(fkVerstuurDatum, DateToDMYText(oud->datum));
+    zet(fkTotaal, MoneyToStr(oud->bedrag));
+    zet(fkBtw, MoneyToStr(oud->btw));
+    zet(fkTotaalIncl, MoneyToStr(oud->InclBtw()));
+    zet(fkVerstuurd, "Ja");
+    return;
+  }
+  TFactuur* f = RijFactuur(row);
+  if (f == nullptr) return;
   zet(fkCode, f->GetCode());
   zet(fkOmschrijving, f->GetName());
   zet(fkVerstuurDatum, f->GetVerstuurdDatumTekst());
@@ -448,13 +460,20 @@ void TbaseFacturenForm::VulGrid() {
   const int col = grFacturen->Col(), row = grFacturen->Row();
   grFacturen->BeginUpdate();
   grFacturen->ClearRows();
+  // The invoices the older letters printed first, then the project's own.
+  const TOudeFacturen& oude = handler_->OudeFacturen();
+  const int aantalOud = static_cast<int>(oude.size());
   const int aantal = handler_->AantalFacturen(0);
-  grFacturen->SetRowCount(aantal + 2);
-  for (int i = 0; i < aantal; ++i) {
-    grFacturen->SetRowObject(i + 1, handler_->GetFactuur(i));
+  grFacturen->SetRowCount(aantalOud + aantal + 2);
+  for (int i = 0; i < aantalOud; ++i) {
+    grFacturen->SetRowObject(i + 1, oude[static_cast<size_t>(i)].get());
     ToonRij(i + 1);
   }
-  grFacturen->SetRowObject(aantal + 1, nullptr);
+  for (int i = 0; i < aantal; ++i) {
+    grFacturen->SetRowObject(aantalOud + i + 1, handler_->GetFactuur(i));
+    ToonRij(aantalOud + i + 1);
+  }
+  grFacturen->SetRowObject(aantalOud + aantal + 1, nullptr);
   ToonTotaalRij();
   grFacturen->EndUpdate();
   grFacturen->MoveCurrent(std::clamp(col, 0, grFacturen->ColCount() - 1),

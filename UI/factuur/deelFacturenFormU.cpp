@@ -215,6 +215,8 @@ void TdeelFacturenForm::PrintSelected() {
 
 void TdeelFacturenForm::NieuweFactuur() {
   const int col = grFacturen->Col();
+  // An invoice an older letter printed is billed already: asked first.
+  if (!handler_->VraagNieuweFactuur(false)) return;
   std::string tekst;
   handler_->ControleerNieuweFactuur(tekst);
   if (!tekst.empty()) {

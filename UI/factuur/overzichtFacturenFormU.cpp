@@ -34,9 +34,17 @@ constexpr int kOverzichtKolommen = 8;
 
 ToverzichtFacturenForm::ToverzichtFacturenForm(QWidget* owner)
     : TZylBaseForm(owner),
-      overzicht_(std::make_unique<TFactuurJaarOverzicht>([](int jaar, TProjectList& projecten) {
-        ZylSession().Data()->LoadFactuurOverzicht(jaar, projecten);
-      })),
+      overzicht_(std::make_unique<TFactuurJaarOverzicht>(
+          [](int jaar, TProjectList& projecten) {
+            ZylSession().Data()->LoadFactuurOverzicht(jaar, projecten);
+          },
+          [] {
+            std::vector<TProject*> projecten;
+            TZylSession& sessie = ZylSession();
+            for (int i = 0; i < sessie.ProjectCount(); ++i)
+              projecten.push_back(sessie.GetProject(i));
+            return projecten;
+          })),
       grid_(new TSortGrid(this)),
       zoek_(nullptr),
       rbNotSend_(new QRadioButton(QStringLiteral("Niet verzonden"), this)),
@@ -80,20 +88,23 @@ ToverzichtFacturenForm::ToverzichtFacturenForm(QWidget* owner)
       format.Font.Color = clHighlightText;
       return;
     }
-    format.Brush.Color =
-        overzicht_->IsVanHuidigProject(RijFactuur(row)) ? kHuidigProjectKleur : clWhiteColor;
+    const bool huidig = overzicht_->IsVanHuidigProject(RijFactuur(row)) ||
+                        overzicht_->IsVanHuidigProject(RijOudeFactuur(row));
+    format.Brush.Color = huidig ? kHuidigProjectKleur : clWhiteColor;
   };
   grid_->OnDrawCell = [this](QObject*, int col, int row, const QRect& rect, TGridDrawState) {
     TFactuur* factuur = col == 1 && row >= 1 ? RijFactuur(row) : nullptr;
-    if (factuur == nullptr) return;
-    const QImage& image = MainGridView::VerstuurdPlaatje(factuur->IsVerstuurd());
+    const bool oud = col == 1 && row >= 1 && RijOudeFactuur(row) != nullptr;
+    if (factuur == nullptr && !oud) return;
+    const QImage& image = MainGridView::VerstuurdPlaatje(oud || factuur->IsVerstuurd());
     grid_->Canvas().Painter->drawImage(rect.left() + (rect.width() - image.width()) / 2,
                                        rect.top() + (rect.height() - image.height()) / 2, image);
   };
   grid_->SetOnGetHint([this](QObject*, int, int, int, int row, int&, int&, TGridHintform* hint) {
     TFactuur* factuur = row >= 1 ? RijFactuur(row) : nullptr;
-    if (factuur == nullptr) return false;
-    hint->SetCaption(factuur->GetVerstuurdTekst());
+    TOudeFactuur* oud = row >= 1 ? RijOudeFactuur(row) : nullptr;
+    if (factuur == nullptr && oud == nullptr) return false;
+    hint->SetCaption(factuur != nullptr ? factuur->GetVerstuurdTekst() : oud->GetVerstuurdTekst());
     return true;
   });
 
@@ -197,17 +208,39 @@ TFactuur* ToverzichtFacturenForm::RijFactuur(int row) const {
   return dynamic_cast<TFactuur*>(grid_->GetRowObject(row));
 }
 
+TOudeFactuur* ToverzichtFacturenForm::RijOudeFactuur(int row) const {
+  return dynamic_cast<TOudeFactuur*>(grid_->GetRowObject(row));
+}
+
 void ToverzichtFacturenForm::VulGrid() {
   static const char* const koppen[kOverzichtKolommen] = {
       "factuurcode", "verstuurd",           "projectcode",         "verstuurdatum",
       "klant",       "projectomschrijving", "factuuromschrijving", "bedrag"};
   const TFactuurList& facturen = overzicht_->Gefilterd();
+  const std::vector<TOudeFactuur*>& oude = overzicht_->OudeGefilterd();
+  const int aantal = facturen.Count() + static_cast<int>(oude.size());
   grid_->BeginUpdate();
-  grid_->SetRowCount(std::max(2, facturen.Count() + 1));
+  grid_->SetRowCount(std::max(2, aantal + 1));
   for (int c = 0; c < kOverzichtKolommen; ++c)
     grid_->SetCells(c, 0, koppen[c]);
   if (!Initialised()) LoadGridColumns(grid_, {9, 7, 8, 8, 17, 25, 17, 8}, true);
   for (int r = 1; r < grid_->RowCount(); ++r) {
+    // The older letters' invoices after the others: their number as printed.
+    const int i = r - 1 - facturen.Count();
+    if (i >= 0 && i < static_cast<int>(oude.size())) {
+      TOudeFactuur* o = oude[static_cast<size_t>(i)];
+      const TKlant* klant = o->project != nullptr ? o->project->GetKlant() : nullptr;
+      grid_->SetRowObject(r, o);
+      grid_->SetCells(0, r, o->GetCode());
+      grid_->SetCells(1, r, ".");
+      grid_->SetCells(2, r, o->project != nullptr ? o->project->GetCode() : "");
+      grid_->SetCells(3, r, DateToDMYText(o->datum));
+      grid_->SetCells(4, r, klant != nullptr ? klant->GetName() : "");
+      grid_->SetCells(5, r, o->project != nullptr ? o->project->GetOmschrijving() : "");
+      grid_->SetCells(6, r, o->GetOmschrijving());
+      grid_->SetCells(7, r, MoneyToStr(o->bedrag));
+      continue;
+    }
     TFactuur* f = r - 1 < facturen.Count() ? facturen.Get(r - 1) : nullptr;
     TProject* p = f != nullptr ? f->GetProject() : nullptr;
     const TKlant* klant = p != nullptr ? p->GetKlant() : nullptr;

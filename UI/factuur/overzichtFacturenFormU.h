@@ -42,6 +42,7 @@ class ToverzichtFacturenForm : public TZylBaseForm, public TFacturenOverzichtVen
   const TFactuurJaarOverzicht& Overzicht() const { return *overzicht_; }
   // The invoice of a grid row; nullptr for none.
   TFactuur* RijFactuur(int row) const;
+  TOudeFactuur* RijOudeFactuur(int row) const;
 
  protected:
   bool FillsWorkArea() override { return false; }

@@ -33,7 +33,7 @@ std::string KiesConcrEenheid(TUnit* eenheid) {
 
 // A norm consumption with four decimals.
 std::string KiesConcrVerbruik(double verbruik) {
-  return KiesVastGetal(static_cast<int64_t>(verbruik * 10000 + (verbruik < 0 ? -0.5 : 0.5)), 4);
+  return NumberText(verbruik, 4, 4);
 }
 
 std::string KiesConcrBouwdeelNaam(TconcrBewerking* b) {
@@ -196,7 +196,7 @@ int TKiesConcrBewerkingenForm::Execute(TPrjCompList& aangeboden, TPrjCompList& g
   lblNieuw->setText(
       ToQString(KiesTijdnormTekst(nieuw, KiesConcrEenheid(eerste->GetDefaultEenheid()))));
   return Voer(aangeboden, gekozen, [](TconcrBewerking& o) {
-    return std::vector<std::string>{KiesVastGetal(o.GetNormTijd(), 2)};
+    return std::vector<std::string>{NumberText(o.GetNormTijd(), 2, 2)};
   });
 }
 
@@ -315,7 +315,7 @@ int TKiesConcrBewerkingenNewArtForm::Execute(TconcrBewerking& bewerking, TPrjCom
   lblPrijs->setText(
       ToQString(MoneyToStr(prijs) + "/" +
                 KiesConcrEenheid(nieuwArtikel != nullptr ? nieuwArtikel->GetEenheid() : nullptr)));
-  lblTijdnorm->setText(ToQString(KiesVastGetal(std::max<int64_t>(0, bewerking.GetNormTijd()), 2) +
+  lblTijdnorm->setText(ToQString(NumberText(std::max<int64_t>(0, bewerking.GetNormTijd()), 2, 2) +
                                  " min/" + eenheid));
   TConcrArtikel* artikel = bewerking.GetConcrArtikel();
   lblVerbruik->setText(ToQString(
@@ -324,7 +324,7 @@ int TKiesConcrBewerkingenNewArtForm::Execute(TconcrBewerking& bewerking, TPrjCom
       eenheid));
   return Voer(aangeboden, gekozen, [](TconcrBewerking& o) {
     TConcrArtikel* a = o.GetConcrArtikel();
-    return std::vector<std::string>{KiesVastGetal(o.GetNormTijd(), 2),
+    return std::vector<std::string>{NumberText(o.GetNormTijd(), 2, 2),
                                     a != nullptr ? KiesConcrVerbruik(a->GetNormVerbruik()) : "",
                                     a != nullptr ? a->GetName() : "",
                                     a != nullptr ? MoneyToStr(a->GetPrijs(PrijsVerkoop)) : ""};

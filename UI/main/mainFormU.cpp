@@ -21,6 +21,7 @@
 #include "All/invoerU.h"
 #include "All/zylFormat.h"
 #include "All/zylShell.h"
+#include "DataAccess/projectSlotU.h"
 #include "DataAccess/updateCheckU.h"
 #include "DataAccess/zylSessionServicesU.h"
 #include "DataAccess/zylSessionU.h"
@@ -36,6 +37,7 @@
 #include "UI/sessionFormInterfacesU.h"
 #include "UI/splashFormU.h"
 #include "classes/briefU.h"
+#include "classes/eldersGewijzigdU.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
 #include "classes/klantU.h"
@@ -266,15 +268,26 @@ void TMainForm::MaakActies() {
     TProject* project = GeselecteerdProject();
     if (project == nullptr || gSessionUI == nullptr) return;
     const int tab = CurrentTab();
-    const bool readOnly = tab == 2 ||
-                          (project->GetProjectState() == 1 && !project->IsRegiewerk()) ||
-                          (project->GetProjectState() == 0 && project->IsCalcLocked());
-    bool changed = false;
-    if (IsOkOrYes(gSessionUI->ShowProjectInfo(*project, readOnly, false, this, changed))) {
-      project->update();
-      VulGrid(tab);
-      SelecteerProject(project);
+    bool readOnly = tab == 2 || (project->GetProjectState() == 1 && !project->IsRegiewerk()) ||
+                    (project->GetProjectState() == 0 && project->IsCalcLocked());
+    // The information takes no edit lock: its row is checked when stored.
+    bool elders = false;
+    const std::unique_ptr<TProjectBewerking> bewerking =
+        BewerkProject(*project, false, readOnly, elders);
+    for (;;) {
+      bool changed = false;
+      if (!IsOkOrYes(gSessionUI->ShowProjectInfo(*project, readOnly, false, this, changed))) return;
+      if (elders) return;
+      try {
+        project->update();
+        break;
+      } catch (const EEldersGewijzigd& e) {
+        // Shown again with the other's values and what was typed here.
+        ShowMessageBeep(e.what());
+      }
     }
+    VulGrid(tab);
+    SelecteerProject(project);
   });
   Add("OpenTekst", "Documenten", "Open rtf-tekst (gemaakte rapporten, overzichten e.d.)",
       [this] { OpenTekst(); });
@@ -282,7 +295,8 @@ void TMainForm::MaakActies() {
       [this] { ZetStatus(1); });
   Add("NaarFactuur", "Naar opgeleverd", "Naar opgeleverd", [this] {
     if (TProject* project = GeselecteerdProject())
-      NaarStatus(*project, 2, MainActies::NaarOpgeleverd(*project));
+      MetProjectSlot(*project,
+                     [&] { NaarStatus(*project, 2, MainActies::NaarOpgeleverd(*project)); });
   });
   Add("NaarArchief", "Naar archief", "Naar archief", [this] { ArchiveerProject(); });
   Add("orderToOfferte", "Naar calculatie", std::string("Naar calculatie. ") + kShiftHint,
@@ -298,10 +312,14 @@ void TMainForm::MaakActies() {
         FindFormClassByName(project->IsRegiewerk() ? "TRegieWerkFactuurForm" : "TdeelFacturenForm"),
         this);
     // Editable only for a project in execution.
+    bool readOnly = project->GetProjectState() != 1;
+    bool elders = false;
+    const std::unique_ptr<TProjectBewerking> bewerking =
+        BewerkProject(*project, true, readOnly, elders);
     auto* editor = dynamic_cast<TFacturenVenster*>(form.get());
-    const int result = editor != nullptr ? editor->Execute(*project, GeselecteerdeFactuur(),
-                                                           project->GetProjectState() != 1)
-                                         : form->ShowModal();
+    const int result = editor != nullptr
+                           ? editor->Execute(*project, GeselecteerdeFactuur(), readOnly)
+                           : form->ShowModal();
     form.reset();
     VulGrid(CurrentTab());
     if (IsOkOrYes(result)) {
@@ -328,14 +346,24 @@ void TMainForm::MaakActies() {
   Add(
       "ToonKlantGegevens", "Klanten", "Toon klantgegevens",
       [this] {
-        std::unique_ptr<TZylBaseForm> klanten = MaakForm("TKlantenForm");
-        klanten->setWindowTitle("Kies een bestaande klant of voer een nieuwe klant in");
         TProject* project = GeselecteerdProject();
         const TKlant* klant = project != nullptr ? project->GetKlant() : nullptr;
-        klanten->setProperty(kKlantId, klant != nullptr ? klant->GetID() : -1);
-        klanten->ShowModal();
-        klanten.reset();
-        session_.SaveKlanten();
+        int klantId = klant != nullptr ? klant->GetID() : -1;
+        for (;;) {
+          std::unique_ptr<TZylBaseForm> klanten = MaakForm("TKlantenForm");
+          klanten->setWindowTitle("Kies een bestaande klant of voer een nieuwe klant in");
+          klanten->setProperty(kKlantId, klantId);
+          klanten->ShowModal();
+          klanten.reset();
+          // A customer another workstation stored meanwhile: the window
+          // again on it, with the other's values under what was typed here.
+          std::string meldingen;
+          std::exception_ptr eerste;
+          const TKlant* geweigerd = session_.BewaarKlanten(meldingen, eerste);
+          if (geweigerd == nullptr) break;
+          ShowMessageBeep(meldingen);
+          klantId = geweigerd->GetID();
+        }
         VernieuwRijen(CurrentTab());
       },
       QKeySequence(Qt::CTRL | Qt::Key_K));
@@ -377,6 +405,9 @@ void TMainForm::MaakActies() {
     instellingen->setWindowTitle("Instellingen");
     instellingen->ShowModal();
   });
+  Add("actBedrijfsgegevens", "Bedrijfsgegevens",
+      "Uw bedrijfsgegevens als afzender in offertes, werkbonnen, facturen en brieven",
+      [this] { OpenForm("TLicentieHouderForm"); });
   Add("actCheckUpdates", "Controleer op nieuwe update programma", "", [this] { CheckUpdates(); });
   Add("ProblemenMelden", "Problemen melden", "Problemen melden aan ZylSoftware",
       [this] { StartTool("ZylVerzend"); });
@@ -415,8 +446,9 @@ void TMainForm::MaakMenus() {
   extra->setObjectName("ExtraMenu");
   extra->menuAction()->setProperty("tag", 5000);
   extraMenu_ = extra;
-  for (const char* name : {"Help", "Onderhoud", "actInstellingen", "actCheckUpdates",
-                           "ProblemenMelden", "ToonSysteemInfo", "actRestoreCols"})
+  for (const char* name :
+       {"Help", "Onderhoud", "actInstellingen", "actBedrijfsgegevens", "actCheckUpdates",
+        "ProblemenMelden", "ToonSysteemInfo", "actRestoreCols"})
     add(extra, name);
   QMenu* archief = menuBar_->addMenu("Archiefbestanden");
   add(archief, "ToonKlantGegevens");
@@ -933,12 +965,27 @@ void TMainForm::NaarStatus(TProject& project, int state, bool moved) {
 void TMainForm::ZetStatus(int state) {
   TProject* project = GeselecteerdProject();
   if (project == nullptr) return;
-  NaarStatus(*project, state, MainActies::ZetProjectStatus(*project, state));
+  MetProjectSlot(*project, [&] {
+    NaarStatus(*project, state, MainActies::ZetProjectStatus(*project, state));
+  });
+}
+
+void TMainForm::MetProjectSlot(TProject& project, const std::function<void()>& wijzig) {
+  bool readOnly = false;
+  bool elders = false;
+  const std::unique_ptr<TProjectBewerking> bewerking =
+      BewerkProject(project, true, readOnly, elders);
+  if (!elders) wijzig();
 }
 
 void TMainForm::WisProject() {
   TProject* project = GeselecteerdProject();
   if (project == nullptr) return;
+  MetProjectSlot(*project, [&] { WisProject(*project); });
+}
+
+void TMainForm::WisProject(TProject& gekozen) {
+  TProject* project = &gekozen;
   const std::vector<std::string> verbod = MainActies::WisVerbod(*project);
   if (!verbod.empty()) {
     ShowMessageBeep(JoinLines(verbod));
@@ -959,10 +1006,13 @@ void TMainForm::WisProject() {
 
 void TMainForm::ArchiveerProject() {
   TProject* project = GeselecteerdProject();
-  if (project == nullptr || !MainActies::NaarArchief(session_, *project)) return;
-  VulGrid(CurrentTab());
-  RijGeselecteerd();
-  VernieuwRecentMenu();
+  if (project == nullptr) return;
+  MetProjectSlot(*project, [&] {
+    if (!MainActies::NaarArchief(session_, *project)) return;
+    VulGrid(CurrentTab());
+    RijGeselecteerd();
+    VernieuwRecentMenu();
+  });
 }
 
 void TMainForm::StartTool(const std::string& name) {
@@ -1007,8 +1057,39 @@ int TMainForm::OpenVoorProject(TProject& project, const char* name, const std::s
   return form->ShowModal();
 }
 
+std::unique_ptr<TProjectBewerking> TMainForm::BewerkProject(TProject& project, bool neemSlot,
+                                                            bool& readOnly, bool& elders) {
+  TProjectSloten* sloten = session_.Data() != nullptr ? session_.Data()->ProjectSloten() : nullptr;
+  auto bewerking = std::make_unique<TProjectBewerking>(
+      sloten, project, TBewerkOpties{.bewerken = neemSlot && !readOnly});
+  std::string melding = bewerking->Melding();
+  std::string houder;
+  if (melding.empty() && !readOnly && !neemSlot && sloten != nullptr && project.GetID() >= 0 &&
+      sloten->EldersBewerkt(project.GetID(), houder))
+    melding = EldersBewerktMelding(houder);
+  elders = !melding.empty();
+  if (elders) {
+    ShowMessageBeep(melding);
+    readOnly = true;
+  }
+  return bewerking;
+}
+
+void TMainForm::SlaProjectOp(TProject& project) {
+  try {
+    project.update();
+  } catch (const EEldersGewijzigd& e) {
+    // The row was stored elsewhere while the window was open (its
+    // information, not what the lock keeps to this workstation): its values
+    // are read in under this one's changes, which are stored after the
+    // message.
+    ShowMessageBeep(e.what());
+    project.update();
+  }
+}
+
 void TMainForm::NaProjectVenster(TProject& project) {
-  project.update();
+  SlaProjectOp(project);
   VernieuwRecentMenu();
   VernieuwRijen(CurrentTab());
 }
@@ -1024,11 +1105,17 @@ int TMainForm::OpenOfferte(bool readOnly) {
   }
   // A calculation whose kind is not chosen yet has no editor.
   const char* editor = CalcEditorNaam(project->GetCalcSoort());
+  bool elders = false;
+  const std::unique_ptr<TProjectBewerking> bewerking =
+      BewerkProject(*project, true, readOnly, elders);
   const int result = editor != nullptr ? OpenVoorProject(*project, editor, "", readOnly) : mrCancel;
-  // The totals the editor left, with the extra work's, go into the project.
-  if (TBaseCalc* calc = project->GetCalcOf()) calc->StoreTotalsInProject();
-  project->UpdateMeerwerk();
-  NaProjectVenster(*project);
+  // The totals the editor left, with the extra work's, go into the project;
+  // one edited elsewhere is that workstation's to save.
+  if (!elders) {
+    if (TBaseCalc* calc = project->GetCalcOf()) calc->StoreTotalsInProject();
+    project->UpdateMeerwerk();
+    NaProjectVenster(*project);
+  }
   VulGrid(CurrentTab());
   SelecteerProject(project);
   return result;
@@ -1037,10 +1124,14 @@ int TMainForm::OpenOfferte(bool readOnly) {
 int TMainForm::OpenVerbruik(bool readOnly) {
   TProject* project = GeselecteerdProject();
   if (project == nullptr) return mrCancel;
+  bool elders = false;
+  const std::unique_ptr<TProjectBewerking> bewerking =
+      BewerkProject(*project, true, readOnly, elders);
   const int result = OpenVoorProject(
       *project, "TverbruikForm",
       project->IsRegiewerk() ? "Verbruik (regiewerk)" : "Verbruik (op basis van een offerte)",
       readOnly);
+  if (elders) return result;
   if (TOrder* order = project->GetOrder()) order->StoreTotalsInProject();
   NaProjectVenster(*project);
   return result;
@@ -1058,8 +1149,12 @@ int TMainForm::OpenMeerwerk() {
     ShowMessageBeep(uitleg);
     readOnly = true;
   }
+  bool elders = false;
+  const std::unique_ptr<TProjectBewerking> bewerking =
+      BewerkProject(*project, true, readOnly, elders);
   const int result =
       OpenVoorProject(*project, "TmeerwerkVerbruikForm", "Meerwerk", readOnly, kVerbruikMeerwerk);
+  if (elders) return result;
   if (!readOnly)
     if (TMeerWerk* meerwerk = project->GetMeerWerk()) meerwerk->StoreTotalsInProject();
   NaProjectVenster(*project);
@@ -1084,6 +1179,9 @@ void TMainForm::MaakFactuurExecute() {
     if (!IsOkOrYes(kiezer->Execute(regiewerk, deelfactuur))) return;
   }
   TBriefHandler& brieven = session_.Brieven();
+  // The older letters issue a number of their own: a project that has a
+  // printed invoice already is asked first.
+  if (!regiewerk && !project->GetFactuurHandler()->VraagNieuweFactuur(true)) return;
   if (deelfactuur) {
     ToonProjectFactuurBrief(brieven.FindDeelFactuurBriefOLD());
   } else if (regiewerk) {
@@ -1304,7 +1402,7 @@ void TMainForm::KiesRecent(TProject* project) {
 bool TMainForm::CloseQuery() {
   if (gSessionUI != nullptr) gSessionUI->BeginBusy();
   for (int i = 0; i < session_.ProjectCount(); ++i)
-    if (session_.GetProject(i)->NeedsSaving()) session_.GetProject(i)->update();
+    if (session_.GetProject(i)->NeedsSaving()) SlaProjectOp(*session_.GetProject(i));
   if (gSessionUI != nullptr) gSessionUI->EndBusy();
   return !updateLoopt_;
 }

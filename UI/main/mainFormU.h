@@ -21,6 +21,7 @@
 class TZylSession;
 class TSortGrid;
 class TProject;
+class TProjectBewerking;
 class TFactuur;
 class TPrjMenuInit;
 class TBrief;
@@ -182,6 +183,10 @@ class TMainForm : public TZylBaseForm {
   void ZetStatus(int state);
   void NaarStatus(TProject& project, int state, bool moved);
   void WisProject();
+  void WisProject(TProject& project);
+  // Runs a change of the whole project (its state, archive, deletion) under
+  // its edit lock; while another workstation edits it, its message instead.
+  void MetProjectSlot(TProject& project, const std::function<void()>& wijzig);
   void ArchiveerProject();
   void StartTool(const std::string& name);
   void OpenForm(const char* name);
@@ -192,6 +197,17 @@ class TMainForm : public TZylBaseForm {
   // flag property set; afterwards NaProjectVenster saves and shows it.
   int OpenVoorProject(TProject& project, const char* name, const std::string& caption,
                       bool readOnly, const char* eigenschap = nullptr);
+  // The right to edit the project while its window is open: the project's
+  // edit lock when neemSlot (none for a window asked read-only), and what
+  // another workstation stored read again. When another workstation edits
+  // the project its message is shown, readOnly set and elders answered true.
+  std::unique_ptr<TProjectBewerking> BewerkProject(TProject& project, bool neemSlot, bool& readOnly,
+                                                   bool& elders);
+  // Saves the project; a project row another workstation stored meanwhile
+  // is shown with its message, read in under this one's changes and saved
+  // again.
+  void SlaProjectOp(TProject& project);
+  // Saves the project after its window and shows it.
   void NaProjectVenster(TProject& project);
   void ToonProjectFactuurBrief(TBrief* brief);
   void OpenRtf(const std::string& bestand, TProject* project);

@@ -9,10 +9,10 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/zylFormat.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "classes/calcU.h"
 #include "classes/klantU.h"
 #include "classes/orders.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/projectU.h"
 #include "compon/guardedU.h"
 
@@ -78,6 +78,11 @@ TprojectPartErrorForm::TprojectPartErrorForm(QWidget* owner)
   selectie.setColor(QPalette::Highlight, QColor(0, 0, 0x80));
   selectie.setColor(QPalette::HighlightedText, Qt::white);
   lbErrors_->setPalette(selectie);
+  // Each error is read whole: a long one wraps within the list's width.
+  lbErrors_->setWordWrap(true);
+  lbErrors_->setTextElideMode(Qt::ElideNone);
+  lbErrors_->setResizeMode(QListView::Adjust);
+  lbErrors_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   lbErrors_->installEventFilter(this);
   Guarded::connect(lbErrors_, &QListWidget::itemDoubleClicked, this, [this] { GaNaarFout(); });
   Guarded::connect(btnIgnoreError_, &QPushButton::clicked, this, [this] { TeNegerenFouten(); });

@@ -5,12 +5,13 @@
 
 #include "All/widgets/dateRangeWidgets.h"
 #include "All/widgets/zylControls.h"
+#include "compon/datumEditU.h"
 #include "compon/guardedU.h"
 
 TTijdVakForm::TTijdVakForm(QWidget* parent)
     : QWidget(parent),
-      edStartDate_(NewDayPicker(this, "edStartDate")),
-      edEndDate_(NewDayPicker(this, "edEndDate")),
+      edStartDate_(NieuweDagKiezer(this, "edStartDate")),
+      edEndDate_(NieuweDagKiezer(this, "edEndDate")),
       btnThisYear_(new QPushButton(QStringLiteral("Dit jaar"), this)) {
   btnThisYear_->setObjectName(QStringLiteral("btnThisYear"));
   auto* layout = new QVBoxLayout(this);

@@ -8,13 +8,14 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/zylValidate.h"
-#include "classes/ports/objectStore.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/master/vraagPercentageFormsU.h"
 #include "classes/artikelPrijsRegelsU.h"
+#include "classes/ports/baseSessionUIu.h"
+#include "classes/ports/objectStore.h"
 #include "classes/prijsU.h"
 #include "classes/producentU.h"
+#include "classes/veldRegels.h"
 #include "compon/SortGrid.h"
 #include "compon/guardedU.h"
 #include "compon/setup.h"
@@ -187,7 +188,7 @@ void TArtikelPrijzenForm::ToonRij(int row) {
   grArtikelen->SetCells(kolFabrikant, row, producent != nullptr ? producent->GetName() : "");
   grArtikelen->SetCells(kolInkoop, row, prijs ? MoneyToStr(prijs->GetPrijs(PrijsInkoop)) : "");
   grArtikelen->SetCells(kolEenheid, row, "/" + artikel->GetArtikelGroepEenheidTekst(false));
-  grArtikelen->SetCells(kolMarge, row, prijs ? DecimalenTekst(prijs->GetPercVerkoop(), 0, 2) : "");
+  grArtikelen->SetCells(kolMarge, row, prijs ? NumberText(prijs->GetPercVerkoop(), 0, 2) : "");
   grArtikelen->SetCells(kolVerkoop, row, prijs ? MoneyToStr(prijs->GetPrijs(PrijsVerkoop)) : "");
 }
 
@@ -206,7 +207,7 @@ bool TArtikelPrijzenForm::ValideerCel(int col, int row, std::string& tekst) {
   TArtikelPrijs* prijs = artikel != nullptr ? artikel->GetPrijs() : nullptr;
   if (prijs == nullptr || (col != kolInkoop && col != kolMarge)) return false;
   std::string fout = CheckFloatText(tekst);
-  if (fout.empty()) fout = CheckMoneyText(TrimText(tekst));
+  if (fout.empty()) fout = col == kolInkoop ? CheckPrijs(tekst) : CheckPercentage(tekst);
   if (!fout.empty()) {
     ShowMessageBeep(fout);
     return false;
@@ -217,7 +218,7 @@ bool TArtikelPrijzenForm::ValideerCel(int col, int row, std::string& tekst) {
     tekst = MoneyToStr(prijs->GetPrijs(PrijsInkoop));
   } else {
     prijs->SetPercVerkoop(waarde);
-    tekst = DecimalenTekst(prijs->GetPercVerkoop(), 0, 2);
+    tekst = NumberText(prijs->GetPercVerkoop(), 0, 2);
   }
   ToonRij(row);
   artikel->update();

@@ -21,6 +21,7 @@
 #include "classes/Glas/ruitU.h"
 #include "classes/artikelPrijsRegelsU.h"
 #include "classes/artikelU.h"
+#include "classes/eldersGewijzigdU.h"
 #include "classes/memento/memento.h"
 #include "classes/prijsU.h"
 #include "compon/guardedU.h"
@@ -253,6 +254,10 @@ void TArtikelenForm::Initialise() {
     });
     aangemeld_ = true;
   }
+  // What another workstation stored since the articles were read first.
+  if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
+      sessie != nullptr && sessie->Lijsten() != nullptr)
+    sessie->Lijsten()->Ververs(TSessieLijst::artikelen);
   Prepare();
   QApplication::restoreOverrideCursor();
   LoadSettings();
@@ -310,21 +315,22 @@ void TArtikelenForm::SaveSettings() {
 }
 
 void TArtikelenForm::done(int result) {
-  if (editor_ != nullptr && editor_->GetArtikel() != nullptr) {
-    try {
-      editor_->SaveArtikel();
-    } catch (const std::exception& e) {
-      ShowMessageBeep(ErrorMessageText(e));
-      return;
+  try {
+    if (editor_ != nullptr && editor_->GetArtikel() != nullptr) editor_->SaveArtikel();
+    if (TArtikel* artikel = SelectedArtikel()) {
+      std::string msg;
+      if (!artikel->Controleer(msg)) {
+        ShowMessageBeep(msg + "\n" + "Herstel de fout of verwijder het artikel");
+        return;
+      }
+      if (!Is<TRuit>(artikel)) artikel->update();
     }
-  }
-  if (TArtikel* artikel = SelectedArtikel()) {
-    std::string msg;
-    if (!artikel->Controleer(msg)) {
-      ShowMessageBeep(msg + "\n" + "Herstel de fout of verwijder het artikel");
-      return;
-    }
-    if (!Is<TRuit>(artikel)) artikel->update();
+  } catch (const std::exception& e) {
+    // Stored elsewhere meanwhile: the article shows the other's values under
+    // what was typed here, for storing again.
+    if (dynamic_cast<const EEldersGewijzigd*>(&e) != nullptr) UpdateEditor();
+    ShowMessageBeep(ErrorMessageText(e));
+    return;
   }
   if (Initialised()) SaveSettings();
   Afmelden();

@@ -7,14 +7,15 @@
 #include "All/widgets/zylControls.h"
 #include "All/zylMoney.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "UI/baseForms/contextPopUp.h"
 #include "UI/relaties/producentenFormU.h"
 #include "classes/artikelPrijsRegelsU.h"
 #include "classes/artikelU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/prijsU.h"
 #include "classes/producentU.h"
+#include "classes/veldRegels.h"
 #include "compon/AlignEdit.h"
 #include "compon/guardedU.h"
 
@@ -146,7 +147,7 @@ void TBaseArtikelForm::LoadArtikel() {
   edKleur->setEnabled(kleur);
   lblKleur->setEnabled(kleur);
   geladenInkoop_ = prijs ? MoneyToStr2(prijs->GetVerpakkingPrijs(PrijsInkoop)) : std::string();
-  geladenPerc_ = prijs ? DecimalenTekst(prijs->GetPercVerkoop(), 0, 2) : std::string();
+  geladenPerc_ = prijs ? NumberText(prijs->GetPercVerkoop(), 0, 2) : std::string();
   SetEditTextSilently(edInkoop, geladenInkoop_);
   SetEditTextSilently(edPercVerkoop, geladenPerc_);
   SetEditTextSilently(edKleur, artikel_->GetKleur());
@@ -177,18 +178,16 @@ void TBaseArtikelForm::SaveArtikel() {
   TArtikelPrijs* prijs = artikel_->GetPrijs();
   if (prijs != nullptr && FromQString(edPercVerkoop->text()) != geladenPerc_) {
     const std::string perc = TrimText(FromQString(edPercVerkoop->text()));
-    const std::string fout = CheckMoneyText(perc);
+    const std::string fout = CheckPercentage(perc);
     if (!fout.empty()) throw Exception(fout);
     prijs->SetPercVerkoop(StrToMoney(perc));
     geladenPerc_ = FromQString(edPercVerkoop->text());
   }
   if (prijs != nullptr && FromQString(edInkoop->text()) != geladenInkoop_) {
     const std::string inkoop = TrimText(FromQString(edInkoop->text()));
-    const std::string fout = CheckMoneyText(inkoop);
+    const std::string fout = CheckPrijs(inkoop);
     if (!fout.empty()) throw Exception(fout);
-    const TMoney bedrag = StrToMoney(inkoop);
-    if (bedrag < 0) throw Exception("De prijs mag niet negatief zijn");
-    prijs->SetVerpakkingPrijs(PrijsInkoop, bedrag);
+    prijs->SetVerpakkingPrijs(PrijsInkoop, StrToMoney(inkoop));
     geladenInkoop_ = FromQString(edInkoop->text());
   }
   if (artikel_->HeeftKenmerk(kmKleur)) artikel_->SetKleur(FromQString(edKleur->text()));

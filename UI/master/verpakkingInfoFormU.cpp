@@ -6,11 +6,11 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "classes/artikelPrijsRegelsU.h"
 #include "classes/artikelU.h"
 #include "classes/memento/memento.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "compon/guardedU.h"
 
 namespace {
@@ -18,8 +18,7 @@ namespace {
 // The size as the dialog shows it: up to four decimals, the program's
 // separator.
 std::string VerpakkingGrootteTekst(double grootte) {
-  return DecimalenTekst(static_cast<TMoney>(grootte * MoneyScale + (grootte < 0 ? -0.5 : 0.5)), 0,
-                        4);
+  return NumberText(static_cast<TMoney>(grootte * MoneyScale + (grootte < 0 ? -0.5 : 0.5)), 0, 4);
 }
 
 }  // namespace

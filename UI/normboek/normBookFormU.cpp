@@ -11,7 +11,6 @@
 
 #include "All/invoerU.h"
 #include "All/widgets/zylControls.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/kies/kiesBouwdeelFormsU.h"
 #include "classes/bewerkingU.h"
@@ -20,6 +19,7 @@
 #include "classes/formuleU.h"
 #include "classes/normBoekU.h"
 #include "classes/normU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "compon/SortGrid.h"
 
 namespace {
@@ -56,12 +56,12 @@ TbewerkNormForm::TbewerkNormForm(QWidget* owner)
       edValue(new QLineEdit(this)) {
   auto* g = new QGridLayout();
   int r = 0;
-  for (const auto& [tekst, label] :
-       std::initializer_list<std::pair<const char*, QWidget*>>{{"Ondergrond", lblOndergrond},
-                                                                {"Bewerking", lblBewerking},
-                                                                {"Bouwdeel", lblBouwdeel},
-                                                                {"Artikel", lblArtikel},
-                                                                {"Originele waarde", lblOrigValue}}) {
+  for (const auto& [tekst, label] : std::initializer_list<std::pair<const char*, QWidget*>>{
+           {"Ondergrond", lblOndergrond},
+           {"Bewerking", lblBewerking},
+           {"Bouwdeel", lblBouwdeel},
+           {"Artikel", lblArtikel},
+           {"Originele waarde", lblOrigValue}}) {
     g->addWidget(new QLabel(QString::fromUtf8(tekst), this), r, 0);
     g->addWidget(label, r++, 1, 1, 2);
   }
@@ -72,7 +72,8 @@ TbewerkNormForm::TbewerkNormForm(QWidget* owner)
     if (herstel_) herstel_();
     SetModalResult(2);
   });
-  actAfbreken = BaseActions()->AddAction("actAfbreken", "Afbreken", -1, [this] { SetModalResult(2); });
+  actAfbreken =
+      BaseActions()->AddAction("actAfbreken", "Afbreken", -1, [this] { SetModalResult(2); });
   actOk = BaseActions()->AddAction("actOk", "Ok", -1, [this] {
     const std::string melding = LeesNormWaarde(FromQString(edValue->text()), waarde_);
     if (!melding.empty()) {
@@ -123,9 +124,10 @@ int TbewerkNormForm::Execute(const std::string& caption, TBaseNorm* norm, double
                 : (n->GetVerbruikEenheid() != nullptr ? n->GetVerbruikEenheid()->GetName() : "") +
                       "/" + n->EenheidTekst()));
   actHerstel->setEnabled(NormHerstelbaar(n, weergave));
+  // The value stands selected: what the painter types replaces it.
   QTimer::singleShot(0, edValue, [this] {
     edValue->setFocus();
-    edValue->end(false);
+    edValue->selectAll();
   });
   const int result = ShowModal();
   SaveBounds();
@@ -193,9 +195,9 @@ TnormBookForm::TnormBookForm(QWidget* owner)
   int r = 0;
   for (const auto& [tekst, label] :
        std::initializer_list<std::pair<const char*, QLabel*>>{{"Bewerking", lblBewerking},
-                                                               {"Bouwdeelsoort", lblBouwdeelSoort},
-                                                               {"Soort norm", lblSoortNorm},
-                                                               {"Formule", lblFormule}}) {
+                                                              {"Bouwdeelsoort", lblBouwdeelSoort},
+                                                              {"Soort norm", lblSoortNorm},
+                                                              {"Formule", lblFormule}}) {
     auto* kop = new QLabel(QString::fromUtf8(tekst), pnlInfo);
     info->addWidget(kop, r, 0);
     info->addWidget(label, r++, 1);
@@ -207,8 +209,10 @@ TnormBookForm::TnormBookForm(QWidget* owner)
   actWijzigNorm = a->AddAction("actWijzigNorm", "Bewerk", -1, [this] { actWijzigNormExecute(); });
   actWijzigNorm->setToolTip(
       QStringLiteral("Wijzig de norm definitief (voor alle komende vragen voor normen)"));
-  actHerstelNorm = a->AddAction("actHerstelNorm", "Herstel", -1, [this] { actHerstelNormExecute(); });
-  actHerstelNorm->setToolTip(QStringLiteral("Zet tijdnorm terug naar de standaard programmawaarde"));
+  actHerstelNorm =
+      a->AddAction("actHerstelNorm", "Herstel", -1, [this] { actHerstelNormExecute(); });
+  actHerstelNorm->setToolTip(
+      QStringLiteral("Zet tijdnorm terug naar de standaard programmawaarde"));
   Sluiten = a->AddAction("Sluiten", "Sluit", -1, [this] { SetModalResult(1); });
   Sluiten->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
   Kleurenhelp = a->AddAction("Kleurenhelp", "Normen en kleuren", -1, [] {
@@ -242,6 +246,10 @@ int TnormBookForm::Execute() {
 }
 
 void TnormBookForm::Initialise() {
+  // What another workstation stored since the user norms were read first.
+  if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
+      sessie != nullptr && sessie->Lijsten() != nullptr)
+    sessie->Lijsten()->Ververs(TSessieLijst::normen);
   LeesWeergave();
   LoadSettings();
   LoadBounds();
@@ -309,9 +317,11 @@ void TnormBookForm::FillGrid() {
     grNormen->SetObjects(0, i + 1, rij->GetBewerking());
     grNormen->SetObjects(1, i + 1, rij->GetArtikelSoort());
     for (int k = 0; k < soorten.Count(); ++k) {
-      TBaseNorm* norm = boek.GetNorm(rij->GetBewerking(), soorten.Get(k), 0, rij->GetArtikelSoort());
-      ZYL_ASSERT(norm->GetBewerking() == rij->GetBewerking() && norm->GetBouwdeel() == soorten.Get(k),
-                 "de norm hoort niet bij zijn cel");
+      TBaseNorm* norm =
+          boek.GetNorm(rij->GetBewerking(), soorten.Get(k), 0, rij->GetArtikelSoort());
+      ZYL_ASSERT(
+          norm->GetBewerking() == rij->GetBewerking() && norm->GetBouwdeel() == soorten.Get(k),
+          "de norm hoort niet bij zijn cel");
       grNormen->SetObjects(k + 2, i + 1, norm);
     }
   }
@@ -368,8 +378,9 @@ void TnormBookForm::BeschrijfCel() {
   const int row = grNormen->Row(), col = grNormen->Col();
   auto* bewerking = dynamic_cast<TNamedIdObject*>(grNormen->Objects(0, row));
   auto* soort = dynamic_cast<TNamedIdObject*>(grNormen->Objects(col, 0));
-  lblBewerking->setText(bewerking != nullptr && row >= 1 ? ToQString(MetId(bewerking, bewerking->GetName()))
-                                                         : QString());
+  lblBewerking->setText(bewerking != nullptr && row >= 1
+                            ? ToQString(MetId(bewerking, bewerking->GetName()))
+                            : QString());
   lblBouwdeelSoort->setText(soort != nullptr && col >= 2 ? ToQString(MetId(soort, soort->GetName()))
                                                          : QString());
   TBaseNorm* norm = GekozenNorm();
@@ -381,7 +392,8 @@ void TnormBookForm::BeschrijfCel() {
                                         : QString());
   QPalette p = lblSoortNorm->palette();
   const TColor kleur = NormCelKleurVoorWeergave(norm, weergave_);
-  p.setColor(QPalette::Window, QColor(int(kleur & 0xFF), int(kleur >> 8 & 0xFF), int(kleur >> 16 & 0xFF)));
+  p.setColor(QPalette::Window,
+             QColor(int(kleur & 0xFF), int(kleur >> 8 & 0xFF), int(kleur >> 16 & 0xFF)));
   lblSoortNorm->setPalette(p);
   UpdateActions();
 }
@@ -399,8 +411,9 @@ void TnormBookForm::actWijzigNormExecute() {
   double waarde = 0;
   TbewerkNormForm dialog(this);
   const bool tijd = weergave_ == nwNormtijd;
-  const int r = dialog.Execute(tijd ? "Bewerk tijdnorm" : "Bewerk artikelverbruik", norm, waarde,
-                               [this] { actHerstelNormExecute(); }, tijd ? 0 : 2);
+  const int r = dialog.Execute(
+      tijd ? "Bewerk tijdnorm" : "Bewerk artikelverbruik", norm, waarde,
+      [this] { actHerstelNormExecute(); }, tijd ? 0 : 2);
   if (r != 1) return;
   TnormBoek& boek = *Sessie()->GetNormBoek();
   TBaseNorm* nieuw = tijd ? boek.SetNormTijd(norm, waarde) : boek.SetNormVerbruik(norm, waarde);
@@ -428,6 +441,17 @@ void TnormBookForm::done(int result) {
   grNormen->Clear();
   geladen_ = false;
   TZylBaseForm::done(result);
+  // The norms the user confirmed are on disk when the window closes; the
+  // close-down writes what changed since. A failed write is said and tried
+  // again then.
+  TZylSession* sessie = Sessie();
+  if (sessie != nullptr && sessie->Data() != nullptr && sessie->GetNormBoek() != nullptr) {
+    try {
+      sessie->GetNormBoek()->update();
+    } catch (const std::exception& e) {
+      ShowMessageFmtBeep("Kan het normenboek niet opslaan. Foutmelding: %s", ErrorMessageText(e));
+    }
+  }
 }
 
 void TnormBookForm::ArrangeControls() {

@@ -2,12 +2,17 @@
 
 #include <QTextCursor>
 
+#include "All/zylFormat.h"
 #include "All/zylMoney.h"
 #include "DataAccess/macroHandlerU.h"
 #include "UI/printpreview/urenOfferteSchrijverU.h"
+#include "UI/printpreview/vraagDeelFactuurFormU.h"
+#include "classes/btwU.h"
 #include "classes/calcU.h"
+#include "classes/factuurHandlerU.h"
 #include "classes/prjComp.h"
 #include "classes/projectU.h"
+#include "classes/toeslagU.h"
 #include "documents/ZylhufuRich.h"
 #include "documents/textFinder.h"
 
@@ -25,6 +30,13 @@ void OfferteFactuurStuk(QTextCursor& at, const TCharAttr& marker, const std::str
   f.setFontPointSize(kFactuurGrootte);
   SetParFontStyles(bold, underline, false, f);
   at.insertText(QString::fromStdString(text), f);
+}
+
+TBaseCalc* CalcVan(TPrjComp* comp) {
+  TProject* project = comp != nullptr ? comp->GetProjectOf() : nullptr;
+  TBaseCalc* calc = project != nullptr ? project->GetCalcOf() : nullptr;
+  if (calc != nullptr) calc->load();
+  return calc;
 }
 
 }  // namespace
@@ -49,33 +61,71 @@ void TPrintPrevOfferteFactuurForm::PaintAtMarkers() {
                 });
 }
 
-void TPrintPrevOfferteFactuurForm::PaintInvoiceAtMarker() {
-  TPrintPrevBaseOfferteFactuurForm::PaintInvoiceAtMarker();
+bool TPrintPrevOfferteFactuurForm::FactuurRegel(std::string& tekst, TMoney& bedrag) {
   // The invoiced project's calculation (the letter may be shown for an
   // invoice).
-  TPrjComp* comp = Project();
-  TProject* project = comp != nullptr ? comp->GetProjectOf() : nullptr;
-  TBaseCalc* calc = project != nullptr ? project->GetCalcOf() : nullptr;
-  if (calc == nullptr) return;
-  calc->load();
+  TBaseCalc* calc = CalcVan(Project());
+  if (calc == nullptr) return false;
+  tekst = "Volgens offerte";
+  bedrag = RoundMoneyToCents(calc->GetTotaalExclBtw(kFactuurVerkoop));
+  return true;
+}
+
+TMoney TPrintPrevOfferteFactuurForm::BtwPercentage() {
+  TProject* project = Project() != nullptr ? Project()->GetProjectOf() : nullptr;
+  return project != nullptr ? project->GetBtwPerc() : 0;
+}
+
+bool TPrintPrevOfferteFactuurForm::GefactureerdBedrag(TMoney& bedrag, TMoney& btw) {
+  std::string tekst;
+  if (!FactuurRegel(tekst, bedrag)) return false;
+  btw = BtwBedrag(bedrag, BtwPercentage());
+  return true;
+}
+
+void TPrintPrevOfferteFactuurForm::PaintInvoiceAtMarker() {
+  TPrintPrevBaseOfferteFactuurForm::PaintInvoiceAtMarker();
+  std::string tekst;
+  TMoney bedrag = 0;
+  if (!FactuurRegel(tekst, bedrag)) return;
+  const TMoney percentage = BtwPercentage();
   const TCharAttr marker = MarkerAttr();
   QTextCursor at = Editor()->textCursor();
   WriteQuoteParagraph(at, marker, QString(), false, false, kFactuurGrootte);
+  WriteQuoteParagraph(at, marker, QString::fromStdString(tekst + "\t" + MoneyToStr(bedrag)), false,
+                      false, kFactuurGrootte, {kFactuurBedragTab}, {TTabKind::Decimal});
   WriteQuoteParagraph(
       at, marker,
-      QStringLiteral("Volgens offerte\t") +
-          QString::fromStdString(MoneyToStr(calc->GetTotaalExclBtw(kFactuurVerkoop))),
-      false, false, kFactuurGrootte, {kFactuurBedragTab}, {TTabKind::Decimal});
-  WriteQuoteParagraph(at, marker,
-                      QStringLiteral("\t") + QString::fromStdString(BTWText(calc->GetBtwPerc())) +
-                          QStringLiteral("\t"),
-                      false, false, kFactuurGrootte, {5900, kFactuurBedragTab},
-                      {TTabKind::Right, TTabKind::Decimal});
-  OfferteFactuurStuk(at, marker, MoneyToStr(calc->GetBtwBedrag(kFactuurVerkoop)), false, true);
+      QStringLiteral("\t") + QString::fromStdString(BTWText(percentage)) + QStringLiteral("\t"),
+      false, false, kFactuurGrootte, {5900, kFactuurBedragTab},
+      {TTabKind::Right, TTabKind::Decimal});
+  OfferteFactuurStuk(at, marker, MoneyToStr(BtwBedrag(bedrag, percentage)), false, true);
   WriteQuoteParagraph(at, marker, QStringLiteral("Totaal:\t"), false, false, kFactuurGrootte,
                       {kFactuurBedragTab}, {TTabKind::Decimal});
-  OfferteFactuurStuk(at, marker,
-                     WithCurrencySymbol(MoneyToStr(calc->GetTotaalInclBtw(kFactuurVerkoop))), true,
+  OfferteFactuurStuk(at, marker, WithCurrencySymbol(MoneyToStr(InclBtw(bedrag, percentage))), true,
                      true);
   Editor()->setTextCursor(at);
+}
+
+// ---- TPrintPrevDeelFactuurOudForm ----
+
+int TPrintPrevDeelFactuurOudForm::Execute(TPrjComp* project, TBrief* brief) {
+  // Proposed: the part of the quote no invoice has billed yet.
+  TProject* p = project != nullptr ? project->GetProjectOf() : nullptr;
+  const int rest = p != nullptr ? 100 - p->GetFactuurHandler()->GetTotaalPercentage() : 100;
+  int percentage = rest > 0 && rest <= 100 ? rest : 100;
+  TvraagDeelFactuurForm vraag(this);
+  const int antwoord = vraag.Execute(percentage);
+  if (!IsOkOrYes(antwoord)) return antwoord;
+  percentage_ = percentage;
+  return TPrintPrevOfferteFactuurForm::Execute(project, brief);
+}
+
+bool TPrintPrevDeelFactuurOudForm::FactuurRegel(std::string& tekst, TMoney& bedrag) {
+  TBaseCalc* calc = CalcVan(Project());
+  if (calc == nullptr || percentage_ <= 0) return false;
+  // As a percentage invoice: that part of the quote's total, in cents.
+  tekst = Format("Deelfactuur: %d %% van de offerte", percentage_);
+  bedrag = MulDivToCents(calc->GetTotaalExclBtw(kFactuurVerkoop), percentage_, 100);
+  return true;
 }

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cerrno>
@@ -26,7 +27,6 @@
 #include "All/widgets/zylControls.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/sessieMacrosU.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
@@ -36,6 +36,7 @@
 #include "UI/formRegistryU.h"
 #include "UI/printpreview/core/previewBestandU.h"
 #include "classes/briefU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/zylSettingsU.h"
 #include "compon/guardedU.h"
 #include "compon/zylButtons.h"
@@ -297,6 +298,7 @@ void TPrintPreviewBaseForm::WriteDocument(const std::string& fileName) {
   documentFile_ = fileName;
   Document()->setModified(false);
   TZylBaseForm::SetModified(false);
+  nietOpgeslagen_ = false;
 }
 
 bool TPrintPreviewBaseForm::SaveTo(const std::string& fileName) {
@@ -336,16 +338,34 @@ bool TPrintPreviewBaseForm::SaveAs(const std::string& folder, const std::string&
 }
 
 bool TPrintPreviewBaseForm::GetModified() {
-  return TZylBaseForm::GetModified() || Document()->isModified();
+  return GewijzigdSindsGetoond() || nietOpgeslagen_;
 }
 
 void TPrintPreviewBaseForm::SetModified(bool value) {
   TZylBaseForm::SetModified(value);
-  if (!value) Document()->setModified(false);
+  if (!value) {
+    Document()->setModified(false);
+    nietOpgeslagen_ = false;
+  }
+}
+
+bool TPrintPreviewBaseForm::GewijzigdSindsGetoond() {
+  return TZylBaseForm::GetModified() || Document()->isModified();
+}
+
+void TPrintPreviewBaseForm::NeemGetoondAlsBasis() {
+  // The document as it was made for the user is not his change: it is only
+  // not yet saved (which mailing still asks about).
+  if (!GewijzigdSindsGetoond()) return;
+  nietOpgeslagen_ = true;
+  TZylBaseForm::SetModified(false);
+  Document()->setModified(false);
 }
 
 void TPrintPreviewBaseForm::AskSaveChanges(bool& canClose) {
-  if (openInWord_ || !GetModified() || !askOnClose_) return;
+  // Asked only after a change the user made: printing, a dialog he cancelled
+  // or closing at once leave nothing to save.
+  if (openInWord_ || !GewijzigdSindsGetoond() || !askOnClose_) return;
   const int answer =
       AskYesNoLines("Gewijzigde gegevens", {"Wilt u eerst de gegevens opslaan J/N"}, mrYes);
   if (answer == mrCancel)
@@ -482,6 +502,13 @@ void TPrintPreviewBaseForm::showEvent(QShowEvent* event) {
   TZylBaseForm::showEvent(event);
   printPreviewRT_->setFocus();
   LayoutBottomPanel();
+  if (event->spontaneous() || basisGenomen_) return;
+  // What the filling did, also in the events it posted, is no change of the
+  // user's. Taken when the form is first shown: a later showing keeps what
+  // the user changed.
+  basisGenomen_ = true;
+  NeemGetoondAlsBasis();
+  QTimer::singleShot(0, this, [this] { NeemGetoondAlsBasis(); });
 }
 
 void TPrintPreviewBaseForm::ShowStatus() {

@@ -83,8 +83,12 @@ class TPrintPreviewBaseForm : public TZylBaseForm {
   // only shows the form.
   virtual int ExecuteOnLetter(TBrief& brief, TMacroList& macros);
 
+  // Modified: changed by the user since the form was shown, or made by the
+  // form and not yet saved.
   bool GetModified() override;
   void SetModified(bool value) override;
+  // Changed by the user since the form was shown (what the close asks about).
+  bool GewijzigdSindsGetoond();
 
   // ---- Tables ----
   TRtfTablePainter* GetTablePainter();
@@ -200,5 +204,7 @@ class TPrintPreviewBaseForm : public TZylBaseForm {
   bool openInWord_ = false;
   bool askOnClose_ = false;
   bool closing_ = false;
+  bool nietOpgeslagen_ = false;  // made for the user and not saved since
+  bool basisGenomen_ = false;    // first shown: what the filling did is taken
+  void NeemGetoondAlsBasis();
 };
-

@@ -10,7 +10,6 @@
 #include "All/widgets/zylControls.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/sessieMacrosU.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
@@ -18,12 +17,14 @@
 #include "UI/printpreview/core/previewBestandU.h"
 #include "classes/artikelU.h"
 #include "classes/briefU.h"
+#include "classes/btwU.h"
 #include "classes/calcU.h"
 #include "classes/errorVisitorU.h"
 #include "classes/klantU.h"
 #include "classes/memento/memento.h"
 #include "classes/orders.h"
 #include "classes/personeelU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/prjComp.h"
 #include "classes/projectU.h"
 #include "classes/verbruikU.h"
@@ -398,11 +399,12 @@ void TprintPrevBasePrjForm::PaintExtraWorkTotals() {
   const TMoney totaal = RoundMoneyToCents(project->GetMeerWerk()->GetTotaalNaKorting(1));
   if (totaal != 0) p->AddRow({"Totale kosten meerwerk", MoneyToStr(totaal)});
   if (ShowExtraWorkVat()) {
-    const TMoney btw = CalcBTW(totaal, project->GetBtwPerc());
+    const TMoney btw = BtwBedrag(totaal, project->GetBtwPerc());
     const int rij = p->AddRow({BTWText(project->GetBtwPerc()), MoneyToStr(btw)});
     // The VAT amount is the one underlined, right above the total.
     p->GetCell(1, rij)->IncludeFontStyle(fsUnderline);
-    p->AddRow({"Totaal meerwerk inclusief BTW", MoneyToStr(totaal + btw)});
+    p->AddRow(
+        {"Totaal meerwerk inclusief BTW", MoneyToStr(InclBtw(totaal, project->GetBtwPerc()))});
   }
   PaintTable(true);
 }

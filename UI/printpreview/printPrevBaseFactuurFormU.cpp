@@ -13,23 +13,18 @@
 #include "DataAccess/zylCodesU.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/printpreview/printPrevBaseFactuurFormNewU.h"
+#include "classes/briefU.h"
+#include "classes/factuurHandlerU.h"
+#include "classes/factuurNummeringU.h"
+#include "classes/projectU.h"
 #include "compon/zylButtons.h"
 
 std::unique_ptr<TfactuurNummerCreater> NieuweFactuurNummerCreater() {
   TZylSession& session = ZylSession();
   auto nummer = std::make_unique<TfactuurNummerCreater>(session.CodeHandler().Store());
-  // The invoices of the newer numbering continue this number: one of them
-  // may have taken the number after the last one issued here, which is then
-  // not given again.
-  if (TKluisData* data = session.Data()) {
-    const std::string prefix = UpperCaseText(session.GetFactuurPrefix());
-    const TKluisData::TFactuurCodeZoek laatste =
-        session.GetFactuurNummeringPerJaar() == 1
-            ? data->FindLaatsteFactuurCodeInJaar(prefix, CurrentYear())
-            : data->FindLaatsteFactuurCode(prefix);
-    if (laatste.found && laatste.nummer >= nummer->GetNummer())
-      nummer->SetNummer(laatste.nummer + 1);
-  }
+  if (session.Data() != nullptr)
+    nummer->SetNummer(FactuurNummering::VolgendOudNummer(
+        nummer->GetNummer() - 1, session.GetFactuurNummeringPerJaar(), session.GetFactuurPrefix()));
   return nummer;
 }
 
@@ -108,9 +103,23 @@ void TprintPrevBaseFactuurForm::done(int result) {
   // again. ("Factuurnummering" sets it back when the invoice was not sent.)
   if (!afgebroken_ && nummer_ != nullptr && !nummerUitgegeven_) {
     nummerUitgegeven_ = true;
+    BewaarUitgegeven();
     nummer_->update();
   }
   TprintPrevBasePrjForm::done(result);
+}
+
+void TprintPrevBaseFactuurForm::BewaarUitgegeven() {
+  TMoney bedrag = 0, btw = 0;
+  TProject* project = Project() != nullptr ? Project()->GetProjectOf() : nullptr;
+  if (project == nullptr || !GefactureerdBedrag(bedrag, btw)) return;
+  auto factuur = std::make_unique<TOudeFactuur>();
+  factuur->nummer = nummer_->GetNummer();
+  factuur->soort = Brief() != nullptr ? Brief()->GetMenuNaam() : std::string();
+  factuur->bedrag = bedrag;
+  factuur->btw = btw;
+  factuur->datum = Today();
+  project->GetFactuurHandler()->VoegOudeFactuurToe(std::move(factuur));
 }
 
 void TPrintPrevBaseOfferteFactuurForm::PrepareMacros() {

@@ -1,9 +1,11 @@
 // The older invoice layout: a project letter with the running invoice number
-// of the whole installation (the number after the last one issued, in this
-// series or the newer numbering's), which "Factuurnummering" changes and the
-// document then shows anew, and which is issued when the preview closes
-// other than by "Afbreken"; the base of the quote invoice; and the dialog
-// that sets the running number.
+// of the whole installation (the number after the last one issued, as the
+// numbering gives it: FactuurNummering::VolgendOudNummer), which
+// "Factuurnummering" changes and the document then shows anew, and which is
+// issued when the preview closes other than by "Afbreken": the project then
+// keeps the number with what the letter billed (its invoice handler's
+// OudeFacturen). The base of the quote invoice and the older partial
+// invoice; and the dialog that sets the running number.
 // Thread-safety: GUI thread only.
 #pragma once
 
@@ -38,8 +40,18 @@ class TprintPrevBaseFactuurForm : public TprintPrevBasePrjForm {
   virtual void PaintRegieAtMarker() {}
   // The quote invoice paints its invoice here.
   virtual void PaintInvoiceAtMarker() {}
+  // What the letter bills, excluding VAT and the VAT on it; false when it
+  // bills nothing the program can name (the letter's text alone).
+  virtual bool GefactureerdBedrag(TMoney& bedrag, TMoney& btw) {
+    (void)bedrag;
+    (void)btw;
+    return false;
+  }
 
  private:
+  // The project keeps the number just issued with what the letter billed.
+  void BewaarUitgegeven();
+
   std::unique_ptr<TfactuurNummerCreater> nummer_;
   TZylButtonBase* btnAfbreken_ = nullptr;
   TZylButtonBase* btnFactuurNummering_ = nullptr;

@@ -335,7 +335,7 @@ void TprintPrevBaseOfferteForm::PaintProjectTotals() {
     p->GetCell(1, p->LastRow())->SetText("");
     AddVatRow();
     p->UnderlineLastCell();
-    AddTotaalRow(excl + calc_->GetBtwBedrag(kVerkoop));
+    AddTotaalRow(calc_->GetTotaalInclBtw(kVerkoop));
   } else {
     AddTotaalRow(excl);
   }

@@ -121,6 +121,8 @@ void TprintPrevBaseWerkbonForm::SchrijfTabel(const TWerkbonTabel& tabel, bool ma
         SetParFontStyles(true, false, markerStijl && marker.italic, f);
         QTextBlockFormat midden = cel.blockFormat();
         midden.setAlignment(Qt::AlignHCenter);
+        // The header row is printed with the first rows it heads.
+        SetKeepWithNext(midden, true);
         cel.setBlockFormat(midden);
       }
       cel.setBlockCharFormat(f);

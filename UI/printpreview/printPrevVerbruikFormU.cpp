@@ -178,6 +178,7 @@ void SchilderVerbruikTabellen(QTextCursor& at, const TCharAttr& marker,
         VormCel(p->GetCell(static_cast<int>(c), r), rij[c], grootte);
     }
     if (t.rijen.empty()) continue;
+    if (t.koppenBijKolom && !t.koppen.empty()) p->AlignHeadersWithColumns();
     p->SetCursor(at);
     p->Paint();
     at.setPosition(p->Cursor().position());

@@ -84,7 +84,8 @@ void RegisterPrintPreviewForms() {
         TprintPrevPrijsPerEenheidForm::StaticFormClass(), TprintPrevPrijsForm::StaticFormClass(),
         TprintPrevSdUrenOfferteForm::StaticFormClass(),
         TprintPrevSdPrijsPerEenhOfferteForm::StaticFormClass(),
-        TPrintPrevOfferteFactuurForm::StaticFormClass()})
+        TPrintPrevOfferteFactuurForm::StaticFormClass(),
+        TPrintPrevDeelFactuurOudForm::StaticFormClass()})
     RegisterFormClass(cls);
   InstallEmailDialogs();
 }

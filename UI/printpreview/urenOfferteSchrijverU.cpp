@@ -1,5 +1,7 @@
 #include "UI/printpreview/urenOfferteSchrijverU.h"
 
+#include <QRegularExpression>
+
 #include "All/zylDates.h"
 #include "All/zylFormat.h"
 #include "UI/printpreview/core/urenPercentageU.h"
@@ -28,7 +30,12 @@ void WriteQuoteParagraph(QTextCursor& at, const TCharAttr& marker, const QString
   ZYL_ASSERT(tabs.size() <= static_cast<size_t>(kMaxQuoteTabs),
              Format("maximaal %d tabs in een alinea", kMaxQuoteTabs));
   StartNewParagraph(at);
-  at.setBlockFormat(QTextBlockFormat());
+  // A heading (bold or underlined, no figure) is printed on the page of
+  // what it heads.
+  static const QRegularExpression figure(QStringLiteral("\\d"));
+  QTextBlockFormat alinea;
+  SetKeepWithNext(alinea, (bold || underline) && !text.contains(figure));
+  at.setBlockFormat(alinea);
   SetParagraphTabs(at, tabs, kinds);
   QTextCharFormat f;
   // Before any marker was found the paragraph keeps the document's font.

@@ -20,6 +20,7 @@
 #include "classes/klantU.h"
 #include "classes/ports/baseSessionUIu.h"
 #include "classes/projectU.h"
+#include "classes/veldRegels.h"
 #include "compon/guardedU.h"
 
 namespace {
@@ -329,6 +330,7 @@ void TklantForm::FitHeight() {
 }
 
 void TklantForm::SluitenExecute() {
+  if (mode_ == 0 && !InvoerAfgerond(this)) return;
   if (mode_ == 0) {
     // Checked on a copy first: a refused close leaves the customer untouched,
     // so a later "Afbreken" finds it as it was.

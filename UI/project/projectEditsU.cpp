@@ -1,12 +1,16 @@
 #include "UI/project/projectEditsU.h"
 
+#include <QApplication>
+
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "compon/AlignEdit.h"
-#include "compon/guardedU.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionCatalogusU.h"
+#include "classes/ports/baseSessionUIu.h"
+#include "classes/veldRegels.h"
+#include "compon/AlignEdit.h"
+#include "compon/datumEditU.h"
+#include "compon/guardedU.h"
 
 QLineEdit* MaakProjectEdit(QWidget* parent, const char* name) {
   auto* edit = new QLineEdit(parent);
@@ -38,12 +42,22 @@ void HoofdlettersVolgensInstelling(QLineEdit* edit, size_t offset) {
 
 namespace {
 
-// The check an edit carries, a child of the edit, for ControleerEdit.
+// The check an edit carries, a child of the edit: the rule of its kind of
+// value and the value stored for it.
 class TEditCheck : public QObject {
  public:
-  TEditCheck(QLineEdit* edit, TTekstCheck c) : QObject(edit), check(std::move(c)) {}
+  TEditCheck(QLineEdit* edit, TTekstCheck c, std::function<std::string()> s)
+      : QObject(edit), check(std::move(c)), stored(std::move(s)) {}
   TTekstCheck check;
+  std::function<std::string()> stored;
+  std::string gemeld;  // the refused text last told about
 };
+
+TEditCheck* CheckVanEdit(QLineEdit* edit) {
+  for (QObject* kind : edit->children())
+    if (auto* c = dynamic_cast<TEditCheck*>(kind)) return c;
+  return nullptr;
+}
 
 const TEditCheck* CheckVan(const QLineEdit* edit) {
   for (QObject* kind : edit->children())
@@ -55,15 +69,21 @@ const TEditCheck* CheckVan(const QLineEdit* edit) {
 
 void ControleerBijVerlaten(QLineEdit* edit, TTekstCheck check, std::function<std::string()> stored,
                            std::function<void()> store) {
-  new TEditCheck(edit, check);
-  Guarded::connect(edit, &QLineEdit::editingFinished, edit, [edit, check, stored, store] {
+  auto* c = new TEditCheck(edit, check, stored);
+  Guarded::connect(edit, &QLineEdit::textEdited, c, [c] { c->gemeld.clear(); });
+  Guarded::connect(edit, &QLineEdit::editingFinished, edit, [edit, c, store] {
     if (!edit->isEnabled() || edit->isReadOnly()) return;
-    const std::string melding = check(FromQString(edit->text()));
+    edit->setModified(false);  // typed to its end
+    const std::string melding = ControleerEdit(edit);
     if (melding.empty()) {
       store();
       return;
     }
-    SetEditTextSilently(edit, stored());
+    // The refused text stays in the field to be mended; nothing of it is
+    // stored. It is told about once.
+    const std::string tekst = FromQString(edit->text());
+    if (c->gemeld == tekst) return;
+    c->gemeld = tekst;
     ShowMessageBeep(melding);
   });
 }
@@ -71,17 +91,43 @@ void ControleerBijVerlaten(QLineEdit* edit, TTekstCheck check, std::function<std
 std::string ControleerEdit(const QLineEdit* edit) {
   const TEditCheck* c = CheckVan(edit);
   if (c == nullptr || !edit->isEnabled()) return "";
-  return c->check(FromQString(edit->text()));
+  const std::string tekst = FromQString(edit->text());
+  // A stored value the user did not touch is not his to mend here.
+  if (tekst == c->stored()) return "";
+  return c->check(tekst);
 }
 
 std::string GecontroleerdeTekst(const QLineEdit* edit, const std::string& stored) {
+  // A text counts once the user ends it (Enter, leaving the field): a part
+  // of it typed so far is no value of its own.
+  if (CheckVan(edit) != nullptr && edit->hasFocus() && edit->isModified()) return stored;
   return ControleerEdit(edit).empty() ? FromQString(edit->text()) : stored;
 }
 
-std::string CheckTelefoonVeld(const std::string& tekst) {
-  return IsBlank(tekst) ? std::string() : CheckTelefoonNummer(tekst);
-}
-
-std::string CheckEmailVeld(const std::string& tekst) {
-  return IsBlank(tekst) ? std::string() : CheckEmailAdres(tekst);
+bool InvoerAfgerond(QWidget* venster) {
+  std::vector<std::string> meldingen;
+  QWidget* eerste = nullptr;
+  for (QLineEdit* edit : venster->findChildren<QLineEdit*>()) {
+    const std::string melding = ControleerEdit(edit);
+    if (melding.empty()) continue;
+    meldingen.push_back(melding);
+    if (eerste == nullptr) eerste = edit;
+    CheckVanEdit(edit)->gemeld = FromQString(edit->text());
+  }
+  for (TDatumEdit* datum : venster->findChildren<TDatumEdit*>()) {
+    const std::string melding = datum->isVisible() ? datum->Melding() : std::string();
+    if (melding.empty()) continue;
+    meldingen.push_back(melding);
+    if (eerste == nullptr) eerste = datum;
+  }
+  if (eerste != nullptr) {
+    ShowMessageBeep(JoinLines(meldingen));
+    eerste->setFocus();
+    return false;
+  }
+  // The field being typed in is left, so that its accepted text is stored.
+  if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      edit != nullptr && venster->isAncestorOf(edit) && CheckVan(edit) != nullptr)
+    edit->clearFocus();
+  return true;
 }

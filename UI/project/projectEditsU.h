@@ -18,20 +18,23 @@ TAdres AdresUitEdits(const QLineEdit* straat, const QLineEdit* postcode, const Q
 // at the settings offset is on (postcodes or places in capitals).
 void HoofdlettersVolgensInstelling(QLineEdit* edit, size_t offset);
 
-// The check of a typed value where it is typed: when the user leaves the edit
-// (Tab, Enter, a click elsewhere) a changed text is checked; a refused text is
-// shown with the check's message and the edit shows the stored value again
-// (stored), an accepted one is handed to store. A blank text passes unless
-// the check itself refuses it. Answers the check's message for the edit's
-// text now (empty when it passes), for the close checks.
+// The check of a typed value where it is typed, with the rule of its kind
+// (classes/veldRegels.h): when the user leaves the edit (Tab, Enter, a click
+// elsewhere) a text that differs from the stored value (stored) is checked;
+// an accepted one is handed to store, a refused one is shown with the rule's
+// message and stays in the edit to be mended, and nothing of it is stored.
 using TTekstCheck = std::function<std::string(const std::string& tekst)>;
 void ControleerBijVerlaten(QLineEdit* edit, TTekstCheck check, std::function<std::string()> stored,
                            std::function<void()> store);
+// The rule's message for the edit's text now; empty when it passes, when it
+// is the stored value (a value the user did not change is not checked again)
+// or when the edit has no check.
 std::string ControleerEdit(const QLineEdit* edit);
-// The edit's text when its check passes (or it has none), else stored: what
-// a form stores while the user types.
+// What a form may store for the edit now: its text once the user has left
+// the edit with an accepted text, else stored (also while he types in it).
 std::string GecontroleerdeTekst(const QLineEdit* edit, const std::string& stored);
-// The checks of a phone (or fax) number and of an e-mail address where they
-// are typed, the same in every window; a blank field passes.
-std::string CheckTelefoonVeld(const std::string& tekst);
-std::string CheckEmailVeld(const std::string& tekst);
+// Before a window stores and closes: false, with the messages shown and the
+// first such edit focused, while an edit holds a changed text its rule
+// refuses or a day picker a day the calendar lacks; else the edit being typed
+// in is left (its text is taken) and true.
+bool InvoerAfgerond(QWidget* venster);

@@ -5,12 +5,12 @@
 
 #include "All/XStringList.h"
 #include "All/widgets/zylComponents.h"
-#include "classes/ports/baseSessionDataU.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/quick/sdInfoPanelsU.h"
 #include "classes/bouwdeelU.h"
 #include "classes/calcU.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/sdCalcU.h"
 #include "compon/SortGrid.h"
 #include "compon/setup.h"
@@ -71,13 +71,9 @@ void TbaseSigarendoosCalcForm::ZetKoppen() {
 void TbaseSigarendoosCalcForm::ZetKolommenOp(int breedte) {
   ZetKoppen();
   Grid()->SetRowHeights(0, 44);
-  if (LoadGridColumnsList(Grid(), nullptr, false)) return;
-  if (AskYesNoLines("Herstellen kolommen",
-                    {"Met deze keuze herstelt u de breedtes van de kolommen.",
-                     "De kolommen worden weer ingesteld zoals bij",
-                     "de eerste installatie van het programma.", "Doorgaan Ja/Nee?"},
-                    mrOk) == mrOk)
-    ApplyDefaultWidths(breedte);
+  // Without a remembered layout the columns start from the defaults; the
+  // question about restoring them belongs to "Herstel kolommen" alone.
+  if (!LoadGridColumnsList(Grid(), nullptr, false)) ApplyDefaultWidths(breedte);
 }
 
 void TbaseSigarendoosCalcForm::StandaardKolommen(int breedte) {

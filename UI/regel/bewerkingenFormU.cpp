@@ -737,7 +737,9 @@ void TBewerkingenSystemenForm::VulArtikelRij(int row, TConcrArtikel* a) {
   grArtikelen->SetCells(artEenheden, row,
                         KleineBeginletter(toon != nullptr ? toon->GetName() : "") + "/" +
                             EenheidNaam(o->GetDefaultEenheid()));
-  const TMoney verbruik = a->IsVerbruikGeldig() ? a->GetVerbruik() : 0;
+  // In the unit the column names: packages when the article has one (the
+  // quantity the cost and the quotation use), else the consumption unit.
+  const TMoney verbruik = a->IsVerbruikGeldig() ? GetToonVerbruik(a) : 0;
   TUnit* verbruikEenheid = a->HeeftVerpakking() ? toon : o->GetVerbruikEenheid();
   grArtikelen->SetCells(artVerbruik, row,
                         MoneyToText(4, false, std::max<TMoney>(0, verbruik)) + " " +

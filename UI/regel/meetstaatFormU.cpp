@@ -15,8 +15,6 @@
 #include "All/widgets/zylComponents.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionDataU.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "UI/baseForms/trashFormU.h"
 #include "UI/brieven/prjMenuInitU.h"
 #include "UI/regel/regelVormU.h"
@@ -27,6 +25,8 @@
 #include "classes/eenheidU.h"
 #include "classes/klantU.h"
 #include "classes/meetstaatU.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/prjDeelWrapper.h"
 #include "classes/projectU.h"
 #include "classes/projectdeelU.h"
@@ -213,6 +213,10 @@ TOfferteRegelForm::TOfferteRegelForm(QWidget* owner)
   grBouwdelen->SetColCount(MeetstaatKolommen);
   grBouwdelen->SetHeadersVAlignment(taTopJustify);
   grBouwdelen->SetOptions(grBouwdelen->Options() | goEditing | goAlwaysShowEditor | goColSizing);
+  // The rows are the line's measurement lines in their own order (which a
+  // drag changes and the print follows); a sort would show them, and the
+  // results written per line, in another order than the line's.
+  grBouwdelen->SortOptions().CanSort = false;
   grBouwdelen->OnIsEditable = [this](QObject*, int col, int row, bool& canEdit) {
     canEdit = false;
     if (GetReadOnly() || row < 1 || col >= KolomResultaten) return;
@@ -416,14 +420,17 @@ void TOfferteRegelForm::ShowTotals() {
   TMoney aantal = 0;
   for (int i = 0; i < regel_->ConcrBouwdeelCount(); ++i) {
     TconcrBouwdeel* deel = regel_->GetConcrBouwdeel(i);
-    aantal += static_cast<TMoney>(deel->GetAantal()) * 10000;
-    bool o = false, l = false;
-    TMoney opp = 0, omtrek = 0;
-    OmtrekEnOppervlakte(*deel, false, l, opp, omtrek, o);
-    heeftOpp = heeftOpp || o;
-    heeftLengte = heeftLengte || l;
-    totOpp += opp;
-    totLengte += omtrek;
+    // A row left empty goes when the window closes: it counts for nothing.
+    if (!IsLegeMeetregel(*deel)) {
+      aantal += static_cast<TMoney>(deel->GetAantal()) * 10000;
+      bool o = false, l = false;
+      TMoney opp = 0, omtrek = 0;
+      OmtrekEnOppervlakte(*deel, false, l, opp, omtrek, o);
+      heeftOpp = heeftOpp || o;
+      heeftLengte = heeftLengte || l;
+      totOpp += opp;
+      totLengte += omtrek;
+    }
     // The results of the row: every formula but counts and own dimensions.
     std::string tekst;
     std::unique_ptr<TFormuleAfmetingListO> uitkomsten = BerekenFormuleAfmetingen(*deel);
@@ -622,8 +629,10 @@ void TOfferteRegelForm::UpdateActions() {
                    calc->NextRegel(regel_) != regel_);
 }
 
-void TOfferteRegelForm::closeEvent(QCloseEvent* event) {
+// Every way out ("Sluit", Ctrl+W, Escape, the close box) takes the typed
+// value and leaves no empty row behind to be counted, stored or reported.
+void TOfferteRegelForm::done(int result) {
   CommitGridEdit();
   if (regel_ != nullptr && !GetReadOnly()) RemoveEmptyConcrBouwdelen(*regel_);
-  TZylBaseForm::closeEvent(event);
+  TZylBaseForm::done(result);
 }

@@ -79,7 +79,7 @@ class TOfferteRegelForm : public TZylBaseForm, public TMeetstaatVenster {
   QLabel* lblFactor;
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
+  void done(int result) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

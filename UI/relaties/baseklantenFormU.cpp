@@ -11,7 +11,6 @@
 #include "All/widgets/zylComponents.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylStream.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/ZoekFormU.h"
 #include "UI/brieven/menuInitU.h"
@@ -24,6 +23,8 @@
 #include "classes/briefU.h"
 #include "classes/klantU.h"
 #include "classes/namedLiSearcher.h"
+#include "classes/ports/baseSessionUIu.h"
+#include "classes/veldRegels.h"
 #include "classes/zylSettingsU.h"
 #include "compon/SortGrid.h"
 #include "compon/setup.h"
@@ -109,6 +110,12 @@ TbaseKlantenForm::TbaseKlantenForm(QWidget* owner)
   editControls_.push_back(cbFactAdres);
   g->addWidget(cbFactAdres, r++, 2);
   btnEditFctAdres = new TZylBitButton(gbKlant);
+  // Shown only for a customer with an invoice address of its own, its room
+  // stays, so that the fields do not move from customer to customer or
+  // between openings.
+  QSizePolicy ruimte = btnEditFctAdres->sizePolicy();
+  ruimte.setRetainSizeWhenHidden(true);
+  btnEditFctAdres->setSizePolicy(ruimte);
   g->addWidget(btnEditFctAdres, r++, 2);
   btnStartGoogleMaps = new TZylBitButton(gbKlant);
   btnStartGoogleMaps->setToolTip(QStringLiteral("Bekijk het adres in Google Maps"));
@@ -121,7 +128,8 @@ TbaseKlantenForm::TbaseKlantenForm(QWidget* owner)
   klantToevoegen->setShortcut(QKeySequence(Qt::Key_Insert));
   WisKlant = a->AddAction("WisKlant", "Verwijder", -1, [this] { WisKlantExecute(); });
   WisKlant->setToolTip(QStringLiteral("Wis klant"));
-  ToonExtraInfo = a->AddAction("ToonExtraInfo", "Extra info", -1, [this] { ToonExtraInfoExecute(); });
+  ToonExtraInfo =
+      a->AddAction("ToonExtraInfo", "Extra info", -1, [this] { ToonExtraInfoExecute(); });
   actEditFactuurAdres = a->AddAction("actEditFactuurAdres", "Factuuradres openen", -1,
                                      [this] { EditFactuurAdres(); });
   actStartGoogleMaps = a->AddAction("actStartGoogleMaps", "Start GoogleMaps", -1,
@@ -194,6 +202,13 @@ void TbaseKlantenForm::Initialise() {
   briefMenu_ = std::make_unique<TKlantenMenuInit>(KlantBrieven(sessie), IsInvoerModus(), this,
                                                   [this] { return CurrentKlant(); });
   briefMenu_->BuildMenu(mnuBestand, 1);
+  // What another workstation stored since the customers were read first;
+  // the given customer is found again by its id.
+  if (sessie != nullptr && sessie->Lijsten() != nullptr) {
+    const int gegevenId = gegeven_ != nullptr ? gegeven_->GetID() : -1;
+    if (sessie->Lijsten()->Ververs(TSessieLijst::klanten) && gegevenId >= 0)
+      gegeven_ = sessie->GetKlantById(gegevenId);
+  }
   // Run by name, the caller names the customer by its id.
   const QVariant id = property("klantId");
   if (gegeven_ == nullptr && sessie != nullptr && id.isValid() && id.toInt() != -1)
@@ -458,6 +473,8 @@ bool TbaseKlantenForm::CanClose() {
 }
 
 void TbaseKlantenForm::done(int result) {
+  if (!GetReadOnly() && !InvoerAfgerond(this)) return;
+  if (!GetReadOnly()) StoreEdits();
   if (!GetReadOnly() && !CanClose()) return;
   TZylBaseForm::done(result);
 }
@@ -482,7 +499,8 @@ void TbaseKlantenForm::SpreadButtons(int offset) {
 void TbaseKlantenForm::ArrangeControls() {
   // The design's width, or what the customer's fields need.
   const int paneel = std::max(330, gbKlant->minimumSizeHint().width());
-  const QPoint kolom = LegRelatieVensterNeer(this, menu, toolbar, grKlanten, ZoekPanel, zoek, paneel);
+  const QPoint kolom =
+      LegRelatieVensterNeer(this, menu, toolbar, grKlanten, ZoekPanel, zoek, paneel);
   gbKlant->adjustSize();
   gbKlant->setGeometry(kolom.x(), kolom.y(), paneel, gbKlant->sizeHint().height());
   const int knoppenTop = gbKlant->geometry().bottom() + 8;

@@ -83,6 +83,7 @@ class TbaseKlantenForm : public TZylBaseForm {
   void done(int result) override;
   // Refuses the close with the first customer whose checks fail.
   virtual bool CanClose();
+
   // Deletes the customer unless a project still has it; false when refused.
   bool CheckDeleteKlant(int row);
   void SpreadButtons(int offset);

@@ -12,6 +12,7 @@
 #include "All/zylFormat.h"
 #include "UI/project/projectEditsU.h"
 #include "classes/producentU.h"
+#include "classes/veldRegels.h"
 #include "compon/guardedU.h"
 
 TContactPersoonForm::TContactPersoonForm(QWidget* owner)
@@ -83,17 +84,21 @@ TContactPersoonForm::TContactPersoonForm(QWidget* owner)
 int TContactPersoonForm::Execute(TContactPersoon& persoon) {
   ZYL_ASSERT(persoon.GetProducent() != nullptr, "contactpersoon zonder fabrikant");
   persoon_ = &persoon;
-  setWindowTitle(ToQString(
-      Format("Contactpersoon bij fabrikant %s", persoon.GetProducent()->GetName())));
+  setWindowTitle(
+      ToQString(Format("Contactpersoon bij fabrikant %s", persoon.GetProducent()->GetName())));
   LoadSettings();
   LoadBounds();
-  const std::pair<QLineEdit*, std::string> velden[] = {
-      {edVoorvoegsel, persoon.GetVoorvoegsel()}, {edNaam, persoon.GetName()},
-      {edStraat, persoon.GetStraat()},           {edPostcode, persoon.GetPostcode()},
-      {edPlaats, persoon.GetPlaats()},           {edTelefoon, persoon.GetTelefoon()},
-      {edTelefoon2, persoon.GetTelefoon2()},     {edMobiel, persoon.GetMobiel()},
-      {edFax, persoon.GetFax()},                 {edEmail, persoon.GetEmail()},
-      {edPostbus, persoon.GetPostbus()}};
+  const std::pair<QLineEdit*, std::string> velden[] = {{edVoorvoegsel, persoon.GetVoorvoegsel()},
+                                                       {edNaam, persoon.GetName()},
+                                                       {edStraat, persoon.GetStraat()},
+                                                       {edPostcode, persoon.GetPostcode()},
+                                                       {edPlaats, persoon.GetPlaats()},
+                                                       {edTelefoon, persoon.GetTelefoon()},
+                                                       {edTelefoon2, persoon.GetTelefoon2()},
+                                                       {edMobiel, persoon.GetMobiel()},
+                                                       {edFax, persoon.GetFax()},
+                                                       {edEmail, persoon.GetEmail()},
+                                                       {edPostbus, persoon.GetPostbus()}};
   for (const auto& [edit, tekst] : velden)
     SetEditTextSilently(edit, tekst);
   const int result = ShowModal();
@@ -118,6 +123,7 @@ void TContactPersoonForm::StoreEdits() {
 }
 
 void TContactPersoonForm::done(int result) {
+  if (!InvoerAfgerond(this)) return;
   StoreEdits();
   TZylBaseForm::done(result);
 }

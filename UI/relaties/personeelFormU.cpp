@@ -15,7 +15,6 @@
 #include "All/zylStream.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/ZoekFormU.h"
 #include "UI/brieven/menuInitU.h"
@@ -25,10 +24,14 @@
 #include "UI/relaties/relatieVormU.h"
 #include "classes/adresOpKaartU.h"
 #include "classes/briefU.h"
+#include "classes/eldersGewijzigdU.h"
 #include "classes/namedLiSearcher.h"
 #include "classes/personeelU.h"
+#include "classes/ports/baseSessionUIu.h"
+#include "classes/veldRegels.h"
 #include "classes/zylSettingsU.h"
 #include "compon/SortGrid.h"
+#include "compon/datumEditU.h"
 #include "compon/guardedU.h"
 #include "compon/setup.h"
 
@@ -81,7 +84,8 @@ TpersoneelForm::TpersoneelForm(QWidget* owner)
   VerwijderPersoneel =
       a->AddAction("VerwijderPersoneel", "Verwijder", -1, [this] { VerwijderPersoneelExecute(); });
   VerwijderPersoneel->setToolTip(QStringLiteral("Verwijder personeelslid"));
-  PersoneelInfo = a->AddAction("PersoneelInfo", "Extra info", -1, [this] { PersoneelInfoExecute(); });
+  PersoneelInfo =
+      a->AddAction("PersoneelInfo", "Extra info", -1, [this] { PersoneelInfoExecute(); });
   PersoneelInfo->setToolTip(QStringLiteral("Extra (tekst)informatie van personeelslid"));
   OverzichtGewerkt =
       a->AddAction("OverzichtGewerkt", "Weekstaten", -1, [this] { OverzichtGewerktExecute(); });
@@ -177,9 +181,7 @@ TpersoneelForm::TpersoneelForm(QWidget* owner)
   auto datumRij = [&](const char* caption, QDateTimeEdit*& picker, QLabel*& label,
                       TZylBitButton*& knop, bool in) {
     g->addWidget(new QLabel(QString::fromUtf8(caption), gbPersoonsgegevens), r, 0);
-    picker = new QDateTimeEdit(gbPersoonsgegevens);
-    picker->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    picker->setCalendarPopup(true);
+    picker = new TDatumEdit(gbPersoonsgegevens);
     label = new QLabel(QStringLiteral("n.v.t."), gbPersoonsgegevens);
     knop = new TZylBitButton(gbPersoonsgegevens);
     knop->setText(QStringLiteral("..."));
@@ -224,11 +226,11 @@ TpersoneelForm::TpersoneelForm(QWidget* owner)
   controleer(edMobiel, CheckTelefoonVeld, [](const Tpersoneel& p) { return p.GetMobiel(); });
   controleer(edEmail, CheckEmailVeld, [](const Tpersoneel& p) { return p.GetEmail(); });
   ControleerBijVerlaten(
-      edInkoop, [](const std::string& t) { return CheckMoneyText(t); },
+      edInkoop, CheckUurloon,
       [this] { return CurrentPersoneel() ? CurrentPersoneel()->GetUurloonInkoopTekst() : ""; },
       opslaan);
   ControleerBijVerlaten(
-      edVerkoop, [](const std::string& t) { return CheckMoneyText(t); },
+      edVerkoop, CheckUurloon,
       [this] { return CurrentPersoneel() ? CurrentPersoneel()->GetUurloonVerkoopTekst() : ""; },
       opslaan);
   ControleerBijVerlaten(
@@ -263,8 +265,8 @@ TpersoneelForm::TpersoneelForm(QWidget* owner)
   btnSluiten = new TZylBitButton(this);
   btnSluiten->SetAction(Afsluiten);
   btnSluiten->resize(110, 30);
-  for (QAction* x : {NieuwPersoneel, VerwijderPersoneel, OverzichtGewerkt, PersoneelInfo,
-                     actStartGoogleMaps})
+  for (QAction* x :
+       {NieuwPersoneel, VerwijderPersoneel, OverzichtGewerkt, PersoneelInfo, actStartGoogleMaps})
     toolbar->addAction(x);
   mnuBestand = menu->addMenu(QStringLiteral("Bestand"));
   mnuBestand->addAction(PrintPersoneelsleden);
@@ -288,11 +290,15 @@ int TpersoneelForm::Execute() {
 
 void TpersoneelForm::Initialise() {
   TZylSession* sessie = Session();
+  // What another workstation stored since the staff was read first.
+  if (sessie != nullptr && sessie->Lijsten() != nullptr)
+    sessie->Lijsten()->Ververs(TSessieLijst::personeel);
   docMenu_ = std::make_unique<TPersoneelDocMenuInit>(
       PersoneelBrieven(sessie), IsInvoerModus(), this,
       sessie != nullptr ? sessie->GetOverzichtenDir() : std::string());
   docMenu_->BuildMenu(mnuBestand, 0);
-  briefMenu_ = std::make_unique<TPersoneelMenuInit>(PersoneelBrieven(sessie), IsInvoerModus(), this);
+  briefMenu_ =
+      std::make_unique<TPersoneelMenuInit>(PersoneelBrieven(sessie), IsInvoerModus(), this);
   briefMenu_->BuildMenu(mnuBestand, 1);
   LoadSettings();
   LoadBounds();
@@ -425,16 +431,26 @@ void TpersoneelForm::StoreEdits() {
                       ? DagVan(FromQDateTime(uitDienstDTPicker->dateTime()))
                       : EmptyDate);
   p->SetSofinummer(tekst(edSofi));
-  if (CheckMoneyText(tekst(edInkoop)).empty()) p->SetUurloonInkoopTekst(tekst(edInkoop));
-  if (CheckMoneyText(tekst(edVerkoop)).empty()) p->SetUurloonVerkoopTekst(tekst(edVerkoop));
+  // Only a changed rate is set: a stored one the user did not touch is not
+  // his to mend here.
+  if (const std::string t = GecontroleerdeTekst(edInkoop, p->GetUurloonInkoopTekst());
+      t != p->GetUurloonInkoopTekst())
+    p->SetUurloonInkoopTekst(t);
+  if (const std::string t = GecontroleerdeTekst(edVerkoop, p->GetUurloonVerkoopTekst());
+      t != p->GetUurloonVerkoopTekst())
+    p->SetUurloonVerkoopTekst(t);
+  // The working time as the user left it; a refused text was told about
+  // where it was typed and is not stored.
+  const std::string uren =
+      GecontroleerdeTekst(edWerktijdPerWeekUren, p->GetWerkurenPerWeekUrenTekst());
+  const std::string minuten =
+      GecontroleerdeTekst(edWerktijdPerWeekMinuten, p->GetWerkurenPerWeekMinutenTekst());
   std::string melding;
-  if (CheckHoursMinutesTexts(tekst(edWerktijdPerWeekUren), tekst(edWerktijdPerWeekMinuten), melding))
-    p->SetWerkurenPerWeek(static_cast<int64_t>(
-        HoursMinutesTextToHours(tekst(edWerktijdPerWeekUren), tekst(edWerktijdPerWeekMinuten)) *
-            10000.0 +
-        0.5));
-  else
-    ShowMessageBeep(melding);
+  if ((uren != p->GetWerkurenPerWeekUrenTekst() ||
+       minuten != p->GetWerkurenPerWeekMinutenTekst()) &&
+      CheckHoursMinutesTexts(uren, minuten, melding))
+    p->SetWerkurenPerWeek(
+        static_cast<int64_t>(HoursMinutesTextToHours(uren, minuten) * 10000.0 + 0.5));
   const int row = grPersoneel->Row();
   vult_ = true;
   SetRowCells(row, p);
@@ -453,10 +469,10 @@ void TpersoneelForm::WisselDienst(bool in) {
   QDateTimeEdit* picker = in ? inDienstDTPicker : uitDienstDTPicker;
   QLabel* label = in ? inDienstLbl : UitDienstLbl;
   if (!label->isVisible()) {
-    const int antwoord =
-        in ? AskYesNo("Tijdstip indiensttreding", "Wilt u de indiensttreding ongeldig maken J/N", mrYes)
-           : AskYesNo("Tijdstip uitdiensttreding", "Wilt u de uitdiensttreding ongeldig maken J/N",
-                      mrYes);
+    const int antwoord = in ? AskYesNo("Tijdstip indiensttreding",
+                                       "Wilt u de indiensttreding ongeldig maken J/N", mrYes)
+                            : AskYesNo("Tijdstip uitdiensttreding",
+                                       "Wilt u de uitdiensttreding ongeldig maken J/N", mrYes);
     if (antwoord == mrOk || antwoord == mrYes) {
       picker->hide();
       label->show();
@@ -597,22 +613,29 @@ std::vector<std::string> TpersoneelForm::InvoerMeldingen() const {
 void TpersoneelForm::done(int result) {
   // The edits first: refilling the grid shows the stored staff member again,
   // which would drop what was typed and not yet stored.
-  std::vector<std::string> regels = InvoerMeldingen();
-  if (regels.empty()) {
-    StoreEdits();
-    VerwijderLegePersoneelsleden();
-    FillGrid();
-    regels = SluitMeldingen();
-  }
+  if (!InvoerAfgerond(this)) return;
+  StoreEdits();
+  VerwijderLegePersoneelsleden();
+  FillGrid();
+  const std::vector<std::string> regels = SluitMeldingen();
   if (!regels.empty()) {
     ShowMessageBeep(JoinLines(regels));
     return;
   }
   SaveSettings();
   SaveGridColumns(grPersoneel);
-  if (TZylSession* sessie = Session())
-    for (Tpersoneel* p : sessie->Personeel())
-      if (p->NeedsSaving()) p->update();
+  if (TZylSession* sessie = Session()) {
+    // A staff member another workstation stored meanwhile is shown with the
+    // other's values under what was typed here; the window stays open.
+    std::string meldingen;
+    std::exception_ptr eerste;
+    if (Tpersoneel* geweigerd = BewaarGewijzigde(sessie->Personeel(), meldingen, eerste)) {
+      FillGrid();
+      SelectPersoneel(geweigerd);
+      ShowMessageBeep(meldingen);
+      return;
+    }
+  }
   TZylBaseForm::done(result);
 }
 
@@ -624,8 +647,7 @@ void TpersoneelForm::ArrangeControls() {
       LegRelatieVensterNeer(this, menu, toolbar, grPersoneel, Zoekpanel, zoek, paneel);
   gbPersoneelslid->setGeometry(kolom.x(), kolom.y(), paneel, gbPersoneelslid->sizeHint().height());
   const int y = gbPersoneelslid->geometry().bottom() + 6;
-  gbPersoonsgegevens->setGeometry(kolom.x(), y, paneel,
-                                  gbPersoonsgegevens->sizeHint().height());
+  gbPersoonsgegevens->setGeometry(kolom.x(), y, paneel, gbPersoonsgegevens->sizeHint().height());
   btnSluiten->move(width() - btnSluiten->width() - 12, height() - btnSluiten->height() - 8);
 }
 

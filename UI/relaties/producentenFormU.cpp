@@ -12,7 +12,6 @@
 #include "All/widgets/zylComponents.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylStream.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/dubbelePrijzenU.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/producentenUpdateU.h"
@@ -26,7 +25,10 @@
 #include "UI/relaties/relatieVormU.h"
 #include "classes/adresOpKaartU.h"
 #include "classes/artikelU.h"
+#include "classes/eldersGewijzigdU.h"
 #include "classes/namedLiSearcher.h"
+#include "classes/ports/baseSessionUIu.h"
+#include "classes/veldRegels.h"
 #include "classes/zylSettingsU.h"
 #include "compon/SortGrid.h"
 #include "compon/setup.h"
@@ -142,8 +144,8 @@ TProducentenForm::TProducentenForm(QWidget* owner)
   KopieerFabrikant->setToolTip(QStringLiteral("Kopieer fabrikant"));
   ToonContactPersoonInfo = a->AddAction("ToonContactPersoonInfo", "...", -1,
                                         [this] { ToonContactPersoonInfoExecute(); });
-  actStartGoogleMaps =
-      a->AddAction("actStartGoogleMaps", "Google maps", -1, [this] { actStartGoogleMapsExecute(); });
+  actStartGoogleMaps = a->AddAction("actStartGoogleMaps", "Google maps", -1,
+                                    [this] { actStartGoogleMapsExecute(); });
   actStartGoogleMaps->setToolTip(QStringLiteral("Open fabrikantadres in Google Maps"));
   prpContactPersoon = new TZylBitButton(gbFabrikant);
   prpContactPersoon->SetAction(ToonContactPersoonInfo);
@@ -161,10 +163,12 @@ TProducentenForm::TProducentenForm(QWidget* owner)
   btnKiesProd = new TZylBitButton(knoppenPanel);
   btnSluit = new TZylBitButton(knoppenPanel);
   btnCancel = new TZylBitButton(knoppenPanel);
-  const std::pair<TZylBitButton*, QAction*> knoppen[] = {
-      {btnNieuweProd, NieuwFabrikant}, {btnVerwijderProd, VerwijderFabrikant},
-      {btnExtraInfoProd, ExtraInfo},   {btnKiesProd, KiesFabrikant},
-      {btnSluit, Sluit},               {btnCancel, Afbreken}};
+  const std::pair<TZylBitButton*, QAction*> knoppen[] = {{btnNieuweProd, NieuwFabrikant},
+                                                         {btnVerwijderProd, VerwijderFabrikant},
+                                                         {btnExtraInfoProd, ExtraInfo},
+                                                         {btnKiesProd, KiesFabrikant},
+                                                         {btnSluit, Sluit},
+                                                         {btnCancel, Afbreken}};
   for (const auto& [b, x] : knoppen) {
     b->SetAction(x);
     b->resize(110, 30);
@@ -311,8 +315,8 @@ void TProducentenForm::StoreEdits(QLineEdit* bron) {
 
 void TProducentenForm::UpdateActions() {
   Tproducent* p = CurrentCopy();
-  for (QAction* x : {NieuwFabrikant, ExtraInfo, KiesFabrikant, Sluit, Afbreken,
-                     ToonContactPersoonInfo})
+  for (QAction* x :
+       {NieuwFabrikant, ExtraInfo, KiesFabrikant, Sluit, Afbreken, ToonContactPersoonInfo})
     x->setEnabled(!busy_);
   VerwijderFabrikant->setEnabled(!busy_ && p != nullptr);
   KopieerFabrikant->setEnabled(!busy_ && p != nullptr);
@@ -456,7 +460,7 @@ void TProducentenForm::actStartGoogleMapsExecute() {
   ToonAdresOpKaart("", p->GetName(), adres);
 }
 
-void TProducentenForm::Bewaar() {
+bool TProducentenForm::Bewaar() {
   TZylSessionCatalogus* sessie = Session();
   busy_ = true;
   UpdateActions();
@@ -467,6 +471,8 @@ void TProducentenForm::Bewaar() {
       f->UpdateActions();
     }
   } klaar{this};
+  std::string meldingen;
+  Tproducent* geweigerd = nullptr;
   for (int i = kopieen_.Count() - 1; i >= 0; --i) {
     Tproducent* k = kopieen_.Get(i);
     if (!k->NeedsSaving()) continue;
@@ -480,25 +486,41 @@ void TProducentenForm::Bewaar() {
       ZYL_ASSERT(origineel != nullptr, "de fabrikant van een kopie is niet in de sessie");
       origineel->Assign(k);
       origineel->SetNeedsSaving(true);
-      origineel->update();
+      try {
+        origineel->update();
+      } catch (const EEldersGewijzigd& e) {
+        // The copy the window shows takes what the supplier holds now.
+        k->Assign(origineel);
+        k->SetNeedsSaving(true);
+        if (geweigerd == nullptr) geweigerd = k;
+        meldingen += (meldingen.empty() ? "" : "\n\n") + std::string(e.what());
+        continue;
+      }
       k->SetNeedsSaving(false);
     }
   }
+  if (geweigerd != nullptr) {
+    FillGrid();
+    SelectCopy(geweigerd);
+    ShowProducent(CurrentCopy());
+    ShowMessageBeep(meldingen);
+    return false;
+  }
   if (updater_->HasPending()) {
-    const int antwoord = AskYesNo(
-        "Fabrikanten gewijzigd",
-        "U heeft fabrikanten gewist.\nFabrikanten definitief verwijderen J/N?", mrNo);
+    const int antwoord =
+        AskYesNo("Fabrikanten gewijzigd",
+                 "U heeft fabrikanten gewist.\nFabrikanten definitief verwijderen J/N?", mrNo);
     if (antwoord == mrOk || antwoord == mrYes) {
       updater_->Apply();
       updater_->Finish();
     }
   }
   FillGrid();
+  return true;
 }
 
 bool TProducentenForm::SaveData() {
-  Bewaar();
-  return true;
+  return Bewaar();
 }
 
 void TProducentenForm::UpdateFabrikantenExecute() {
@@ -507,7 +529,8 @@ void TProducentenForm::UpdateFabrikantenExecute() {
 
 void TProducentenForm::done(int result) {
   if (busy_) return;
-  if (!cancelled_ && Initialised()) Bewaar();
+  if (!cancelled_ && Initialised() && !InvoerAfgerond(this)) return;
+  if (!cancelled_ && Initialised() && !Bewaar()) return;
   TZylBaseForm::done(result);
 }
 

@@ -79,7 +79,10 @@ class TProducentenForm : public TZylBaseForm {
   void ShowProducent(Tproducent* p);
   void StoreEdits(QLineEdit* bron);
   void UpdateActions();
-  void Bewaar();
+  // Stores the changed copies; false, the refused supplier shown with the
+  // other workstation's values under what was typed here and the message,
+  // when another workstation stored one meanwhile.
+  bool Bewaar();
 
   TProducentListO kopieen_;
   std::unique_ptr<TProgressInfo> progress_;

@@ -18,17 +18,18 @@
 #include "All/widgets/zylLayout.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/dataThreadsU.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/macroHandlerU.h"
 #include "DataAccess/oudeProjectenU.h"
 #include "DataAccess/sessieMacrosU.h"
 #include "DataAccess/zylSessionU.h"
+#include "UI/settings/licentieHouderFormU.h"
 #include "UI/settings/nieuweBTWFormU.h"
 #include "UI/settings/settingsControlsU.h"
 #include "classes/btwU.h"
 #include "classes/eenheidU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "compon/AlignEdit.h"
 #include "compon/guardedU.h"
 #include "compon/zylGroupBox.h"
@@ -296,7 +297,13 @@ void TInstellingenForm::BouwOverzichten(QWidget* page) {
   btnKopieerZyl1_ = SettingsButton("Kopieer naar zyl1", page, "btnKopieerZyl1");
   btnKopieerZyl1_->setToolTip(QStringLiteral("Kopieer aangevinkte overzichten naar zyl1"));
   btnKopieerZyl1_->setVisible(IsInvoerModus());
+  auto* btnBedrijf = SettingsButton("Bedrijfsgegevens", page, "btnBedrijfsgegevens");
+  btnBedrijf->setToolTip(QStringLiteral(
+      "Uw bedrijfsgegevens als afzender in offertes, werkbonnen, facturen en brieven"));
   int r = 0;
+  grid->addWidget(SettingsLabel("Afzender in afdrukken en overzichten", page), r++, 0, 1, 3);
+  grid->addWidget(btnBedrijf, r++, 0);
+  grid->setRowMinimumHeight(r++, 12);
   grid->addWidget(SettingsLabel("Bedrijfslogo in afdrukken en overzichten", page), r++, 0, 1, 3);
   grid->addWidget(imgLogo_, r, 0, 3, 1);
   grid->addWidget(btnKies, r, 1);
@@ -308,6 +315,10 @@ void TInstellingenForm::BouwOverzichten(QWidget* page) {
   grid->addWidget(lbBrieven_, r++, 0, 1, 3);
   grid->addWidget(btnHerstel_, r, 0);
   grid->addWidget(btnKopieerZyl1_, r++, 1);
+  Guarded::connect(btnBedrijf, &QAbstractButton::clicked, this, [this] {
+    TLicentieHouderForm bedrijf(this);
+    bedrijf.ExecuteBedrijfsgegevens(false);
+  });
   Guarded::connect(actKiesLogo_, &QAction::triggered, this, [this] { KiesLogoExecute(); });
   Guarded::connect(actResetLogo_, &QAction::triggered, this, [this] { ResetLogoExecute(); });
   Guarded::connect(btnKies, &QAbstractButton::clicked, actKiesLogo_, &QAction::trigger);
@@ -563,6 +574,13 @@ void TInstellingenForm::Afronden(int result) {
   session_.Settings() = kopie_;
   session_.Settings().SetDecimalSeparator(gekozen);
   session_.CodeHandler().ResetCreaters();
+  // What the user confirmed is on disk when the dialog closes, not only at
+  // the close-down (which writes it again with what changed since).
+  try {
+    session_.SaveSettings();
+  } catch (const std::exception& e) {
+    ShowMessageFmtBeep("Kan instellingen niet opslaan. Foutmelding: %s", ErrorMessageText(e));
+  }
   StoreLogo();
 }
 

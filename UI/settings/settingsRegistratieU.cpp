@@ -4,6 +4,7 @@
 #include "UI/settings/EditSettingsRemoveOldPrjsFormU.h"
 #include "UI/settings/choseOldPrjsFormU.h"
 #include "UI/settings/instellingenFormU.h"
+#include "UI/settings/licentieHouderFormU.h"
 #include "UI/settings/nieuweBTWFormU.h"
 #include "UI/settings/warnNoChoiceFormU.h"
 
@@ -11,6 +12,6 @@ void RegisterSettingsForms() {
   for (TFormClass cls :
        {TInstellingenForm::StaticFormClass(), TnieuweBTWForm::StaticFormClass(),
         TchoseOldPrjsForm::StaticFormClass(), TEditSettingsRemoveOldPrjsForm::StaticFormClass(),
-        TwarnNoChoiceForm::StaticFormClass()})
+        TwarnNoChoiceForm::StaticFormClass(), TLicentieHouderForm::StaticFormClass()})
     RegisterFormClass(cls);
 }

@@ -16,12 +16,13 @@
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/formRegistryU.h"
 #include "UI/verbruik/verbruikFormU.h"
 #include "classes/orders.h"
 #include "classes/personeelU.h"
+#include "classes/ports/baseSessionUIu.h"
+#include "classes/veldRegels.h"
 #include "classes/verbruikRegelsU.h"
 #include "classes/verbruikU.h"
 #include "compon/SortGrid.h"
@@ -465,14 +466,19 @@ bool TVerbruikPersoneelForm::ValidateCell(int col, int row, std::string& text) {
       }
       v->SetMinutenTekst(text);
     } else if (col == urenKol + 2) {
-      melding = CheckFloatText(text);
+      melding = CheckUurloon(text);
       if (!melding.empty()) {
         ShowMessageBeep(melding);
         return false;
       }
       v->SetKostenPerEenheidTekst(0, text);
     } else if (regie && col == 7) {
-      if (!CheckFloatText(text).empty()) return false;
+      if (!CheckFloatText(text).empty()) return false;  // unreadable: refused silently
+      melding = CheckUurloon(text);
+      if (!melding.empty()) {
+        ShowMessageBeep(melding);
+        return false;
+      }
       v->SetKostenPerEenheidTekst(1, text);
       const TMoney tarief = v->GetKostenPerEenheid(1);
       if (auto* mw = dynamic_cast<TMeerWerk*>(Handler())) {

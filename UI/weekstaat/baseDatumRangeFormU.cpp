@@ -7,10 +7,11 @@
 
 #include "All/widgets/dateRangeWidgets.h"
 #include "All/widgets/zylControls.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/zylSessionU.h"
 #include "classes/memento/memento.h"
+#include "classes/ports/baseSessionUIu.h"
+#include "compon/datumEditU.h"
 #include "compon/guardedU.h"
 #include "compon/zylButtons.h"
 
@@ -32,9 +33,9 @@ TbaseDatumrangeForm::TbaseDatumrangeForm(QWidget* owner)
       cbmWeekNrs(new QComboBox(gbTijdvak)),
       cbJaren(new QComboBox(gbTijdvak)),
       lblStart(new QLabel(QStringLiteral("Startdatum"), gbTijdvak)),
-      dtpStart(NewDayPicker(gbTijdvak, "dtpStart")),
+      dtpStart(NieuweDagKiezer(gbTijdvak, "dtpStart")),
       lblEnd(new QLabel(QStringLiteral("Einddatum"), gbTijdvak)),
-      dtpEnd(NewDayPicker(gbTijdvak, "dtpEnd")),
+      dtpEnd(NieuweDagKiezer(gbTijdvak, "dtpEnd")),
       pnlBottom(new QWidget(this)) {
   setWindowTitle(QStringLiteral("Kies tijdvak"));
   rbWeekNrs->setObjectName(QStringLiteral("rbWeekNrs"));

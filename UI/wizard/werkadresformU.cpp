@@ -10,6 +10,7 @@
 #include "All/zylText.h"
 #include "UI/project/projectEditsU.h"
 #include "classes/ports/baseSessionUIu.h"
+#include "classes/veldRegels.h"
 
 namespace {
 const char* const kWerkAdresLabels[TwerkAdresForm::VeldCount] = {"Straat",

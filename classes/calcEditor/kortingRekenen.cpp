@@ -5,15 +5,14 @@
 
 #include "All/zylFormat.h"
 #include "All/zylText.h"
+#include "classes/btwU.h"
 
 namespace {
 
-double AlsGetal(TMoney bedrag) {
-  return static_cast<double>(bedrag) / MoneyScale;
-}
-
-TMoney BtwVan(TMoney bedrag, double btwPerc) {
-  return RoundToCents(AlsGetal(bedrag) * btwPerc / 100.0);
+// The dialog is given the rate as a number; the VAT rule takes it in the
+// stored form.
+TMoney Percentage(double btwPerc) {
+  return static_cast<TMoney>(std::llround(btwPerc * MoneyScale));
 }
 
 }  // namespace
@@ -25,9 +24,9 @@ TKortingStand KortingVanBedrag(TMoney basis, double btwPerc, bool metBtw, bool i
   stand.IsKorting = isKorting;
   stand.Bedrag = std::llabs(c);
   stand.TotaalMetKorting = basis + c;
-  stand.Btw = BtwVan(stand.TotaalMetKorting, btwPerc);
-  stand.Totaal = metBtw ? RoundToCents(AlsGetal(stand.TotaalMetKorting) * (btwPerc + 100.0) / 100.0)
-                        : stand.TotaalMetKorting;
+  stand.Btw = BtwBedrag(stand.TotaalMetKorting, Percentage(btwPerc));
+  stand.Totaal =
+      metBtw ? InclBtw(stand.TotaalMetKorting, Percentage(btwPerc)) : stand.TotaalMetKorting;
   return stand;
 }
 
@@ -39,17 +38,21 @@ TKortingStand KortingVanTotaal(TMoney basis, double btwPerc, bool metBtw, TMoney
   TKortingStand stand;
   TMoney delta;
   if (metBtw) {
-    const TMoney excl = RoundToCents(AlsGetal(totaal) * 100.0 / (btwPerc + 100.0));
-    stand.Btw = totaal - excl;
+    // The amount whose total with VAT is the typed one; a total no amount
+    // reaches (a rate's steps skip cents) becomes the nearest below it, as
+    // the quotation will print it.
+    const TMoney excl = ExclBtw(totaal, Percentage(btwPerc));
+    stand.Btw = BtwBedrag(excl, Percentage(btwPerc));
+    stand.Totaal = InclBtw(excl, Percentage(btwPerc));
     delta = excl - basis;
   } else {
     delta = totaal - basis;
-    stand.Btw = BtwVan(totaal, btwPerc);
+    stand.Btw = BtwBedrag(totaal, Percentage(btwPerc));
   }
   stand.IsKorting = delta < 0;
   stand.Bedrag = std::llabs(delta);
   stand.TotaalMetKorting = basis + delta;
-  stand.Totaal = totaal;
+  if (!metBtw) stand.Totaal = totaal;
   return stand;
 }
 

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "All/zylFormat.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "classes/bouwdeelU.h"
 #include "classes/calcU.h"
 #include "classes/eenheidU.h"
 #include "classes/meetstaatU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/projectdeelU.h"
 
 std::vector<std::string> NietIngevuldeMaten(const TconcrBouwdeel& deel, TClass& laatste) {
@@ -40,9 +40,8 @@ bool LastRowUntouched(const TconcrBouwdeel& deel) {
   if (m == nullptr) return false;
   auto nulOf = [](int n, int ander) { return n == 0 || n == ander; };
   return TrimText(deel.GetName()).empty() && m->GetAantal() == 1 && m->GetBreedte() == 0 &&
-         m->GetHoogte() == 0 && nulOf(m->GetHoogteAantal(), 2) &&
-         nulOf(m->GetBreedteAantal(), 2) && m->GetExtraLengte() == 0 &&
-         nulOf(m->GetExtraLengteAantal(), 1);
+         m->GetHoogte() == 0 && nulOf(m->GetHoogteAantal(), 2) && nulOf(m->GetBreedteAantal(), 2) &&
+         m->GetExtraLengte() == 0 && nulOf(m->GetExtraLengteAantal(), 1);
 }
 
 std::string LengteAlsTekst(TMoney opgeslagen, const TUnit& eenheid) {
@@ -58,26 +57,34 @@ TMoney LengteUitTekst(const std::string& tekst, const TUnit& eenheid) {
       std::llround(static_cast<double>(StrToMoney(tekst)) * eenheid.GetOmrekenFactor()));
 }
 
+bool IsLegeMeetregel(const TconcrBouwdeel& deel) {
+  const TMeetstaat* m = deel.GetMeetstaat();
+  if (m == nullptr) return false;
+  bool waarden = false, nieuw = TrimText(deel.GetName()).empty();
+  for (int j = 0; j < m->AfmetingCount(); ++j) {
+    TAfmeting* afmeting = m->GetAfmeting(j);
+    if (afmeting->IsGeheel() || Is<TAantalAfmeting>(afmeting)) {
+      nieuw = nieuw && afmeting->GetIntWaarde() == 1;
+      continue;
+    }
+    waarden = true;
+    if (!afmeting->isEmtpy()) return false;
+  }
+  return waarden || nieuw;
+}
+
 void RemoveEmptyConcrBouwdelen(TProjectDeelRegel& regel) {
   for (int i = regel.ConcrBouwdeelCount() - 1; i >= 0; --i) {
     TconcrBouwdeel* deel = regel.GetConcrBouwdeel(i);
-    const TMeetstaat* m = deel->GetMeetstaat();
-    if (m == nullptr) continue;
-    bool leeg = true;
-    for (int j = 0; j < m->AfmetingCount() && leeg; ++j) {
-      TAfmeting* afmeting = m->GetAfmeting(j);
-      if (afmeting->IsGeheel() || Is<TAantalAfmeting>(afmeting)) continue;
-      leeg = afmeting->isEmtpy();
-    }
-    if (leeg) regel.RemoveConcrBouwdeel(deel, true);
+    if (IsLegeMeetregel(*deel)) regel.RemoveConcrBouwdeel(deel, true);
   }
 }
 
 TProjectDeelRegel* StapNaarRegel(TProjectDeelRegel& regel, bool vooruit, TIdList& bezocht) {
   TBaseCalc* calc = regel.GetCalc();
   if (calc == nullptr) return nullptr;
-  auto* ander = dynamic_cast<TProjectDeelRegel*>(vooruit ? calc->NextRegel(&regel)
-                                                         : calc->PrevRegel(&regel));
+  auto* ander =
+      dynamic_cast<TProjectDeelRegel*>(vooruit ? calc->NextRegel(&regel) : calc->PrevRegel(&regel));
   if (ander == nullptr || ander == &regel) return nullptr;
   if (vooruit) bezocht.Add(ander);
   RemoveEmptyConcrBouwdelen(regel);

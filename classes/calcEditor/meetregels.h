@@ -32,7 +32,12 @@ bool LastRowUntouched(const TconcrBouwdeel& deel);
 std::string LengteAlsTekst(TMoney opgeslagen, const TUnit& eenheid);
 TMoney LengteUitTekst(const std::string& tekst, const TUnit& eenheid);
 
-// Removes the measurement lines whose dimensions, counts aside, are all empty.
+// A measurement line left empty: every value dimension (counts aside) is
+// empty. A line of a building part measured by count alone has no value
+// dimension: it is empty only while it is as a new row (no name, every count
+// 1), so that counted pieces are never taken for an empty row.
+bool IsLegeMeetregel(const TconcrBouwdeel& deel);
+// Removes the measurement lines that are empty (IsLegeMeetregel).
 void RemoveEmptyConcrBouwdelen(TProjectDeelRegel& regel);
 // The line after (or before) the current one in the whole calculation,
 // wrapping around; nullptr when the calculation has fewer than two lines. The

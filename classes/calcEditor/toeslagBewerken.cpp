@@ -144,9 +144,11 @@ void TToeslagBewerking::VolgendeSoort(bool terug) {
   KiesSoort(((gekozen_ < 0 ? 0 : gekozen_) + (terug ? n - 1 : 1)) % n);
 }
 
-void TToeslagBewerking::ZetWaardeTekst(const std::string& tekst, bool bevestig) {
+void TToeslagBewerking::ZetWaardeTekst(const std::string& tekst) {
   waardeTekst_ = tekst;
-  if (bevestig) toeslag_->SetWaarde(WaardeVanTekst());
+  // The explanation and the hours follow what is typed; text that is no
+  // number counts as 0, as it does at "Ok".
+  toeslag_->SetWaarde(WaardeVanTekst());
 }
 
 void TToeslagBewerking::ZetDoorberekenen(bool aan) {

@@ -54,8 +54,9 @@ class TToeslagBewerking {
   void KiesSoort(int index);
   // Arrow down / up in a value field: the next or previous kind, wrapping.
   void VolgendeSoort(bool terug);
-  // Typing in the value field; Enter (`bevestig`) stores it in the surcharge.
-  void ZetWaardeTekst(const std::string& tekst, bool bevestig);
+  // Typing in the value field: the surcharge takes the value at once, so
+  // the explanation and the passed-on hours follow every key.
+  void ZetWaardeTekst(const std::string& tekst);
   // Leaving the value field: a valid value of 0 or more is remembered.
   void VerlaatWaarde();
   void ZetDoorberekenen(bool aan);

@@ -42,17 +42,21 @@ class TInvoiceStore {
                            std::unique_ptr<TFactuur>& found) = 0;
   virtual void FindFactuurInJaar(const std::string& prefix, int jaar, int nummer,
                                  std::unique_ptr<TFactuur>& found) = 0;
-  // Reserves a sequence number for the handler's invoices in a series: the
-  // prefix (in upper case) and, when `jaar` is not 0, that year (0: one
-  // series over the years). Done at once, under the numbering lock that
+  // A series of invoice numbers is a prefix (in upper case) and, when `jaar`
+  // is not 0, that year (0: one series over the years). Which number an
+  // invoice gets is the numbering's rule (classes/factuurNummeringU.h); the
+  // store answers only these two, each at once under the numbering lock that
   // every running program takes (storing an invoice checks its number again
   // under it), so that no two invoices of any project or program get the
-  // same number: `gewenst` when it is above 0 and neither a stored invoice nor
-  // another handler's reservation holds it; otherwise the number after the
-  // highest stored or reserved number of the series. A reservation lasts
-  // until an invoice row with that number is inserted.
-  virtual int ReserveerFactuurNummer(const TFactuurHandler& houder, const std::string& prefix,
-                                     int jaar, int gewenst) = 0;
+  // same number.
+  // The highest number issued in the series: stored, or reserved for an
+  // invoice of any handler not stored yet; 0 when there is none.
+  virtual int HoogsteFactuurNummer(const std::string& prefix, int jaar) = 0;
+  // Reserves the number for the handler's invoices when neither a stored
+  // invoice nor another handler's reservation holds it; whether it did. A
+  // reservation lasts until an invoice row with that number is inserted.
+  virtual bool ReserveerFactuurNummer(const TFactuurHandler& houder, const std::string& prefix,
+                                      int jaar, int nummer) = 0;
 };
 
 inline TInvoiceStore& InvoiceStore() { return DataStore(gDataStores.invoices); }

@@ -118,6 +118,21 @@ TEST(Dates, ShownTextsToDates) {
   EXPECT_EQ(EmptyDate, DMYTextToDate(""));
   for (const char* bad : {"31-2-2024", "a-1-2024", "1-2", "--", "1-1-99999999999", "1-1-2024-"})
     EXPECT_THROW(DMYTextToDate(bad), EConvertError) << bad;
+  // A year of two digits or fewer by the one rule; written with four it is
+  // the year written.
+  const int dit = CurrentYear();
+  EXPECT_EQ(YearOfDate(DMYTextToDate("5-3-" + std::to_string(dit % 100))), dit);
+  EXPECT_EQ(YearOfDate(DMYTextToDate("5-3-0026")), 26);
+}
+
+// The one two-digit-year rule: within fifty years of the year it is read in.
+TEST(Dates, TwoDigitYears) {
+  const std::pair<int, int> in2026[] = {{26, 2026}, {0, 2000}, {76, 2076}, {77, 1977},
+                                        {99, 1999}, {5, 2005}, {100, 100}, {1850, 1850}};
+  for (auto [year, full] : in2026)
+    EXPECT_EQ(FullYear(year, 2026), full) << year;
+  EXPECT_EQ(FullYear(10, 2090), 2110);
+  EXPECT_EQ(FullYear(41, 2090), 2041);
 }
 
 // ISO 8601 worked out differently: a week belongs to the year of its Thursday.

@@ -65,6 +65,22 @@ TEST_F(Money, TextForms) {
       {MoneyToStrDec(true, 2, -30), "0"},
       {MoneyToStrDec(false, 5, 12345), "1,23450"},
       {MoneyToStr2(-5), "0,00"},
+      // The one text of a number with a range of decimals.
+      {NumberText(TMoney{50000}, 1, 2), "5,0"},
+      {NumberText(TMoney{12345}, 1, 2), "1,23"},
+      {NumberText(TMoney{12000}, 0, 4), "1,2"},
+      {NumberText(TMoney{10000}, 2, 4), "1,00"},
+      {NumberText(TMoney{12345}, 2, 4), "1,2345"},
+      {NumberText(TMoney{-7500}, 1, 2), "-0,75"},
+      {NumberText(TMoney{123456}, 2, 2), "12,35"},
+      {NumberText(TMoney{-49}, 2, 2), "0,00"},
+      {NumberText(TMoney{7}, 4, 4), "0,0007"},
+      {NumberText(TMoney{25000}, 0, 0), "2"},
+      {NumberText(TMoney{30000}, 0, 6), "3"},
+      {NumberText(1.23456, 1, 5), "1,23456"},
+      {NumberText(2.5, 1, 5), "2,5"},
+      {NumberText(3.0, 1, 5), "3,0"},
+      {NumberText(-0.00001, 0, 2), "0"},
       {PercentageText(false, 210000), "21%"},
       {PercentageText(true, 210000), "21,0%"},
       {PercentageText(false, 175500), "17,6%"},
@@ -182,22 +198,12 @@ TEST_F(Money, ComparisonTolerance) {
   EXPECT_FALSE(IsZeroAmount(-50));
 }
 
-TEST_F(Money, VatAndPercentages) {
-  EXPECT_EQ(210000, CalcBTW(1000000, 210000));
-  EXPECT_EQ(105, CalcBTW(500, 210000));
-  EXPECT_EQ(1210000, AddBTW(1000000, 210000));
+TEST_F(Money, Percentages) {
   EXPECT_EQ(0, MoneyPercentage(5, 100000));   // 0.5 unit: to even
   EXPECT_EQ(2, MoneyPercentage(15, 100000));  // 1.5 units
   EXPECT_EQ(-2, MoneyPercentage(-15, 100000));
   EXPECT_EQ(int64_t{900000000000000000}, MoneyPercentage(int64_t{900000000000000000}, 1000000));
   EXPECT_THROW(MoneyPercentage(std::numeric_limits<int64_t>::max(), 2000000), EConvertError);
-  try {
-    CalcBTW(1000000, 1000100);
-    ADD_FAILURE();
-  } catch (const EZylAssertion& e) {
-    EXPECT_NE(std::string::npos, e.Message().find("Ongeldig btwpercentage in CalcBTW: 100,01"));
-  }
-  EXPECT_THROW(CalcBTW(1000000, -1), EZylAssertion);
 
   double p = 99;
   EXPECT_TRUE(PercentageDifference(p, 1000000, 1210000));

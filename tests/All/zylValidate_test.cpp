@@ -254,14 +254,13 @@ TEST_F(ValidateTest, PhoneNumbersAndEmailAddresses) {
                  {
                      {"020-1234567", ""},
                      {"06 1234 5678", ""},
-                     {"+31 20 1234567", ""},
-                     {" 0031-6-12345678", ""},
+                     {"06.1234.5678", ""},
                      {"", "Het telefoonnummer is leeg"},
                      {"   ", "Het nummer moet 10 karakters lang zijn, maar is 0."},
                      {"020 123 456", "Het nummer moet 10 karakters lang zijn, maar is 9."},
-                     {"+31 020 1234567", "Het nummer moet 10 karakters lang zijn, maar is 11."},
+                     {"0031-6-12345678", "Het nummer moet 10 karakters lang zijn, maar is 13."},
                      {"020/1234567", "/ is geen geldig karakter voor een teleoonnummer"},
-                     {"+32 2 1234567", "+ is geen geldig karakter voor een teleoonnummer"},
+                     {"+31 20 1234567", "+ is geen geldig karakter voor een teleoonnummer"},
                  });
   ExpectMessages("CheckEmailAdres", CheckEmailAdres,
                  {

@@ -86,7 +86,7 @@ TEST_F(BriefHandlerTest, TheHandlerStartsWithTheBuiltInInvoiceLetterAndReadsOnly
   Open();
   TBriefHandler handler;
   handler.load();
-  ASSERT_EQ(handler.Count(), 47);  // the built-in letter and the demo's forty-six
+  ASSERT_EQ(handler.Count(), 48);  // the built-in letter and the demo's forty-seven
   TBrief* ingebouwd = handler.Get(0);
   EXPECT_EQ(ingebouwd->ClassType(), TFactuurBrief::StaticClass());
   EXPECT_EQ(ingebouwd->GetID(), kIngebouwdeFactuurBriefId);

@@ -14,9 +14,9 @@
 #include "dataAccessFixture.h"
 #include "tests/classes/fakes/StubSessionRoles.h"
 
-class TDemoSessie final : public TZylSessionCatalogus,
-                          public TStubSessionProjects,
-                          public TStubCatalogueChanges {
+class TDemoSessie : public TZylSessionCatalogus,
+                    public TStubSessionProjects,
+                    public TStubCatalogueChanges {
  public:
   std::string NewCodeFor(const TIDObject&) override { return "code"; }
   std::string GetDocumentenDir() override { return documenten; }

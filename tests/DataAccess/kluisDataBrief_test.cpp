@@ -51,7 +51,7 @@ TEST_F(BriefTest, ProgramTemplatesLoadTheirSettingsAndReadTheirPartsOnFirstUse) 
           {"menunaam", "Herinnering"},
           {"progID", "-1"}});
   auto handler = Laad();
-  ASSERT_EQ(handler->Count(), 47);  // the demo's forty-six, the last row added
+  ASSERT_EQ(handler->Count(), 48);  // the demo's forty-seven, the last row added
   EXPECT_EQ(ui.CallsOf("ShowMessage"),
             std::vector<std::string>{"Kan idClass niet bepalen voor id: 9999"});
 
@@ -189,7 +189,7 @@ TEST_F(BriefTest, UserRowsNamingNoTemplateAndUserTemplatesWithoutOneAreRefused) 
           {"geldig", "True"},
           {"EditorClass", "-1"}});
   auto handler = Laad();
-  EXPECT_EQ(handler->Count(), 46);  // the demo's forty-six
+  EXPECT_EQ(handler->Count(), 47);  // the demo's forty-seven
   EXPECT_EQ(ui.CallsOf("ShowMessage"),
             std::vector<std::string>{"kan gebruikersbrief met progId 77 niet vinden"});
 

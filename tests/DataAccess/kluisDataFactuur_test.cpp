@@ -273,23 +273,30 @@ TEST_F(FactuurTest, NumbersAreReservedPerSeriesUntilTheirRowIsStored) {
     TFactuurHandler* houder;
     std::string prefix;
     int jaar;
-    int gewenst;
     int nummer;
+    bool gereserveerd;
   } cases[] = {
-      {&h1, "a", 0, 0, 8},     // after the stored 7
-      {&h2, "A", 0, 0, 9},     // after the other handler's reservation
-      {&h2, "A", 0, 7, 10},    // 7 is stored: the next free
-      {&h1, "A", 0, 8, 8},     // its own reservation again
-      {&h2, "A", 0, 8, 11},    // another handler's reservation
-      {&h1, "A", 2025, 0, 1},  // a yearly series of its own
-      {&h1, "B", 0, 3, 3},     // a free wish
+      {&h1, "a", 0, 8, true},     // free
+      {&h2, "A", 0, 8, false},    // another handler's reservation
+      {&h2, "A", 0, 7, false},    // stored
+      {&h1, "A", 0, 8, true},     // its own reservation again
+      {&h2, "A", 0, 9, true},     // free
+      {&h1, "A", 2025, 1, true},  // a yearly series of its own
+      {&h1, "B", 0, 3, true},     // another prefix
   };
   for (const Case& c : cases)
-    EXPECT_EQ(d.ReserveerFactuurNummer(*c.houder, c.prefix, c.jaar, c.gewenst), c.nummer)
-        << c.prefix << " " << c.gewenst;
+    EXPECT_EQ(d.ReserveerFactuurNummer(*c.houder, c.prefix, c.jaar, c.nummer), c.gereserveerd)
+        << c.prefix << " " << c.jaar << " " << c.nummer;
+  // The highest issued: stored or reserved, per series.
+  EXPECT_EQ(d.HoogsteFactuurNummer("a", 0), 9);
+  EXPECT_EQ(d.HoogsteFactuurNummer("A", 2025), 1);
+  EXPECT_EQ(d.HoogsteFactuurNummer("A", 2024), 7);
+  EXPECT_EQ(d.HoogsteFactuurNummer("B", 0), 3);
+  EXPECT_EQ(d.HoogsteFactuurNummer("C", 0), 0);
   // Stored, 8 holds by its row: another handler still cannot have it.
   d.SaveNewFactuur(NieuweFactuur(p1, TFactuur::StaticClass(), "A", 2024, 8));
-  EXPECT_EQ(d.ReserveerFactuurNummer(h2, "A", 0, 8), 12);
+  EXPECT_FALSE(d.ReserveerFactuurNummer(h2, "A", 0, 8));
+  EXPECT_EQ(d.HoogsteFactuurNummer("A", 0), 9);
 }
 
 // Invoices numbered as the invoice window numbers them: the next number when

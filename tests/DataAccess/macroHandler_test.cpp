@@ -24,7 +24,7 @@ class MacroHandlerTest : public TDemoCatalogusTest {
     lic.SetName("Schildersbedrijf De Kwast");
     lic.SetStraat("Verfstraat 1");
     lic.SetPostbus("12");
-    lic.SetPostcodePostbus("1000 AA");
+    lic.SetPostcode("1000 AA");
     lic.SetBtwNummer("NL001");
     sessie.licentieHouder = [this] { return &lic; };
     sessie.zylSoftware = [this] { return &zyl; };
@@ -156,6 +156,10 @@ TEST_F(MacroHandlerTest, NameAndAddressRulesFollowThePoBoxAndTheInvoiceAddress) 
   k->SetPostcodePostbus("2001 CC");
   for (const Case& c : cases)
     EXPECT_EQ(h->GetMacroText(c.code), c.met) << c.code;
+  // The company's details keep one postcode (userData.ini has no other): with
+  // a PO box it is the PO box's.
+  EXPECT_EQ(h->GetMacroText("licStraat"), "Postbus 12");
+  EXPECT_EQ(h->GetMacroText("licPostcode"), "1000 AA");
 
   // A separate invoice address answers its own fields.
   k->SetFktAdresIsAdres(false);

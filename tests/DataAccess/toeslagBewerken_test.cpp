@@ -39,7 +39,7 @@ TEST_F(ToeslagBewerking, KindsOfTheFullCalculationAndTheirLabels) {
 
 TEST_F(ToeslagBewerking, ChoosingAKindRemembersTheTypedValueAndRebuilds) {
   TToeslagBewerking b(nieuw, true, ToeslagEur(250), ToeslagEur(5));
-  b.ZetWaardeTekst(ToeslagGetal("7.5"), true);
+  b.ZetWaardeTekst(ToeslagGetal("7.5"));
   b.ZetDoorberekenen(true);
   EXPECT_TRUE(b.Toeslag().GetDoorberekenen());
   b.KiesSoort(3);  // fixed amount
@@ -64,7 +64,7 @@ TEST_F(ToeslagBewerking, ChoosingAKindRemembersTheTypedValueAndRebuilds) {
 
 TEST_F(ToeslagBewerking, ExplanationAndPassedOnHours) {
   TToeslagBewerking b(nieuw, true, 0, 0);
-  b.ZetWaardeTekst("10", true);
+  b.ZetWaardeTekst("10");
   b.MaakToeslag();
   const TMoney basis = b.Toeslag().GetBasisPerStuk(1);
   ASSERT_GT(basis, 0);
@@ -94,7 +94,7 @@ TEST_F(ToeslagBewerking, CloseChecks) {
     SCOPED_TRACE(g.waarde);
     TToeslagBewerking b(nieuw, true, 0, 0);
     b.KiesSoort(g.soort);
-    b.ZetWaardeTekst(g.waarde, false);
+    b.ZetWaardeTekst(g.waarde);
     b.ZetNaam(g.naam);
     EXPECT_EQ(b.SluitControle(), g.melding);
   }
@@ -111,13 +111,13 @@ TEST_F(ToeslagBewerking, EditingKeepsTheValueAsRememberedAndAKindChangeReplacesI
   EXPECT_EQ(b.WaardeTekst(), "10");
 
   // Same kind: the values are taken over by the surcharge itself.
-  b.ZetWaardeTekst("12", true);
+  b.ZetWaardeTekst("12");
   EXPECT_EQ(NeemBewerkteToeslagOver(*calc, oud, *b.GetToeslag()), oud);
   EXPECT_EQ(oud->GetWaarde(), ToeslagEur(12));
 
   // Another kind: a new object at the same place, aimed at the same target.
   b.KiesSoort(3);
-  b.ZetWaardeTekst("40", true);
+  b.ZetWaardeTekst("40");
   TCalcElt* doel = oud->GetDoel();
   TToeslag* nieuwObject = NeemBewerkteToeslagOver(*calc, oud, *b.GetToeslag());
   EXPECT_TRUE(Is<TToeslagVastBedrag>(nieuwObject));

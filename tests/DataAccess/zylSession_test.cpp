@@ -151,7 +151,7 @@ TEST_F(SessionLifeTest, TheStartUpLoadsWhatIsStoredAndListensForRemovedArticles)
   // The projects not archived; the letters; the NEN table.
   ASSERT_EQ(s.ProjectCount(), 1);
   EXPECT_EQ(s.GetProject(0)->GetCode(), "P-lopend");
-  EXPECT_EQ(s.Brieven().Count(), 47);  // the built-in invoice letter first
+  EXPECT_EQ(s.Brieven().Count(), 48);  // the built-in invoice letter first
   EXPECT_EQ(s.GetGlasNenTable()->AantalNENRuiten(), 27);
   ASSERT_EQ(s.ToeslagSoortCount(), 5);  // one prototype of each kind
 

@@ -143,6 +143,22 @@ TEST_F(FirstUseTest, TickedConditionalWarningIsSwitchedOffForGood) {
   }
 }
 
+// Enter answers the notice's "Ok", also with the focus on its tick box.
+TEST_F(FirstUseTest, EnterClosesAConditionalWarning) {
+  TFormsSession forms;
+  bool gesloten = false;
+  TFirstUseUser user([&](QDialog& dialog) {
+    auto& form = static_cast<TcondWarnForm&>(dialog);
+    form.WantNoWarning()->setFocus();
+    QTest::keyClick(form.WantNoWarning(), Qt::Key_Return);
+    gesloten = !form.isVisible();
+    if (!gesloten) form.OkButton()->click();
+  });
+  QWidget owner;
+  ui.ShowCondWarning(&owner, "Projectresultaten", {"Voor het berekenen van de winst ..."}, 19);
+  EXPECT_TRUE(gesloten);
+}
+
 TEST_F(FirstUseTest, AConditionalWarningLargerThanItsDesignOpensOverItsOwner) {
   // The new project's message: more text than the design's size holds, so
   // the window grows before it is shown; it still comes over its owner.

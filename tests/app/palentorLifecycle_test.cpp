@@ -23,7 +23,6 @@
 #include "All/backupTime.h"
 #include "All/widgets/qtTestApp.h"
 #include "All/zylShell.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/briefKlassen.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/zylSessionU.h"
@@ -34,6 +33,7 @@
 #include "classes/memento/memento.h"
 #include "classes/normBoekU.h"
 #include "classes/normU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/projectU.h"
 #include "classes/zylSettingsU.h"
 #include "common/tempFolder.h"
@@ -205,7 +205,8 @@ std::string Line(std::initializer_list<const char*> fields) {
 TEST_F(PalentorLifecycle, EachWayOutKeepsWhatTheUserChanged) {
   // ---- The first start, left through the menu ----
   Start({Line({"window", "Emailadres?"}), Line({"type", "edEmail", "schilder@example.org"}),
-         Line({"click", "btnOk"}), Line({"window", "Initialiseren voor eerste keer gebruiken"}),
+         Line({"click", "btnOk"}), Line({"window", "Bedrijfsgegevens"}),
+         Line({"click", "btnCancel"}), Line({"window", "Initialiseren voor eerste keer gebruiken"}),
          Line({"type", "edUurloonInkoop", "31,50"}), Line({"click", "btnOk"}),
          Line({"window", "Projectenoverzicht"}),
          // A setting.
@@ -308,6 +309,49 @@ TEST_F(PalentorLifecycle, EachWayOutKeepsWhatTheUserChanged) {
   EXPECT_EQ(StoredSettings().GetStandaardUurloon(1), 490000);
   for (const char* db : {"/data/zyl1", "/data/zyl2"})
     EXPECT_EQ(UnsoundTables(inst + db), std::vector<std::string>{}) << db;
+}
+
+TEST_F(PalentorLifecycle, WhatItsWindowConfirmedSurvivesAKill) {
+  FirstUseDone();
+  // A setting, a norm and the company's details, each confirmed and its
+  // window closed; then the program is killed.
+  Start({Line({"window", "Projectenoverzicht"}),
+         Line({"menu", "Extra", "Instellingen"}),
+         Line({"window", "Instellingen"}),
+         Line({"type", "edWerkUren", "41"}),
+         Line({"click", "btnOk"}),
+         Line({"window", "Projectenoverzicht"}),
+         Line({"menu", "Archiefbestanden", "NormenBoek"}),
+         Line({"window", "Normenboek"}),
+         Line({"cellfor", "grNormen", "actWijzigNorm"}),
+         Line({"click", "actWijzigNorm"}),
+         Line({"window", "Bewerk tijdnorm"}),
+         Line({"typefocus", "8"}),
+         Line({"click", "actOk"}),
+         Line({"window", "Normenboek"}),
+         Line({"click", "Sluiten"}),
+         Line({"window", "Projectenoverzicht"}),
+         Line({"menu", "Extra", "Bedrijfsgegevens"}),
+         Line({"window", "Bedrijfsgegevens"}),
+         Line({"type", "edNaam", "Schildersbedrijf Kwast"}),
+         Line({"type", "edRekeningnummer", "NL91ABNA0417164300"}),
+         Line({"click", "btnOk"}),
+         Line({"window", "Projectenoverzicht"}),
+         Line({"ready", "kill"})});
+  ASSERT_TRUE(WaitForLog("ready kill")) << Log() << Output();
+  palentor_.kill();
+  ASSERT_TRUE(palentor_.waitForFinished(10000));
+  EXPECT_EQ(StoredSettings().GetWerktijdPerWeek(), 41 * 10000);
+  WithSession([](TZylSession& session) {
+    TnormBoek& boek = *session.GetNormBoek();
+    boek.EnsureUserNormsLoaded();
+    bool gevonden = false;
+    for (int i = 0; i < boek.UserNormCount(); ++i)
+      gevonden = gevonden || boek.GetUserNorm(i)->GetTijd() == 80000;
+    EXPECT_TRUE(gevonden) << boek.UserNormCount() << " user norms";
+    EXPECT_EQ(session.GetLicentieHouder().GetName(), "Schildersbedrijf Kwast");
+    EXPECT_EQ(session.GetLicentieHouder().GetRekeningnummer(), "NL91ABNA0417164300");
+  });
 }
 
 TEST_F(PalentorLifecycle, AKillWhileEditingLosesNothingSavedBeforeIt) {

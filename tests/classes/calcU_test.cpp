@@ -95,7 +95,7 @@ TEST_F(Calculatie, VatOnTheTotal) {
   EXPECT_EQ(calc->GetBtwBedrag(1), Eur(210));
   EXPECT_EQ(calc->GetTotaalInclBtw(1), Eur(1210));
   EXPECT_EQ(calc->TotaalExclBtwAsString(1), "1000,00");
-  EXPECT_EQ(calc->InclBtw(Eur(0.05)), Eur(0.0605));
+  EXPECT_EQ(calc->InclBtw(Eur(0.05)), Eur(0.06));  // VAT in whole cents
   EXPECT_TRUE(calc->HasToeslagOpCalc());
   project->SetBtwPerc(0);
   EXPECT_EQ(calc->GetBtwBedrag(1), 0);

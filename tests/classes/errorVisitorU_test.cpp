@@ -91,9 +91,11 @@ TEST_F(ControleTest, ListsTheExpectedErrorsInOrder) {
           "TProjectdeelRegelNoBewerkingen: Het bouwdeel 'Kozijn' heeft geen bewerkingen of "
           "systemen",
           "TProjectdeelRegelEmptyMeetstaat: Het bouwdeel 'Kozijn' heeft een lege meetstaat",
-          "TEmptyName: Een regel uit de meetstaat in bouwdeel 'Deur' heeft een lege omschrijving",
-          "TConcrBouwdeelAfmetingError: Bij het bouwdeel zonder omschrijving heeft een regel in "
-          "de meestaat bij de afmeting 'Breedte' een vreemde waarde : 0,00",
+          "TEmptyName: Een regel uit de meetstaat in bouwdeel 'Deur' van projectdeel 'Gevel' "
+          "heeft een lege omschrijving",
+          "TConcrBouwdeelAfmetingError: Bij het bouwdeel 'Deur' van projectdeel 'Gevel' heeft "
+          "een regel zonder omschrijving in de meestaat bij de afmeting 'Breedte' een vreemde "
+          "waarde : 0,00",
           "TAfmetingErrorLosseBewerking: Het aantal heeft bij de bewerking met eigen afmetingen "
           "'Schuren' nog de standaardwaarde 1. Soms is dit het goede aantal, maar meestal niet",
           "TProjectdeelNoChildError: Het projectdeel Binnen heeft geen projectdeelregels",

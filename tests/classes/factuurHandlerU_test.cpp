@@ -60,6 +60,45 @@ TEST_F(HandlerTest, TheFirstInvoiceOfAPrefixAsksWhereToStart) {
   EXPECT_FALSE(h2->HeeftFacturen());
 }
 
+// The older letters printed up to 41. Under continuous numbering they and
+// the newer invoices are one series: the first number is asked above 41 and
+// a series that exists continues after it. A yearly series gets the plain
+// question and starts where the user says, also below 41.
+TEST(HandlerOudeNummering, TheOlderLettersNumberCountsOnlyUnderContinuousNumbering) {
+  struct Case {
+    int modus;
+    const char* vraag;
+    int getypt;  // the first number the user types
+    int eerste;
+    int verder;  // the first of a series with a stored invoice of 2010, number 10
+  };
+  const Case cases[] = {
+      {0, "AskStartFactuurNummerOudeStijl 41", 42, 42, 42},
+      {1, "AskStartFactuurNummer 1", 5, 5, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.modus);
+    TUitvoering u;
+    u.cat.session.factuurNummeringPerJaar = c.modus;
+    u.cat.session.oudFactuurNummer = 41;
+    u.cat.ui.startNummer = c.getypt;
+    TFactuur* f = u.project->GetFactuurHandler()->NieuweFactuur(TFactuur::StaticClass());
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(u.cat.ui.questions.size(), 1u);
+    EXPECT_EQ(u.cat.ui.questions.back(), c.vraag);
+    EXPECT_EQ(f->GetCodeInt(), c.eerste);
+
+    TUitvoering v("P2");
+    v.cat.session.factuurNummeringPerJaar = c.modus;
+    v.cat.session.oudFactuurNummer = 41;
+    v.store.Rij(99, "F", 2010, 10);
+    TFactuur* g = v.project->GetFactuurHandler()->NieuweFactuur(TFactuur::StaticClass());
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(v.cat.ui.questions.empty());
+    EXPECT_EQ(g->GetCodeInt(), c.verder);
+  }
+}
+
 TEST_F(HandlerTest, ContinuousNumberingCarriesTheCurrentYear) {
   u.store.Rij(99, "F", 2010, 57);
   TFactuur* f = Nieuw();
@@ -372,6 +411,65 @@ TEST_F(HandlerTest, TotalsAndNewInvoiceCheck) {
   EXPECT_EQ(b->GetName(), "Factuur 2/2");
   u.cat.session.factuurNummerLengte = 7;
   EXPECT_EQ(h->GetFacturenMetAndereCodeLengte()->Count(), 2);
+}
+
+// An older letter printed number 7 for 40 % of the project's 1000,00, VAT
+// 84,00. The project's document folder keeps it for the next program run;
+// it counts as sent, so an unsent invoice is the rest, and a new invoice is
+// asked about first, naming it.
+TEST_F(HandlerTest, AnInvoiceAnOlderLetterPrintedCountsAsSent) {
+  TTempFolder documenten;
+  u.cat.session.documentenDir = documenten.Dir();
+  auto oud = std::make_unique<TOudeFactuur>();
+  oud->nummer = 7;
+  oud->soort = "Deelfactuur volgens offerte";
+  oud->bedrag = Eur(400);
+  oud->btw = Eur(84);
+  oud->datum = EncodeDate(2026, 3, 2);
+  h->VoegOudeFactuurToe(std::move(oud));
+
+  EXPECT_EQ(h->GetTotaalVerstuurd(0), Eur(400));
+  EXPECT_EQ(h->GetTotaalVerstuurdBtw(0), Eur(84));
+  EXPECT_EQ(h->GetTotaalPercentage(), 40);
+  EXPECT_EQ(h->GetNogTeFacturerenTekst(), "600,00");
+  TFactuur* a = Nieuw();
+  std::string message;
+  h->SetAutoBedrag(1, true, message);
+  EXPECT_EQ(a->GetPercentage(), 60);
+  EXPECT_EQ(a->GetBedrag(1, 1), Eur(600));
+  EXPECT_EQ(a->GetBtwBedrag(1), Eur(126));
+
+  u.cat.ui.answer = mrNo;
+  EXPECT_FALSE(h->VraagNieuweFactuur(false));
+  EXPECT_EQ(u.cat.ui.questions.back(),
+            "Nieuwe factuur|Voor dit project is al factuur 7 van 484,00 afgedrukt.|Toch een "
+            "nieuwe factuur maken?");
+  u.cat.ui.answer = mrOk;
+  EXPECT_TRUE(h->VraagNieuweFactuur(false));
+
+  // What the next run reads: the same invoice, and nothing for a project
+  // without the file.
+  const TOudeFacturen terug = LeesOudeFacturen(u.project->GetProjectMap(false));
+  ASSERT_EQ(terug.size(), 1u);
+  EXPECT_EQ(terug[0]->GetCode(), "7");
+  EXPECT_EQ(terug[0]->GetOmschrijving(), "Deelfactuur volgens offerte (oude stijl)");
+  EXPECT_EQ(terug[0]->InclBtw(), Eur(484));
+  EXPECT_EQ(terug[0]->datum, EncodeDate(2026, 3, 2));
+  TUitvoering ander("P2");
+  ander.cat.session.documentenDir = documenten.Dir();
+  EXPECT_TRUE(ander.project->GetFactuurHandler()->OudeFacturen().empty());
+  EXPECT_TRUE(ander.project->GetFactuurHandler()->VraagNieuweFactuur(true));
+  EXPECT_TRUE(ander.cat.ui.questions.empty());
+
+  // A file that does not read says where.
+  documenten.WriteFile("P2/Facturen oude stijl.ini", "[3]\nbedrag=12,50\nbtw=0\ndatum=20260302\n");
+  try {
+    LeesOudeFacturen(documenten / "P2/");
+    ADD_FAILURE();
+  } catch (const EZylException& e) {
+    EXPECT_NE(e.Message().find("Facturen oude stijl.ini"), std::string::npos) << e.Message();
+    EXPECT_NE(e.Message().find("bedrag"), std::string::npos) << e.Message();
+  }
 }
 
 TEST_F(HandlerTest, RemovingAnInvoiceWithItsDocument) {

@@ -40,7 +40,7 @@ void ExpectTotalen(TProject& project) {
   EXPECT_EQ(order->GetTotaalKosten(1), Eur(525.17));
   EXPECT_EQ(order->GetTotaalNaKorting(1), Eur(525.17));  // no discount: not time and material
   EXPECT_EQ(order->GetTotaalNaKorting(0), Eur(351.67));
-  EXPECT_EQ(order->GetBtwBedrag(1), 1102857);  // 110.2857: four decimals
+  EXPECT_EQ(order->GetBtwBedrag(1), Eur(110.29));  // 110.2857 in whole cents
   EXPECT_EQ(order->GetTotaalUrenTekst(), "6:35");
   EXPECT_EQ(order->GetTotaalKostenTekst(), "525,17");
   EXPECT_EQ(project.GetVerbruikBedragMoney(1), Eur(525.17));
@@ -191,7 +191,7 @@ TEST(Werkbon, DiscountOnlyForTimeAndMaterial) {
   c.Algemeen("Werk", Eur(700), Eur(100.01), Datum(2024, 3, 1));
   c.project->SetKorting(Eur(50));
   EXPECT_EQ(c.project->GetOrder()->GetTotaalNaKorting(1), Eur(100.01));
-  EXPECT_EQ(c.project->GetOrder()->GetBtwBedrag(1), 210021);  // 21.0021
+  EXPECT_EQ(c.project->GetOrder()->GetBtwBedrag(1), Eur(21));  // 21.0021 in whole cents
 
   TOrder zonder;
   EXPECT_THROW(zonder.IsProjectRegiewerk(), EZylAssertion);

@@ -172,7 +172,7 @@ TEST_F(FullProject, TotalsToTheCent) {
   calc->StoreTotalsInProject();
   EXPECT_EQ(project->GetCalcBedragMoney(0), Eur(197.84));
   EXPECT_EQ(project->GetCalcBedragVerkoop(), Eur(282.90));
-  EXPECT_EQ(project->GetProjectPrijs(1, false), Eur(342.309));  // VAT added unrounded
+  EXPECT_EQ(project->GetProjectPrijs(1, false), Eur(342.31));  // VAT in whole cents
 }
 
 TEST_F(FullProject, SavesInOrderClosesAndReadsBackOnDemand) {

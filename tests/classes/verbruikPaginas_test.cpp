@@ -88,13 +88,13 @@ TEST_F(VerbruikPaginas, TypedArticleCells) {
       {true, 5, "-1", false, "Verbruik mag niet negatief zijn", -1, nullptr},
       {true, 5, "drie", false, nullptr, -1, nullptr},
       {true, 7, "30", true, "", 7, "30,00"},  // per tin: 12.00 a litre
-      {true, 8, "-2", false, "De prijs moet positief zijn", -1, nullptr},
+      {true, 8, "-2", false, "De prijs mag niet negatief zijn", -1, nullptr},
       {true, 8, "", false, nullptr, -1, nullptr},
       {true, 3, "01-01-2027", false, "", -1, nullptr},  // dates from the picker
       {true, 1, "achterdeur", true, "", 1, "achterdeur"},
       {false, 1, "S 1502", true, "", 1, "S 1502"},
       {false, 4, "4", true, "", 4, "4,0"},
-      {false, 6, "-1", false, "De prijs moet positief zijn", -1, nullptr},
+      {false, 6, "-1", false, "De prijs mag niet negatief zijn", -1, nullptr},
       {false, 2, "x", false, "", -1, nullptr},
   };
   for (const Geval& g : gevallen) {

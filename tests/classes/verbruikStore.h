@@ -314,30 +314,28 @@ class TVerbruikStore : public TFakeProjectStore, public TStubInvoiceStore {
                          std::unique_ptr<TFactuur>& found) override {
     Zoek(prefix, jaar, nummer, found);
   }
-  int ReserveerFactuurNummer(const TFactuurHandler& houder, const std::string& prefix, int jaar,
-                             int gewenst) override {
+  bool InSerie(const FactuurRij& row, const std::string& p, int jaar) const {
+    return row.prefix == p && (jaar == 0 || FactuurJaarVanOpslag(row.jaar) == jaar);
+  }
+  int HoogsteFactuurNummer(const std::string& prefix, int jaar) override {
     const std::string p = UpperCaseText(prefix);
-    auto inSerie = [&](const FactuurRij& row) {
-      return row.prefix == p && (jaar == 0 || FactuurJaarVanOpslag(row.jaar) == jaar);
-    };
-    auto bezet = [&](int n) {
-      for (const auto& [id, row] : facturen)
-        if (inSerie(row) && row.codeInt == n) return true;
-      for (const Reservering& r : reserveringen)
-        if (r.houder != &houder && r.prefix == p && r.jaar == jaar && r.nummer == n) return true;
-      return false;
-    };
-    int nummer = gewenst;
-    if (gewenst <= 0 || bezet(gewenst)) {
-      int hoogste = 0;
-      for (const auto& [id, row] : facturen)
-        if (inSerie(row)) hoogste = std::max(hoogste, row.codeInt);
-      for (const Reservering& r : reserveringen)
-        if (r.prefix == p && r.jaar == jaar) hoogste = std::max(hoogste, r.nummer);
-      nummer = hoogste + 1;
-    }
+    int hoogste = 0;
+    for (const auto& [id, row] : facturen)
+      if (InSerie(row, p, jaar)) hoogste = std::max(hoogste, row.codeInt);
+    for (const Reservering& r : reserveringen)
+      if (r.prefix == p && r.jaar == jaar) hoogste = std::max(hoogste, r.nummer);
+    return hoogste;
+  }
+  bool ReserveerFactuurNummer(const TFactuurHandler& houder, const std::string& prefix, int jaar,
+                              int nummer) override {
+    const std::string p = UpperCaseText(prefix);
+    for (const auto& [id, row] : facturen)
+      if (InSerie(row, p, jaar) && row.codeInt == nummer) return false;
+    for (const Reservering& r : reserveringen)
+      if (r.houder != &houder && r.prefix == p && r.jaar == jaar && r.nummer == nummer)
+        return false;
     reserveringen.push_back({&houder, p, jaar, nummer});
-    return nummer;
+    return true;
   }
 
   // A stored invoice row of another project (or none).

@@ -85,7 +85,7 @@ TEST(Verbruik, ArticleTakesPricesAndPackagingWhenChosen) {
   }
   EXPECT_DOUBLE_EQ(v.GetAantal(), 5);
   SetVerpakkingPrijsTekst(&v, 1, "-5");
-  EXPECT_EQ(cat.ui.messages.back(), "De prijs moet positief zijn");
+  EXPECT_EQ(cat.ui.messages.back(), "De prijs mag niet negatief zijn");
   SetVerpakkingPrijsTekst(&v, 1, "50,00");
   EXPECT_EQ(v.GetKostenPerEenheid(1), Eur(20));
 

@@ -105,7 +105,7 @@ TEST_F(PackagingView, APriceTypedPerPackage) {
       {"60,004", nullptr, 240000},  // the price shown: nothing changes
       {"61", nullptr, 244000},
       {" ", "Een lege regel waar een getal verwacht werd", 244000},
-      {"-1", "De prijs moet positief zijn", 244000},
+      {"-1", "De prijs mag niet negatief zijn", 244000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

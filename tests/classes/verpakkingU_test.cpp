@@ -83,16 +83,6 @@ TEST_F(Packaging, DescriptionAndNames) {
   EXPECT_EQ(verpakking->GetWeergaveNaam(false), "blik");
   EXPECT_EQ(VerpakkingToStr(verpakking.get()), "wel een verpakking");
   EXPECT_EQ(VerpakkingToStr(nullptr), "geen verpakking");
-
-  struct Tekst {
-    TMoney amount;
-    int min, max;
-    const char* text;
-  };
-  for (const Tekst& t :
-       {Tekst{50000, 1, 2, "5,0"}, Tekst{12345, 1, 2, "1,23"}, Tekst{12000, 0, 4, "1,2"},
-        Tekst{10000, 2, 4, "1,00"}, Tekst{12345, 2, 4, "1,2345"}, Tekst{-7500, 1, 2, "-0,75"}})
-    EXPECT_EQ(DecimalenTekst(t.amount, t.min, t.max), t.text) << t.amount;
 }
 
 TEST_F(Packaging, OnlyARealChangeMarksThePackagingAndItsOwner) {

@@ -16,6 +16,10 @@ class TChildChannel {
     while (write(writeFd_, &c, 1) != 1) {
     }
   }
+  // The channel's descriptors, for a child that hands them on as its
+  // standard input and output.
+  int ReadFd() const { return readFd_; }
+  int WriteFd() const { return writeFd_; }
   // 0 when the other side is gone.
   char Receive() {
     char c = 0;

@@ -5,6 +5,9 @@
 // Enter moves on to the next editable cell.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <functional>
+
 #include "gridTestSupport.h"
 
 namespace {
@@ -136,6 +139,92 @@ TEST_F(EditingTest, EnterMovesToTheNextEditableCellOrStays) {
   grid->SetCol(0);
   Key(Qt::Key_Return);
   EXPECT_EQ(grid->Col(), 0);
+}
+
+// One rule for every grid: whatever moved the user to a cell (a click, Enter,
+// Tab, Shift+Tab, an arrow), the first key he types replaces its text, also
+// when the column widened meanwhile or he clicked into the editor that
+// already lay over the cell.
+TEST_F(EditingTest, TheFirstKeyAfterMovingToACellReplacesItsText) {
+  struct Move {
+    const char* name;
+    std::function<void()> go;
+  };
+  const std::vector<Move> moves = {
+      {"click", [this] { Click(1, 2); }},
+      {"click, and a click into the editor", [this] { Click(1, 2), Click(1, 2); }},
+      {"Enter", [this] { Click(0, 2), Key(Qt::Key_Return); }},
+      {"Tab", [this] { Click(0, 2), Key(Qt::Key_Tab); }},
+      {"Shift+Tab", [this] { Click(0, 3), Key(Qt::Key_Backtab, Qt::ShiftModifier); }},
+      {"arrow down", [this] { Click(1, 1), Key(Qt::Key_Down); }},
+      {"arrow right at the text's end",
+       [this] { Click(0, 2), Key(Qt::Key_End), Key(Qt::Key_Right); }},
+      {"Enter, the column widened, a click into the editor",
+       [this] {
+         Click(0, 2), Key(Qt::Key_Return);
+         grid->SetColWidths(1, 200);
+         Click(1, 2);
+       }},
+  };
+  for (const Move& move : moves) {
+    grid->SetCells(1, 2, "7");
+    move.go();
+    ASSERT_EQ(grid->Col(), 1) << move.name;
+    ASSERT_EQ(grid->Row(), 2) << move.name;
+    EXPECT_EQ(Editor()->selectedText(), "7") << move.name;
+    Type("35");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->Cells(1, 2), "35") << move.name;
+  }
+}
+
+// Once the user typed in a cell, a click into its editor places the caret
+// as in any text field, and the text typed so far stays.
+TEST_F(EditingTest, AClickAfterTypingPlacesTheCaret) {
+  Click(0, 1);
+  Type("Smit");
+  const QRect cell = grid->CellRect(0, 1);
+  ClickAt(QPoint(cell.left() + 4, cell.center().y()));
+  Type("A");
+  EXPECT_EQ(grid->Cells(0, 1), "ASmit");
+  // The column widening while he types keeps his caret.
+  grid->SetColWidths(0, 220);
+  QApplication::processEvents();
+  Type("B");
+  EXPECT_EQ(grid->Cells(0, 1), "ABSmit");
+}
+
+// Tab and Shift+Tab go from editable cell to editable cell, storing what was
+// typed; past the last one (or before the first) the focus leaves the grid.
+TEST_F(EditingTest, TabAndShiftTabGoFromEditableCellToEditableCell) {
+  auto* next = new QLineEdit(&form);
+  next->setGeometry(10, 312, 100, 6);
+  next->show();
+  Click(0, 1);
+  Type("Kozijn voorgevel");
+  Key(Qt::Key_Tab);
+  Type("3");
+  Key(Qt::Key_Tab);  // column 2 is not editable: on to the next row
+  EXPECT_EQ(grid->Cells(0, 1), "Kozijn voorgevel");
+  EXPECT_EQ(grid->Cells(1, 1), "3");
+  EXPECT_EQ(grid->Col(), 0);
+  EXPECT_EQ(grid->Row(), 2);
+  Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(grid->Col(), 1);
+  EXPECT_EQ(grid->Row(), 1);
+  Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  Key(Qt::Key_Backtab, Qt::ShiftModifier);  // before the first editable cell
+  EXPECT_FALSE(grid->FocusedWithin());
+  Click(1, 3);
+  Type("12a");
+  Key(Qt::Key_Tab);  // a refused text keeps the cursor in its cell
+  EXPECT_EQ(grid->Col(), 1);
+  EXPECT_EQ(grid->Row(), 3);
+  EXPECT_TRUE(grid->FocusedWithin());
+  Key(Qt::Key_Escape);
+  Key(Qt::Key_Tab);  // the last editable cell: the focus goes on
+  EXPECT_EQ(QApplication::focusWidget(), next);
+  EXPECT_EQ(grid->Cells(1, 3), "30");
 }
 
 TEST_F(EditingTest, ArrowsLeaveTheEditorOnlyAtItsEnds) {

@@ -61,13 +61,17 @@ class GridTest : public WidgetTest {
     const QRect r = grid->CellRect(col, row);
     return QPoint(r.right() - 4, r.center().y());
   }
+  // The click lands where a pointer would: on the editor when it lies over
+  // the cell, else on the grid's viewport.
   void Click(int col, int row, Qt::KeyboardModifiers mods = Qt::NoModifier,
              Qt::MouseButton button = Qt::LeftButton) {
-    QTest::mouseClick(grid->viewport(), button, mods, Center(col, row));
-    QApplication::processEvents();
+    ClickAt(Center(col, row), mods, button);
   }
-  void ClickAt(QPoint at) {
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  void ClickAt(QPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier,
+               Qt::MouseButton button = Qt::LeftButton) {
+    QWidget* target = grid->viewport()->childAt(at);
+    if (target == nullptr || !target->isVisible()) target = grid->viewport();
+    QTest::mouseClick(target, button, mods, target->mapFrom(grid->viewport(), at));
     QApplication::processEvents();
   }
   void ClickHeader(int col, Qt::MouseButton button = Qt::LeftButton) {

@@ -100,6 +100,8 @@ class TFaultyDisk : public TDiskServices {
     }
     return TDiskServices::Write(h, buffer, count);
   }
+  // Every read comes here, none through a view of the file.
+  const uint8_t* Map(osfile::TDiskHandle, int64_t) override { return nullptr; }
   // Reads from several places go through ReadAt one by one, so that each is
   // counted and may fail.
   void ReadScattered(osfile::TDiskHandle h, osfile::TDiskRead* reads, size_t count) override {

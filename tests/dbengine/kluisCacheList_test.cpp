@@ -363,17 +363,23 @@ void CheckAgainstModel(TRecencyModel& model, uint32_t seed, Get get, MakeDirty m
     release(h.second);
 }
 
-TEST(KluisCacheList, RecordCacheEvictsAsThePlainRule) {
-  TEngineFixture e;
-  e.session->RecordBufferMemory = 10 * 14;  // ten records of 14 bytes
+// A table of records of 14 bytes (image's), written and dropped from a
+// record cache of ten.
+TDataTable* WrittenRecords(TEngineFixture& e, int32_t count, const std::vector<uint8_t>& image) {
+  e.session->RecordBufferMemory = 10 * 14;
   TDataTable* t = e.Create("Model", MakeDefinition({MakeField("K", kdtInteger)}));
-  TDataFile& f = t->DataFile();
-  std::vector<uint8_t> image(14, 0);
-  for (int i = 1; i <= kUnits; ++i)
+  for (int32_t i = 1; i <= count; ++i)
     AppendRecord(t, image);
   t->FlushBuffers({.announceData = true});
-  f.DropRecords();
-  f.TrimCache();
+  t->DataFile().DropRecords();
+  t->DataFile().TrimCache();
+  return t;
+}
+
+TEST(KluisCacheList, RecordCacheEvictsAsThePlainRule) {
+  TEngineFixture e;
+  std::vector<uint8_t> image(14, 0);
+  TDataFile& f = WrittenRecords(e, kUnits, image)->DataFile();
   ASSERT_EQ(f.CacheCapacity(), 10u);
   TRecencyModel model(10, 64);
   CheckAgainstModel<TRecord>(
@@ -454,6 +460,34 @@ TEST(KluisCacheList, IndexPageCacheEvictsAsThePlainRule) {
       [&] { f.cache->FlushPages(false); },
       [&](int32_t n) { return f.cache->FindCached(1, n) != nullptr; },
       [&] { return f.cache->Capacity(1); });
+}
+
+// In a transaction dirty records cannot be written to make room, and an
+// UPDATE along the records leaves every one it passed dirty: the records a
+// read brings ahead still wait for the walk beside them, so each is read
+// once, not once per record before it.
+TEST(KluisCacheList, ATransactionsDirtyRecordsLeaveRoomForTheReadAhead) {
+  TEngineFixture e;
+  std::vector<uint8_t> image(14, 0);
+  constexpr int32_t kRecords = 3000;
+  TDataTable* t = WrittenRecords(e, kRecords, image);
+  TDataFile& f = t->DataFile();
+  e.db->StartTransaction();
+  const uint32_t readsBefore = f.ReadOps();
+  for (int32_t n = 1; n <= kRecords; ++n) {
+    TRecord* r = nullptr;
+    ASSERT_TRUE(f.GetRecord(nullptr, n, r, 1, false, true));
+    image[10] = static_cast<uint8_t>(n);
+    r->SetData(image.data());
+    f.ReleaseRecord(r);
+  }
+  const uint32_t batches = uint32_t((kRecords + f.ReadAheadCount() - 1) / f.ReadAheadCount());
+  EXPECT_EQ(f.ReadOps() - readsBefore, batches);
+  EXPECT_EQ(f.CachedCount(), size_t(kRecords)) << "every changed record waits for the commit";
+  e.db->Commit({});
+  f.DropRecords();
+  for (int32_t n = 1; n <= kRecords; n += 997)
+    EXPECT_EQ(ReadRecord(t, n)[10], static_cast<uint8_t>(n)) << n;
 }
 
 TEST(KluisCacheList, AFailedWriteLeavesTheRecordsDirty) {

@@ -18,8 +18,16 @@
 
 namespace {
 
-// The sanitizer build runs a smaller table: the same cases, a fifth of the time.
+// The sanitizer build runs a smaller table: the same cases, a fifth of the time
+// (g++ says so by __SANITIZE_ADDRESS__, clang by __has_feature).
 #if defined(__SANITIZE_ADDRESS__)
+#define ZYL_FILTER_TABLE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZYL_FILTER_TABLE_SANITIZED 1
+#endif
+#endif
+#ifdef ZYL_FILTER_TABLE_SANITIZED
 constexpr int32_t kRows = 20000;
 #else
 constexpr int32_t kRows = 100000;

@@ -148,9 +148,10 @@ TEST_F(DemoBrieven, EveryDemoLetterIsFilledForTheDemoProjectAndPrinted) {
         EXPECT_THAT(text, HasSubstr("Totaal excl. BTW"));
         EXPECT_THAT(text, HasSubstr(MoneyToStr(totaal)));
       }
-      // The invoice on the basis of the quote (preview 2004, the row's id)
-      // gets its running number and its lines from its own preview.
-      const bool eigenVoorbeeld = brief->GetID() == 2004;
+      // The invoice on the basis of the quote and the older partial invoice
+      // (previews 2004 and 2045, the rows' ids) get their running number
+      // and their lines from their own previews.
+      const bool eigenVoorbeeld = brief->GetID() == 2004 || brief->GetID() == 2045;
       if (Is<TFactuurBrief>(brief)) {
         if (!eigenVoorbeeld) {
           EXPECT_THAT(text, HasSubstr(factuur->GetCode()));
@@ -185,9 +186,9 @@ TEST_F(DemoBrieven, EveryDemoLetterIsFilledForTheDemoProjectAndPrinted) {
   // both work orders, the extra/less-work order, both delivery notes and the
   // winter letter; the part, single and extra-work invoices, the two
   // time-and-material invoices, the reminder, the three hours lists, the
-  // remarks and the invoices overview; the hours still to do and both
-  // results lists.
-  EXPECT_EQ(gedrukt, 59);
+  // remarks and the invoices overview; the older partial invoice; the hours
+  // still to do and both results lists.
+  EXPECT_EQ(gedrukt, 60);
   // The preview's sources went back to the handler's own.
   EXPECT_EQ(macros->FindMacro("klNaam")->GetBron(), macros->GetKlant());
 }

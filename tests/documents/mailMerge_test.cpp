@@ -1,5 +1,6 @@
 // The merge pass and the release of merge marks: fields filled with text,
-// rich text and pictures or left alone, and only kept fields merged again.
+// rich text and pictures or left alone, captions that come only with their
+// value, and only kept fields merged again.
 #include "documents/mailMerge.h"
 
 #include <QBuffer>
@@ -123,6 +124,42 @@ TEST_F(MailMerge, ReleasedMarksLeaveOnlyKeptFieldsForTheNextMerge) {
   for (const TDocRun& run : DocumentRuns(saved))
     anyFilled |= IsFilledField(run.format);
   EXPECT_FALSE(anyFilled);
+}
+
+// A caption (\b) and a closing text (\f) of a field print only with a value,
+// as a letter read from its template has them, also after it was saved.
+TEST_F(MailMerge, ACaptionComesOnlyWithItsValue) {
+  const std::string rtf =
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 "
+      "{\\field{\\*\\fldinst MERGEFIELD tel \\\\b \"Telefoon \"}{\\fldrslt tel}}\\par "
+      "over te maken{\\field{\\*\\fldinst MERGEFIELD reknr \\\\b \" op rekening \" "
+      "\\\\* MERGEFORMAT}{\\fldrslt reknr}}.\\par "
+      "{\\field{\\*\\fldinst MERGEFIELD naam \\\\f \",\"}{\\fldrslt naam}} "
+      "{\\field{\\*\\fldinst MERGEFIELD \"contact tel\" \\\\b \"tel. \\\\\"\" \\\\f \"\\\\\"\"}"
+      "{\\fldrslt x}}}";
+  const std::map<QString, std::string> gevuld = {{"tel", "010-5550123"},
+                                                 {"reknr", "NL91ABNA0417164300"},
+                                                 {"naam", "Mevr. Bakker"},
+                                                 {"contact tel", "06-1"}};
+  const char* const vol =
+      "Telefoon 010-5550123\nover te maken op rekening NL91ABNA0417164300.\n"
+      "Mevr. Bakker, tel. \"06-1\"";
+  for (const bool opgeslagen : {false, true}) {
+    SCOPED_TRACE(opgeslagen ? "saved and read again" : "as read");
+    QTextDocument brief;
+    ReadRtf(brief, rtf);
+    if (opgeslagen) {
+      QTextDocument kopie;
+      ReadRtf(kopie, WriteRtf(brief));
+      ReadRtf(brief, WriteRtf(kopie));
+    }
+    QTextDocument leeg;
+    ReadRtf(leeg, WriteRtf(brief));
+    MergeFields(brief, [&](const QString& code) { return TMergeValue::Text(gevuld.at(code)); });
+    EXPECT_EQ(brief.toPlainText().toStdString(), vol);
+    MergeFields(leeg, [](const QString&) { return TMergeValue::Text(""); });
+    EXPECT_EQ(leeg.toPlainText().toStdString(), "\nover te maken.\n ");
+  }
 }
 
 }  // namespace

@@ -146,12 +146,14 @@ bool InTable(const QTextBlock& block) {
 
 class TChecker {
  public:
-  TChecker(const QTextDocument& doc, const std::string& pdf)
-      : geometry_(doc), pages_(PrintedPages(pdf)) {}
+  TChecker(const QTextDocument& doc, const std::string& pdf, bool valuesUnderHeaders)
+      : geometry_(doc), pages_(PrintedPages(pdf)), valuesUnderHeaders_(valuesUnderHeaders) {}
 
   std::vector<std::string> Run() {
+    BlankPages();
     Margins();
     Overlaps();
+    Headings();
     TabTables();
     for (QTextFrame* frame : geometry_.Copy().rootFrame()->childFrames())
       Tables(frame);
@@ -161,6 +163,20 @@ class TChecker {
  private:
   void Fault(int page, const std::string& what) {
     faults_.push_back("page " + std::to_string(page + 1) + ": " + what);
+  }
+
+  // A page that prints nothing but its number: no text on it and no table.
+  void BlankPages() {
+    std::vector<bool> used(pages_.size(), false);
+    for (QTextBlock block = geometry_.Copy().begin(); block.isValid(); block = block.next()) {
+      if (block.text().trimmed().isEmpty() && !InTable(block)) continue;
+      for (int i = 0; i < block.layout()->lineCount(); ++i) {
+        const int page = geometry_.Line(block, i).page;
+        if (page >= 0 && page < static_cast<int>(used.size())) used[page] = true;
+      }
+    }
+    for (size_t p = 0; p < used.size(); ++p)
+      if (!used[p]) Fault(int(p), "the page is empty");
   }
 
   void Margins() {
@@ -178,6 +194,42 @@ class TChecker {
           Fault(int(p), "'" + Str(w.text) + "' crosses the bottom margin by " +
                             std::to_string(std::lround(w.yMax - bottom)) + " twips");
       }
+  }
+
+  // A heading (a paragraph whose words are all bold or underlined and hold
+  // no figure: a title, a table's header row) is read with what follows it:
+  // never the last line of a page with the text it heads on the next.
+  void Headings() {
+    QTextDocument& copy = geometry_.Copy();
+    static const QRegularExpression figure(QStringLiteral("\\d"));
+    const QTextBlock none;
+    QTextBlock heading;
+    for (QTextBlock block = copy.begin(); block.isValid(); block = block.next()) {
+      // What it heads: text, or the cells of a table (ruled, maybe empty).
+      if ((block.text().trimmed().isEmpty() && !InTable(block)) || block.layout()->lineCount() == 0)
+        continue;
+      if (heading.isValid()) {
+        const TLineBox last = geometry_.Line(heading, heading.layout()->lineCount() - 1);
+        const TLineBox next = geometry_.Line(block, 0);
+        if (next.page > last.page)
+          Fault(last.page, "heading '" + Str(Readable(heading.text()).trimmed()) +
+                               "' is the last line of its page");
+      }
+      heading =
+          !block.text().trimmed().isEmpty() && IsHeading(block) && !block.text().contains(figure)
+              ? block
+              : none;
+    }
+  }
+
+  static bool IsHeading(const QTextBlock& block) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      if (f.text().trimmed().isEmpty()) continue;
+      const QTextCharFormat c = f.charFormat();
+      if (!c.fontUnderline() && c.fontWeight() < QFont::DemiBold) return false;
+    }
+    return true;
   }
 
   void Overlaps() {
@@ -205,6 +257,8 @@ class TChecker {
     QString header;
     int painted = 0;  // the painter's column (from 1); 0: not painted
     double lo = -1e9, hi = 1e9;
+    bool printed = false;  // the header's words as printed
+    double headLo = 0, headHi = 0;
   };
 
   static int PaintedColumn(const QTextBlock& block, int position) {
@@ -252,6 +306,9 @@ class TChecker {
         for (int c = 0; c < n; ++c) {
           columns[c].header = row.segments[c].trimmed();
           columns[c].painted = PaintedColumn(block, position);
+          columns[c].printed = row.present[c];
+          columns[c].headLo = row.lo[c];
+          columns[c].headHi = row.hi[c];
           position += static_cast<int>(row.segments[c].size()) + 1;
           anchor[c] = c == 0 ? indent : left + stops[c - 1].position;
           if (c > 0) kind[c] = stops[c - 1].kind;
@@ -316,7 +373,12 @@ class TChecker {
           own.hi = left + segmentFormat(block, at).intProperty(tablecell::End);
           own.header = QStringLiteral("column %1").arg(painted);
           for (const TColumn& c : columns)
-            if (c.painted == painted && !c.header.isEmpty()) own.header = c.header;
+            if (c.painted == painted && !c.header.isEmpty()) {
+              own.header = c.header;
+              own.printed = c.printed;
+              own.headLo = c.headLo;
+              own.headHi = c.headHi;
+            }
         } else {
           // A column ends where the next one's left stop starts it, or at
           // its own right stop.
@@ -345,8 +407,31 @@ class TChecker {
         if (x < own.lo - kSlack || x > own.hi + kSlack)
           Fault(line.page, "'" + Str(segment.trimmed()) + "' stands outside its column '" +
                                Str(own.header) + "' (row '" + Str(Readable(text)) + "')");
+        else if (valuesUnderHeaders_ && own.printed &&
+                 !segment.trimmed().endsWith(QLatin1Char(':')))
+          UnderHeader(line.page, segment.trimmed(), kind, row.lo[s], row.hi[s], own, text);
       }
     }
+  }
+
+  // A value stands under its header as the column aligns them: a text that
+  // starts where its header starts, an amount that ends where its header
+  // ends, a centred value under its header's middle; never beside it.
+  void UnderHeader(int page, const QString& value, TTabKind kind, double lo, double hi,
+                   const TColumn& column, const QString& row) {
+    const std::string where =
+        " its header '" + Str(column.header) + "' (row '" + Str(Readable(row)) + "')";
+    const double centre = (lo + hi) / 2;
+    if (hi < column.headLo - kSlack || lo > column.headHi + kSlack)
+      Fault(page, "'" + Str(value) + "' stands beside" + where);
+    else if (kind == TTabKind::Left && std::abs(lo - column.headLo) > kSlack)
+      Fault(page, "'" + Str(value) + "' starts " + std::to_string(std::lround(column.headLo - lo)) +
+                      " twips left of" + where);
+    else if ((kind == TTabKind::Right || kind == TTabKind::Decimal) && hi > column.headHi + kSlack)
+      Fault(page, "'" + Str(value) + "' ends " + std::to_string(std::lround(hi - column.headHi)) +
+                      " twips right of" + where);
+    else if (kind == TTabKind::Centre && (centre < column.headLo || centre > column.headHi))
+      Fault(page, "'" + Str(value) + "' is not centred under" + where);
   }
 
   static QTextCharFormat segmentFormat(const QTextBlock& block, int position) {
@@ -371,10 +456,49 @@ class TChecker {
             printed.begin() + std::min(first + n, printed.size())};
   }
 
+  // The rows of a table object stand on one page: where the layout pushes a
+  // row that does not fit to the next page, it stretches the row before it
+  // to the page's foot, printed open, without its rule; a row whose lines
+  // stand on two pages is read in two halves. (A row higher than a page
+  // is on two pages itself.)
+  void RowsOnOnePage(QTextTable& table) {
+    int before = -1;
+    for (int r = 0; r < table.rows(); ++r) {
+      int first = -1, last = -1;
+      double top = 0, bottom = 0;
+      for (int c = 0; c < table.columns(); ++c) {
+        const QTextTableCell cell = table.cellAt(r, c);
+        if (cell.row() != r || cell.column() != c) continue;  // part of a merged cell
+        for (QTextBlock b = cell.firstCursorPosition().block();
+             b.isValid() && b.position() <= cell.lastCursorPosition().position(); b = b.next()) {
+          const int lines = b.layout()->lineCount();
+          if (lines == 0) continue;
+          const QRectF rect = geometry_.Copy().documentLayout()->blockBoundingRect(b);
+          const int page = geometry_.Line(b, 0).page;
+          top = first < 0 ? rect.top() : std::min(top, rect.top());
+          bottom = first < 0 ? rect.bottom() : std::max(bottom, rect.bottom());
+          first = first < 0 ? page : std::min(first, page);
+          last = std::max(last, geometry_.Line(b, lines - 1).page);
+        }
+      }
+      if (first < 0) continue;
+      const std::string row = std::to_string(r + 1);
+      if (last > first && bottom - top < geometry_.Page().BodyHeight())
+        Fault(first, "row " + row + " of a table is printed half on page " +
+                         std::to_string(first + 1) + " and half on page " +
+                         std::to_string(last + 1));
+      else if (before >= 0 && first > before)
+        Fault(before, "a table runs on to page " + std::to_string(first + 1) + " at its row " +
+                          row + ", the row before it printed open at the page's foot");
+      before = std::max(before, last);
+    }
+  }
+
   // The header row of a table object: every word of a cell printed whole
   // inside the cell.
   void Tables(QTextFrame* frame) {
     if (auto* table = qobject_cast<QTextTable*>(frame)) {
+      RowsOnOnePage(*table);
       for (int c = 0; c < table->columns(); ++c) {
         const QTextTableCell cell = table->cellAt(0, c);
         QString text;
@@ -413,6 +537,7 @@ class TChecker {
 
   TPrintGeometry geometry_;
   std::vector<TPrintedPage> pages_;
+  bool valuesUnderHeaders_;
   std::vector<std::string> faults_;
 };
 
@@ -444,8 +569,9 @@ std::vector<TPrintedPage> PrintedPages(const std::string& pdf) {
   return pages;
 }
 
-std::vector<std::string> PageFaults(const QTextDocument& doc, const std::string& pdf) {
-  return TChecker(doc, pdf).Run();
+std::vector<std::string> PageFaults(const QTextDocument& doc, const std::string& pdf,
+                                    bool valuesUnderHeaders) {
+  return TChecker(doc, pdf, valuesUnderHeaders).Run();
 }
 
 std::vector<std::string> UnruledParagraphs(const QTextDocument& doc, const std::string& pdf,

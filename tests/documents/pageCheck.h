@@ -27,6 +27,7 @@ struct TPrintedPage {
 std::vector<TPrintedPage> PrintedPages(const std::string& pdf);
 
 // What a reader of the PDF of the document would stumble over:
+// - a page that prints nothing but its page number;
 // - a word that crosses the text area's right or bottom margin (the page
 //   number in the bottom margin excepted);
 // - two words whose boxes overlap;
@@ -35,8 +36,20 @@ std::vector<TPrintedPage> PrintedPages(const std::string& pdf);
 //   merged, moved to another line, a row broken over lines), or a value
 //   that stands nearer another header's column than its own (its column
 //   is the one its own tab stop lies in);
-// - a word of a table's header row split over two lines.
-std::vector<std::string> PageFaults(const QTextDocument& doc, const std::string& pdf);
+// - a word of a table's header row split over two lines;
+// - a heading (every word bold or underlined, no figure) printed as the last
+//   line of a page, the text it heads on the next;
+// - a table object whose rows stand on two pages (its row at the first
+//   page's foot is printed open), or a row of it half on one page and
+//   half on the next.
+//
+// With valuesUnderHeaders, each value of such a table also stands under its
+// header as the column aligns it: a text starting where its header starts,
+// an amount ending where its header ends, a centred value under its
+// header's middle, none beside it (a total's label, ending in ":", is no
+// value of its column).
+std::vector<std::string> PageFaults(const QTextDocument& doc, const std::string& pdf,
+                                    bool valuesUnderHeaders = false);
 
 // The paragraphs whose text starts with the text that are printed without a
 // line above and below them (a box or a rule along the paragraph), one

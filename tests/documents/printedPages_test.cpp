@@ -6,10 +6,13 @@
 // row of a table object in a narrow column, a bordered paragraph.
 #include <gmock/gmock.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextTable>
 #include <functional>
+#include <map>
+#include <memory>
 
 #include "All/zylMoney.h"
 #include "common/tempFolder.h"
@@ -17,7 +20,9 @@
 #include "documents/ZylhufuRich.h"
 #include "documents/pdfRender.h"
 #include "documents/rtfDocument.h"
+#include "documents/rtfReader.h"
 #include "documents/rtfTablePainter.h"
+#include "documents/rtfWriter.h"
 #include "pageCheck.h"
 
 namespace {
@@ -47,9 +52,20 @@ void TabRegel(QTextCursor& c, const std::vector<TTabStop>& stops, const QString&
 class PrintedPages : public DocTest {
  protected:
   PrintedPages() { PrepareDocument(doc); }
-  std::vector<std::string> Faults() {
+  std::vector<std::string> Faults(bool valuesUnderHeaders = false) {
     RenderPdf(doc, QString::fromStdString(pdf));
-    return PageFaults(doc, pdf);
+    return PageFaults(doc, pdf, valuesUnderHeaders);
+  }
+  // Plain lines until the cursor stands that many lines above the foot of
+  // the first page.
+  static void VulTot(QTextCursor& c, int regelsOver) {
+    const double body = PageLayoutOf(*c.document()).BodyHeight();
+    for (int i = 0; i < 200; ++i) {
+      c.insertText(QStringLiteral("regel %1").arg(i), Arial(10));
+      c.insertBlock(QTextBlockFormat(), Arial(10));
+      std::unique_ptr<QTextDocument> kopie = PrintLayout(*c.document());
+      if (kopie->documentLayout()->documentSize().height() > body - regelsOver * 230.0) return;
+    }
   }
   TTempFolder folder;
   std::string pdf = folder / "pagina.pdf";
@@ -104,6 +120,17 @@ TEST_F(PrintedPages, TheFaultsAReaderSeesAreFound) {
                   "Bewerkingen\ttijd\ttotaal bedrag", Arial(10, false, true));
        },
        "breaks over 2 lines"},
+      {"a heading at the foot of its page",
+       [](QTextDocument& d) {
+         QTextCursor c(&d);
+         VulTot(c, 1);
+         c.insertText("Totalen hele project", Arial(12, true));
+         for (int i = 0; i < 3; ++i) {
+           c.insertBlock(QTextBlockFormat(), Arial(10));
+           c.insertText(QStringLiteral("post %1").arg(i), Arial(10));
+         }
+       },
+       "heading 'Totalen hele project' is the last line of its page"},
       {"a header word broken in a table cell",
        [](QTextDocument& d) {
          QTextCursor c(&d);
@@ -203,6 +230,130 @@ TEST_F(PrintedPages, AHeaderOffsetMovesThatHeaderOnly) {
   painter.SetHeaderOffset(2, 150);
   painter.Paint();
   EXPECT_THAT(Faults(), IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// A title and a header row painted at the foot of a page go to the next
+// page with the rows they head; the same through RTF's \keepn; a heading
+// already at the top of a page stays.
+TEST_F(PrintedPages, AHeadingIsPrintedOnThePageOfWhatItHeads) {
+  auto titelEnTabel = [](QTextDocument& d, int regelsOver) {
+    QTextCursor c(&d);
+    VulTot(c, regelsOver);
+    TRtfTablePainter titel(&d);
+    titel.SetHeaders({"Totalen hele project"});
+    titel.SetHasHeader(true);
+    titel.FormatHeader();
+    titel.SetCursor(c);
+    titel.Paint();
+    TRtfTablePainter tabel(&d);
+    tabel.Init({"Omschrijving", "bedrag"}, {false, true}, {70 * MoneyScale, 30 * MoneyScale});
+    tabel.AddRow({"Loonkosten", "302,90"});
+    tabel.AddRow({"Materiaalkosten", "49,55"});
+    tabel.SetCursor(titel.Cursor());
+    tabel.Paint();
+  };
+  for (int regelsOver : {1, 2}) {
+    SCOPED_TRACE(regelsOver);
+    doc.clear();
+    PrepareDocument(doc);
+    titelEnTabel(doc, regelsOver);
+    EXPECT_THAT(Faults(), IsEmpty());
+    const std::vector<TPrintedPage> pages = ::PrintedPages(pdf);
+    ASSERT_EQ(pages.size(), 2u);
+    bool titelOpTwee = false;
+    for (const TPrintedWord& w : pages[1].words)
+      titelOpTwee |= w.text == "Totalen";
+    EXPECT_TRUE(titelOpTwee);
+    // Saved and read again, the heading still keeps with what it heads.
+    QTextDocument gelezen;
+    ReadRtf(gelezen, WriteRtf(doc));
+    RenderPdf(gelezen, QString::fromStdString(pdf));
+    EXPECT_THAT(PageFaults(gelezen, pdf), IsEmpty());
+  }
+  // Keeping never empties a page: a heading at the top of its page stays.
+  doc.clear();
+  PrepareDocument(doc);
+  QTextCursor c(&doc);
+  QTextBlockFormat houd;
+  SetKeepWithNext(houd, true);
+  c.setBlockFormat(houd);
+  c.insertText("Kop", Arial(12, true));
+  for (int i = 0; i < 120; ++i) {
+    c.insertBlock(houd, Arial(10));
+    c.insertText(QStringLiteral("gehouden %1").arg(i), Arial(10));
+  }
+  const std::unique_ptr<QTextDocument> print = PrintLayout(doc);
+  EXPECT_EQ(print->begin().blockFormat().pageBreakPolicy(), QTextFormat::PageBreak_Auto);
+  EXPECT_GT(print->pageCount(), 1);
+}
+
+// A ruled table longer than a page goes on at the top of the next one: no
+// row is stretched open at the foot of a page, every row printed once, and
+// no page left empty, wherever the table starts.
+TEST_F(PrintedPages, ARuledTableGoesOnAtTheTopOfTheNextPage) {
+  for (int regelsOver : {30, 3, 1}) {
+    SCOPED_TRACE(regelsOver);
+    doc.clear();
+    PrepareDocument(doc);
+    QTextCursor c(&doc);
+    VulTot(c, regelsOver);
+    QTextTableFormat tf;
+    tf.setBorder(1);
+    tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    tf.setBorderCollapse(true);
+    tf.setCellSpacing(0);
+    tf.setCellPadding(twips::ToFormat(60));
+    tf.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, twips::ToFormat(1500)),
+                                  QTextLength(QTextLength::FixedLength, twips::ToFormat(6000))});
+    QTextTable* t = c.insertTable(70, 2, tf);
+    for (int r = 0; r < 70; ++r) {
+      // Two lines in the first cell, as the work order's rows to write in.
+      t->cellAt(r, 0).firstCursorPosition().insertText(
+          QStringLiteral("rij%1").arg(r) + QChar(0x2028), Arial(10));
+      t->cellAt(r, 1).firstCursorPosition().insertText(QStringLiteral("waarde%1").arg(r),
+                                                       Arial(10));
+    }
+    c.movePosition(QTextCursor::End);
+    c.insertText("Handtekening", Arial(10));
+    EXPECT_THAT(Faults(), IsEmpty());
+    std::map<QString, int> gedrukt;
+    for (const TPrintedPage& page : ::PrintedPages(pdf))
+      for (const TPrintedWord& w : page.words)
+        ++gedrukt[w.text];
+    for (int r = 0; r < 70; ++r)
+      EXPECT_EQ(gedrukt[QStringLiteral("waarde%1").arg(r)], 1) << r;
+    EXPECT_EQ(gedrukt["Handtekening"], 1);
+  }
+}
+
+// A short text in a wide column stands beside its centred header and an
+// amount ends past it; headers aligned with their columns hold them.
+TEST_F(PrintedPages, HeadersAlignedWithTheirColumnsHoldTheirValues) {
+  for (const bool uitgelijnd : {false, true}) {
+    SCOPED_TRACE(uitgelijnd ? "aligned" : "centred");
+    doc.clear();
+    PrepareDocument(doc);
+    TRtfTablePainter painter(&doc);
+    painter.Init(
+        {"Factuurnr.", "omschrijving", "verstuurd", "bedrag", "bedrag incl."},
+        {false, false, false, true, true},
+        {20 * MoneyScale, 35 * MoneyScale, 15 * MoneyScale, 15 * MoneyScale, 15 * MoneyScale});
+    painter.SetFontSize(10);
+    painter.AddRow({"F2026-000002", "Factuur", "", "359,88", "435,45"});
+    if (uitgelijnd) painter.AlignHeadersWithColumns();
+    painter.Paint();
+    const std::vector<std::string> faults = Faults(true);
+    if (uitgelijnd) {
+      EXPECT_THAT(faults, IsEmpty());
+    } else {
+      EXPECT_THAT(faults, Contains(HasSubstr("'Factuur' stands beside its header 'omschrijving'")));
+      EXPECT_THAT(faults, Contains(HasSubstr("'359,88' ends")));
+    }
+  }
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ TEST(OsFile, PartsAreWrittenOneAfterAnotherAtTheirOffset) {
   ASSERT_NE(h, kInvalidHandle);
   std::vector<std::string> texts;
   for (int i = 0; i < 150; ++i)
-    texts.push_back(i % 7 == 3 ? std::string() : std::string(size_t(i % 5 + 1), char('a' + i % 26)));
+    texts.push_back(i % 7 == 3 ? std::string()
+                               : std::string(size_t(i % 5 + 1), char('a' + i % 26)));
   std::vector<TDiskPart> parts;
   std::string expected = "12";
   for (const std::string& t : texts) {
@@ -221,6 +222,53 @@ TEST(OsFile, FailuresAnswerTheirValuesAndMapToEngineCodes) {
                         {ENODEV, 11023}, {EXDEV, 11025},   {0, 11047},      {EDOM, 11047}};
   for (const Case& c : cases)
     EXPECT_EQ(MapOSError(c.error), c.code) << c.error;
+}
+
+// A table file left under the name is emptied; a new one is made empty.
+TEST(OsFile, CreatingOverAFileLeftBehindEmptiesIt) {
+  TTempFolder tmp;
+  const std::string name = tmp / "T.DAT";
+  WriteFile(name, "left by an earlier table");
+  TDiskHandle h = CreateDiskFile(name, false);
+  ASSERT_NE(h, kInvalidHandle);
+  EXPECT_EQ(SeekDiskFile(h, 2, 0), 0);
+  EXPECT_EQ(WriteDiskFile(h, "new", 3), 3);
+  EXPECT_TRUE(CloseFileHandle(h));
+  h = CreateDiskFile(tmp / "U.DAT", false);
+  ASSERT_NE(h, kInvalidHandle);
+  EXPECT_EQ(SeekDiskFile(h, 2, 0), 0);
+  EXPECT_TRUE(CloseFileHandle(h));
+  struct stat st;
+  ASSERT_EQ(stat(name.c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 3);
+}
+
+// A view shows the file's bytes and every later write, and reads zeros
+// (instead of ending the process) where another handle cut the file under it.
+TEST(OsFile, AViewShowsWritesAndReadsZerosWhereTheFileWasCut) {
+  TTempFolder tmp;
+  const std::string name = tmp / "T.DAT";
+  TDiskHandle h = CreateDiskFile(name, false);
+  ASSERT_NE(h, kInvalidHandle);
+  const std::string pages(3 * 4096, 'x');
+  ASSERT_EQ(WriteDiskFileAt(h, pages.data(), pages.size(), 0), int64_t(pages.size()));
+  const uint8_t* view = MapDiskFile(h, 4 * 4096);  // room past the end
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view[2 * 4096 + 10], 'x');
+  ASSERT_EQ(WriteDiskFileAt(h, "y", 1, 2 * 4096 + 10), 1);
+  EXPECT_EQ(view[2 * 4096 + 10], 'y') << "a write shows at once";
+  EXPECT_FALSE(ViewLost(view));
+  const uint64_t lostBefore = LostViews();
+  const int other = open(name.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(ftruncate(other, 4096), 0);
+  close(other);
+  EXPECT_EQ(view[100], 'x');
+  EXPECT_EQ(view[2 * 4096 + 10], 0) << "the page the cut took reads zeros";
+  EXPECT_TRUE(ViewLost(view));
+  EXPECT_GT(LostViews(), lostBefore);
+  UnmapDiskFile(view, 4 * 4096);
+  EXPECT_TRUE(CloseFileHandle(h));
 }
 
 TEST(OsFile, ExclusiveOpensExcludeEveryOtherOpen) {

@@ -110,27 +110,8 @@ void KiesArtikelAanbod(const TIdList& groepen, TZylSessionCatalogus& session, TA
   aanbod.SortByName();
 }
 
-std::string KiesVastGetal(int64_t tienduizendsten, int decimalen) {
-  ZYL_ASSERT(decimalen >= 0 && decimalen <= 4, "te veel decimalen");
-  int64_t deler = 1;
-  for (int i = decimalen; i < 4; ++i) deler *= 10;
-  const bool negatief = tienduizendsten < 0;
-  const uint64_t absoluut =
-      negatief ? 0 - static_cast<uint64_t>(tienduizendsten) : static_cast<uint64_t>(tienduizendsten);
-  const uint64_t afgerond = (absoluut + static_cast<uint64_t>(deler) / 2) / static_cast<uint64_t>(deler);
-  uint64_t schaal = 1;
-  for (int i = 0; i < decimalen; ++i) schaal *= 10;
-  std::string tekst = (negatief && afgerond != 0 ? "-" : "") + std::to_string(afgerond / schaal);
-  if (decimalen > 0) {
-    std::string fractie = std::to_string(afgerond % schaal);
-    tekst += DecimalSeparatorChar();
-    tekst += std::string(static_cast<size_t>(decimalen) - fractie.size(), '0') + fractie;
-  }
-  return tekst;
-}
-
 std::string KiesTijdnormTekst(int64_t tienduizendsten, const std::string& eenheid) {
-  std::string tekst = KiesVastGetal(tienduizendsten, 2) + " min";
+  std::string tekst = NumberText(tienduizendsten, 2, 2) + " min";
   if (!eenheid.empty()) tekst += "/" + eenheid;
   return tekst;
 }

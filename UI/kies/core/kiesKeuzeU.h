@@ -54,9 +54,6 @@ void KiesArtikelBewaar(TMemento& memento, const TFloatList& bounds, bool save, b
 void KiesArtikelAanbod(const TIdList& groepen, TZylSessionCatalogus& session, TArtikelList& aanbod,
                        std::vector<std::string>& ongeldig);
 
-// A value in ten-thousandths with the given number of decimals (at most 4),
-// rounded half away from zero, with the program's decimal separator.
-std::string KiesVastGetal(int64_t tienduizendsten, int decimalen);
 // "Nieuwe tijdnorm" of the changed-norm chooser: minutes with two decimals,
 // " min" and, when the operation has a default unit, "/" and its name.
 std::string KiesTijdnormTekst(int64_t tienduizendsten, const std::string& eenheid);

@@ -4,6 +4,7 @@
 
 #include "All/zylDates.h"
 #include "classes/artikelU.h"
+#include "classes/btwU.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
 #include "classes/gewerktU.h"
@@ -46,6 +47,8 @@ TVerbruikTabel BouwFacturenOverzicht(TFactuurHandler& handler) {
     t.procenten = Procenten({20, 35, 15, 15, 15});
     t.geldKolommen = {3, 4};
   }
+  // A short description ("Factuur") under its header, an amount inside it.
+  t.koppenBijKolom = true;
   const int kolommen = static_cast<int>(t.koppen.size());
   const int n = handler.AantalFacturen(0);
   for (int i = 0; i < n; ++i) {
@@ -82,7 +85,11 @@ TMoney TRegieCijfers::TotaalNaKorting() const {
 }
 
 TMoney TRegieCijfers::Btw() const {
-  return btwPercentage == 0 ? 0 : RoundMoneyToCents(CalcBTW(TotaalNaKorting(), btwPercentage));
+  return BtwBedrag(TotaalNaKorting(), btwPercentage);
+}
+
+TMoney TRegieCijfers::TotaalInclBtw() const {
+  return InclBtw(TotaalNaKorting(), btwPercentage);
 }
 
 TRegieCijfers BerekenRegieCijfers(TBaseVerbruikHandler& boekingen, TProject& project) {

@@ -34,7 +34,7 @@ struct TRegieCijfers {
   TMoney TotaalNaKorting() const;
   // The VAT on the total after discount; 0 when the VAT is shifted.
   TMoney Btw() const;
-  TMoney TotaalInclBtw() const { return TotaalNaKorting() + Btw(); }
+  TMoney TotaalInclBtw() const;
 };
 
 // The sales totals of the bookings, the project's discount and VAT rate.

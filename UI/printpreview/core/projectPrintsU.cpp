@@ -173,6 +173,8 @@ TVerbruikTabel BouwFacturenLijst(TFactuurList& facturen) {
   t.gecentreerd = {2, 6};
   t.rechts = {7};
   t.geldKolommen = {7};
+  // A date or a name in a wide column under its header, not beside it.
+  t.koppenBijKolom = true;
   for (TFactuur* f : facturen) {
     TProject* p = f->GetProject();
     TKlant* klant = p != nullptr ? p->GetKlant() : nullptr;

@@ -38,6 +38,9 @@ struct TVerbruikTabel {
   // Per header: how far its text moves right (negative: left), in per cent
   // of the table's width; none when empty.
   std::vector<double> kopVerschuiving;
+  // Each header stands where its column's values stand (over the start of
+  // a text, the end of an amount) instead of centred over a middle column.
+  bool koppenBijKolom = false;
   std::vector<int> geldKolommen;
   std::vector<int> gecentreerd;
   std::vector<int> rechts;

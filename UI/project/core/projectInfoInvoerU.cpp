@@ -4,15 +4,14 @@
 #include "All/zylMoney.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
+#include "classes/veldRegels.h"
 
 std::string ProjectInfoInvoerMelding(const TProjectInfoInvoer& invoer, int& veld) {
   veld = -1;
   if (!invoer.regiewerk) {
     const std::string* lonen[] = {&invoer.inkoopLoon, &invoer.verkoopLoon};
     for (int i = 0; i < 2; ++i) {
-      const std::string tekst = TrimText(*lonen[i]);
-      std::string melding = CheckFloatText(tekst);
-      if (melding.empty() && StrToMoney(tekst) < 0) melding = "Uurloon mag niet negatief zijn";
+      const std::string melding = CheckUurloon(*lonen[i]);
       if (!melding.empty()) {
         veld = i;
         return melding;

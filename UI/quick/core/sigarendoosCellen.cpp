@@ -7,16 +7,17 @@
 #include "All/zylMoney.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "classes/ports/baseSessionDataU.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "classes/calcEditor/calcBoom.h"
 #include "classes/calcU.h"
 #include "classes/copyDataU.h"
 #include "classes/eenheidU.h"
+#include "classes/ports/baseSessionDataU.h"
 #include "classes/projectdeelU.h"
 #include "classes/sdCalcU.h"
 #include "classes/toeslagU.h"
 #include "classes/toeslagenHandlerU.h"
+#include "classes/veldRegels.h"
 
 namespace {
 
@@ -175,8 +176,7 @@ void SdWeiger(TCalcCelEdit& edit, const std::string& oud, const std::string& mel
 // A whole number that is not negative; a negative quantity would price the
 // element below nothing.
 bool SdAantalTekst(const std::string& nieuw, const std::string& oud, TCalcCelEdit& edit) {
-  std::string melding = CheckIntText(TrimText(nieuw));
-  if (melding.empty() && StrToInt(TrimText(nieuw)) < 0) melding = "aantal moet positief zijn ";
+  const std::string melding = CheckAantal(nieuw);
   if (melding.empty()) return true;
   SdWeiger(edit, oud, melding);
   return false;
@@ -220,7 +220,8 @@ void SdPrijsRegelEdit(TsdPrijsPerEenhRegel& regel, int kolom, const std::string&
                       const std::string& oud, TCalcCelEdit& edit) {
   const std::string tekst = TrimText(nieuw);
   if (kolom == skpAfmeting || kolom == skpPrijsPerEenheid) {
-    const std::string melding = CheckFloatText(tekst);
+    const std::string melding =
+        kolom == skpPrijsPerEenheid ? CheckPrijs(tekst) : CheckFloatText(tekst);
     if (!melding.empty()) return SdWeiger(edit, oud, melding);
     if (kolom == skpAfmeting) {
       regel.SetAfmetingAsString(tekst);

@@ -7,10 +7,11 @@
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "classes/briefU.h"
 #include "classes/btwU.h"
+#include "classes/ports/baseSessionUIu.h"
+#include "classes/veldRegels.h"
 #include "platform/utf8.h"
 
 namespace Instellingen {
@@ -119,14 +120,23 @@ bool LeesUrenMinuten(const std::string& uren, const std::string& minuten, double
 std::string LeesPrijzen(TZylSettingsRecord& kopie, const TPrijzenTeksten& t, char scheidingsteken) {
   TScheidingstekenGuard guard(scheidingsteken);
   try {
-    kopie.SetStandaardUurloon(0, StrToMoney(TrimText(t.loonInkoop)));
-    kopie.SetStandaardUurloon(1, StrToMoney(TrimText(t.loonVerkoop)));
     std::string melding;
+    // The standard wages by their rule; one the user did not change is kept
+    // as it is.
+    for (int soort : {0, 1}) {
+      const std::string tekst = TrimText(soort == 0 ? t.loonInkoop : t.loonVerkoop);
+      if (tekst == MoneyToStr(kopie.GetStandaardUurloon(soort))) continue;
+      melding = CheckStandaardUurloon(tekst);
+      if (!melding.empty()) return melding;
+      kopie.SetStandaardUurloon(soort, StrToMoney(tekst));
+    }
     double uren = 0;
     if (!LeesUrenMinuten(t.werkUren, t.werkMinuten, uren, melding)) return melding;
     kopie.SetInt64(so::WerktijdPerWeek, TMoney(std::llround(uren * MoneyScale)));
     if (!LeesUrenMinuten(t.dagUren, t.dagMinuten, uren, melding)) return melding;
     kopie.SetSingle(so::UrenPerDag, float(uren));
+    melding = CheckPercentage(t.matKosten);
+    if (!melding.empty()) return melding;
     kopie.SetInt64(so::PercMatKosten, StrToMoney(TrimText(t.matKosten)));
   } catch (const std::exception& e) {
     return e.what();
@@ -138,7 +148,7 @@ std::string LeesMateriaalKosten(TZylSettingsRecord& kopie, const std::string& te
                                 char scheidingsteken) {
   TScheidingstekenGuard guard(scheidingsteken);
   const std::string waarde = TrimText(tekst);
-  std::string melding = CheckPercentageText(waarde, false);
+  std::string melding = CheckPercentage(waarde);
   if (melding.empty()) kopie.SetInt64(so::PercMatKosten, StrToMoney(waarde));
   return melding;
 }

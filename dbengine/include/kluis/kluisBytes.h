@@ -3,6 +3,7 @@
 // helpers; no structure is ever copied to or from a file with memcpy.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -20,12 +21,35 @@ inline void PutU8(uint8_t* p, size_t at, uint8_t v) {
   p[at] = v;
 }
 
+// On a little-endian processor a value's bytes are its stored bytes, so it
+// is one load or store; g++ keeps the byte loops below as loops.
+template <class U>
+inline U GetLittle(const uint8_t* p) {
+  U v;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, p, sizeof v);
+  } else {
+    v = 0;
+    for (size_t i = sizeof v; i-- > 0;)
+      v = static_cast<U>((v << 8) | p[i]);
+  }
+  return v;
+}
+template <class U>
+inline void PutLittle(uint8_t* p, U v) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &v, sizeof v);
+  } else {
+    for (size_t i = 0; i < sizeof v; ++i)
+      p[i] = static_cast<uint8_t>(v >> (8 * i));
+  }
+}
+
 inline uint16_t GetU16(const uint8_t* p, size_t at) {
-  return static_cast<uint16_t>(p[at] | (p[at + 1] << 8));
+  return GetLittle<uint16_t>(p + at);
 }
 inline void PutU16(uint8_t* p, size_t at, uint16_t v) {
-  p[at] = static_cast<uint8_t>(v);
-  p[at + 1] = static_cast<uint8_t>(v >> 8);
+  PutLittle(p + at, v);
 }
 inline int16_t GetI16(const uint8_t* p, size_t at) {
   return static_cast<int16_t>(GetU16(p, at));
@@ -35,12 +59,10 @@ inline void PutI16(uint8_t* p, size_t at, int16_t v) {
 }
 
 inline uint32_t GetU32(const uint8_t* p, size_t at) {
-  return static_cast<uint32_t>(p[at]) | (static_cast<uint32_t>(p[at + 1]) << 8) |
-         (static_cast<uint32_t>(p[at + 2]) << 16) | (static_cast<uint32_t>(p[at + 3]) << 24);
+  return GetLittle<uint32_t>(p + at);
 }
 inline void PutU32(uint8_t* p, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i)
-    p[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  PutLittle(p + at, v);
 }
 inline int32_t GetI32(const uint8_t* p, size_t at) {
   return static_cast<int32_t>(GetU32(p, at));
@@ -50,14 +72,10 @@ inline void PutI32(uint8_t* p, size_t at, int32_t v) {
 }
 
 inline uint64_t GetU64(const uint8_t* p, size_t at) {
-  uint64_t v = 0;
-  for (int i = 7; i >= 0; --i)
-    v = (v << 8) | p[at + i];
-  return v;
+  return GetLittle<uint64_t>(p + at);
 }
 inline void PutU64(uint8_t* p, size_t at, uint64_t v) {
-  for (int i = 0; i < 8; ++i)
-    p[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  PutLittle(p + at, v);
 }
 inline int64_t GetI64(const uint8_t* p, size_t at) {
   return static_cast<int64_t>(GetU64(p, at));

@@ -250,6 +250,9 @@ class TDataCursor : public TIndexCursor {
   void WriteUnlockTable();
   void UpdateChangeState();
   bool CheckForChanges() override;
+  // The table's change counters (record, index and BLOB file; 0 without
+  // BLOBs) as the files hold them now: another process's commit is seen.
+  std::array<int32_t, 3> ChangeCounters();
   int32_t ReadAheadCount(int32_t limit, int direction) override;
   size_t RecordsAhead(int direction, int32_t* numbers, size_t count) override;
   bool OnWalk() const override;

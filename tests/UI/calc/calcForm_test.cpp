@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QtTest/QTest>
@@ -97,9 +98,45 @@ TEST_F(CalcForm, TheGridShowsTheTreeInRowColoursAndTheModelsTotals) {
   EXPECT_EQ(form.GetClassID(), 1026);
   form.Execute(false, nullptr, -1, calc);
   EXPECT_TRUE(runner.Done());
-  // No stored layout: the question came, and the defaults were used.
-  ASSERT_EQ(ui.CallsOf("Waarschuw").size(), 1u);
-  EXPECT_EQ(ui.CallsOf("Waarschuw")[0].rfind("Herstellen kolommen|", 0), 0u);
+  // No stored layout: the defaults were used without a question.
+  EXPECT_EQ(ui.CallsOf("Waarschuw"), std::vector<std::string>{});
+}
+
+// "Herstellen kolommen" is asked only when the painter chooses "Herstel
+// kolommen": Nee keeps his widths, Ja brings the defaults back.
+TEST_F(CalcForm, RestoringTheColumnsIsAskedOnlyWhenChosen) {
+  runner.Then([&](QDialog& dialog) {
+    auto& form = static_cast<TcalcForm&>(dialog);
+    TSortGrid* grid = form.Grid();
+    const int standaard = grid->ColWidths(0);
+    // The painter drags the edge of the first column to the right.
+    QHeaderView* kop = grid->horizontalHeader();
+    const QPoint rand(kop->sectionViewportPosition(0) + kop->sectionSize(0) - 1, kop->height() / 2);
+    QTest::mousePress(kop->viewport(), Qt::LeftButton, {}, rand);
+    QMouseEvent sleep(QEvent::MouseMove, rand + QPoint(40, 0), kop->viewport()->mapToGlobal(rand),
+                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(kop->viewport(), &sleep);
+    QTest::mouseRelease(kop->viewport(), Qt::LeftButton, {}, rand + QPoint(40, 0));
+    Verwerk();
+    const int gesleept = grid->ColWidths(0);
+    ASSERT_GT(gesleept, standaard);
+    EXPECT_EQ(ui.CallsOf("Waarschuw"), std::vector<std::string>{});
+    ui.answers["Waarschuw"] = mrNo;
+    form.Actie("actHerstelCols")->trigger();
+    Verwerk();
+    ASSERT_EQ(ui.CallsOf("Waarschuw").size(), 1u);
+    EXPECT_EQ(ui.CallsOf("Waarschuw")[0].rfind("Herstellen kolommen|", 0), 0u);
+    EXPECT_EQ(grid->ColWidths(0), gesleept);
+    ui.answers["Waarschuw"] = mrOk;
+    form.Actie("actHerstelCols")->trigger();
+    Verwerk();
+    EXPECT_EQ(ui.CallsOf("Waarschuw").size(), 2u);
+    EXPECT_EQ(grid->ColWidths(0), standaard);
+    form.Sluiten();
+  });
+  TcalcForm form;
+  form.Execute(false, nullptr, -1, calc);
+  EXPECT_TRUE(runner.Done());
 }
 
 TEST_F(CalcForm, EditsRefusalsAndTheQueuedRefresh) {
@@ -233,14 +270,14 @@ TEST_F(CalcForm, SurchargesDiscountAndSiteFactorsThroughTheInfoPanel) {
     auto& f = static_cast<TnewToeslagForm&>(dialog);
     EXPECT_EQ(f.windowTitle().toStdString(), "Nieuwe toeslag");
     f.WaardeEdit(0)->setText("10");
-    f.Bewerking()->ZetWaardeTekst("10", true);
+    f.Bewerking()->ZetWaardeTekst("10");
     f.actOkExecute();
   });
   runner.Then([](QDialog& dialog) {  // edited into a fixed amount
     auto& f = static_cast<TeditToeslagForm&>(dialog);
     f.SoortKnop(3)->click();
     f.WaardeEdit(3)->setText("25");
-    f.Bewerking()->ZetWaardeTekst("25", true);
+    f.Bewerking()->ZetWaardeTekst("25");
     f.actOkExecute();
   });
   runner.Then([](QDialog& dialog) {  // the wanted total 5000,00 including VAT
@@ -261,6 +298,55 @@ TEST_F(CalcForm, SurchargesDiscountAndSiteFactorsThroughTheInfoPanel) {
   form.Execute(false, nullptr, -1, calc);
   EXPECT_TRUE(runner.Done());
   EXPECT_EQ(Meldingen(), std::vector<std::string>{});
+}
+
+// "Nieuw" in a main part's panel, the default labour surcharge chosen, 15
+// typed over the percentage and Tab: the explanation shows the amount before
+// "Ok", and it is the amount the surcharge then has.
+TEST_F(CalcForm, TheNewSurchargesExplanationFollowsWhatIsTyped) {
+  auto* standaard = new TToeslagArbKosten(-1, true);
+  standaard->SetName("Klein werk");
+  catalogus.GebruikerToeslagen().AddToeslag(standaard, false);
+  std::string getoond, naTab;
+  TToeslag* nieuw = nullptr;
+  runner.Then([&](QDialog& dialog) {
+    auto& form = static_cast<TcalcForm&>(dialog);
+    form.SelecteerRijObject(Hoofd(1));
+    Verwerk();
+    const int voor = calc->ToeslagCount();
+    QTest::mouseClick(form.InfoPanel()->NieuwKnop(), Qt::LeftButton);
+    Verwerk();
+    ASSERT_EQ(calc->ToeslagCount(), voor + 1);
+    nieuw = calc->GetToeslag(voor);
+    form.Sluiten();
+  });
+  runner.Then([](QDialog& dialog) {  // the default surcharges
+    auto& kies = static_cast<TsessionToeslagenForm&>(dialog);
+    kies.Grid()->MoveCurrent(0, 1, true, true);
+    kies.Kies();
+  });
+  runner.Then([&](QDialog& dialog) {
+    auto& f = static_cast<TnewToeslagForm&>(dialog);
+    QLineEdit* waarde = f.WaardeEdit(0);
+    QTest::mouseClick(waarde, Qt::LeftButton);
+    QTest::keyClick(waarde, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(waarde, "15");
+    getoond = f.UitlegLabel(0)->text().toStdString();
+    QTest::keyClick(waarde, Qt::Key_Tab);
+    naTab = f.UitlegLabel(0)->text().toStdString();
+    QTest::mouseClick(f.OkButton(), Qt::LeftButton);
+  });
+  TcalcForm form;
+  form.Execute(false, nullptr, -1, calc);
+  ASSERT_TRUE(runner.Done());
+  ASSERT_NE(nieuw, nullptr);
+  EXPECT_EQ(nieuw->GetWaarde(), 15 * MoneyScale);
+  const TMoney bedrag = nieuw->GetBedragPerStuk(1);
+  EXPECT_GT(bedrag, 0);
+  const std::string verwacht =
+      "% van " + MoneyToStr(nieuw->GetBasisPerStuk(1)) + " = " + MoneyToStr(bedrag);
+  EXPECT_EQ(getoond, verwacht);
+  EXPECT_EQ(naTab, verwacht);
 }
 
 namespace {
@@ -422,12 +508,12 @@ TEST_F(CalcForm, HintsPhotosProjectInfoMenusAndTheNameLimit) {
     // A 51st letter in a part's name is dropped, also after a paste.
     const std::string vijftig(50, 'x');
     grid->SetCells(0, rijDeel, vijftig);
-    grid->InplaceEditor()->setCursorPosition(50);
+    QTest::keyClick(grid->InplaceEditor(), Qt::Key_End);
     QTest::keyClick(grid->InplaceEditor(), Qt::Key_B);
     EXPECT_EQ(grid->Cells(0, rijDeel), vijftig);
     EXPECT_EQ(grid->InplaceEditor()->cursorPosition(), 50);
     grid->SetCells(0, rijDeel, "Kozijnen");
-    grid->InplaceEditor()->setCursorPosition(8);
+    QTest::keyClick(grid->InplaceEditor(), Qt::Key_End);
     QTest::keyClick(grid->InplaceEditor(), Qt::Key_B);
     EXPECT_EQ(grid->Cells(0, rijDeel), "Kozijnenb");
 
@@ -561,10 +647,10 @@ TEST_F(CalcForm, EscOnAFocusedButtonOpensNoDialog) {
       ++knoppen;
       QTest::keyClick(knop, Qt::Key_Escape);
       Verwerk();
-      EXPECT_EQ(runner.Runs(), runs) << knop->text().toStdString() << " "
-                                     << knop->toolTip().toStdString();
-      EXPECT_EQ(ui.calls.size(), calls) << knop->text().toStdString() << " "
-                                        << knop->toolTip().toStdString();
+      EXPECT_EQ(runner.Runs(), runs)
+          << knop->text().toStdString() << " " << knop->toolTip().toStdString();
+      EXPECT_EQ(ui.calls.size(), calls)
+          << knop->text().toStdString() << " " << knop->toolTip().toStdString();
       EXPECT_TRUE(form.isVisible());
     }
     EXPECT_GT(knoppen, 5);

@@ -20,6 +20,8 @@
 #include "UI/main/core/mainSessionFixture.h"
 #include "UI/uiTestSupport.h"
 #include "UI/zylSessionUIu.h"
+#include "classes/btwU.h"
+#include "classes/factuurHandlerU.h"
 #include "compon/AlignEdit.h"
 #include "compon/SortGrid.h"
 
@@ -266,6 +268,65 @@ TEST_F(FactuurNummeringTest, TheYearOverviewShowsTheOpenProjectInItsColourAndNam
   form.Execute(jaar, handler);
   EXPECT_TRUE(runner.Done());
   EXPECT_EQ(Meldingen(), std::vector<std::string>{"Er zijn geen facturen om te printen"});
+}
+
+// The invoices the older letters printed have no rows: the overview takes
+// them from the projects, the open one's in its colour. Printed, they are
+// sent: "Verzonden" and "Allemaal" show them, "Niet verzonden" does not.
+TEST_F(FactuurNummeringTest, TheYearOverviewListsTheInvoicesTheOlderLettersPrinted) {
+  auto oud = [](TProject& p, int nummer, TMoney bedrag) {
+    auto f = std::make_unique<TOudeFactuur>();
+    f->nummer = nummer;
+    f->soort = "Factuur volgens offerte";
+    f->bedrag = bedrag;
+    f->btw = BtwBedrag(bedrag, 21 * MoneyScale);
+    f->datum = Today();
+    p.GetFactuurHandler()->VoegOudeFactuurToe(std::move(f));
+  };
+  TProject* p1 = NieuwProject("P1", 1, "Jansen");
+  p1->update();
+  oud(*p1, 3, 35988 * 100);
+  TProject* p2 = Opgeslagen("P2", {{5, true}});
+  oud(*p2, 4, 10000 * 100);
+  std::vector<std::vector<std::string>> nietVerzonden, verzonden;
+  std::vector<TZylColor> kleuren;
+  auto rijen = [](ToverzichtFacturenForm& form) {
+    std::vector<std::vector<std::string>> lijst;
+    TSortGrid* g = form.grFacturen();
+    for (int r = 1; r < g->RowCount(); ++r)
+      lijst.push_back({g->Cells(0, r), g->Cells(2, r), g->Cells(6, r), g->Cells(7, r)});
+    return lijst;
+  };
+  runner.Then([&](QDialog& dialog) {
+    auto& form = dynamic_cast<ToverzichtFacturenForm&>(dialog);
+    nietVerzonden = rijen(form);
+    QTest::mouseClick(form.rbSend(), Qt::LeftButton);
+    verzonden = rijen(form);
+    TSortGrid* g = form.grFacturen();
+    for (int r = 1; r < g->RowCount(); ++r) {
+      TFormatOptions format;
+      TEditorKind kind;
+      g->SetRow(r == 1 ? 2 : 1);
+      g->GetCellFormat(4, r, format, kind);
+      kleuren.push_back(format.Brush.Color);
+    }
+    form.close();
+  });
+  ToverzichtFacturenForm form;
+  form.Execute(CurrentYear(), *p1->GetFactuurHandler());
+  ASSERT_TRUE(runner.Done());
+  for (const auto& rij : nietVerzonden)
+    EXPECT_EQ(rij[2].find("oude stijl"), std::string::npos) << rij[0];
+  const std::vector<std::vector<std::string>> oude = {
+      {"3", "P1", "Factuur volgens offerte (oude stijl)", "359,88"},
+      {"4", "P2", "Factuur volgens offerte (oude stijl)", "100,00"}};
+  ASSERT_EQ(verzonden.size(), 3u);  // with P2's sent invoice 5
+  for (const auto& rij : oude)
+    EXPECT_NE(std::find(verzonden.begin(), verzonden.end(), rij), verzonden.end())
+        << rij[0] << ": " << ::testing::PrintToString(verzonden);
+  for (size_t i = 0; i < verzonden.size(); ++i)
+    EXPECT_EQ(kleuren[i], verzonden[i][1] == "P1" ? ZylRGB(204, 255, 204) : clWhiteColor)
+        << verzonden[i][0];
 }
 
 TEST_F(FactuurNummeringTest, TheInvoiceKindIsRemembered) {

@@ -72,10 +72,6 @@ TEST_F(MaakFactuurTest, TheKindChosenForAQuotedProjectRunsItsLetter) {
   TProject* o = NieuwProject("O1", 1);
   TFactuur& gewoon = NieuweFactuur(*o, "F", 1);
   TFactuur& regie = NieuweFactuur(*o, "F", 2, false, TRegiewerkFactuur::StaticClass());
-  // The demo has no old partial-invoice letter: one of the program's own.
-  auto* oud = new TDeelFactuurBriefOLD(9044, true);
-  oud->SetViewerForm(ViewerForm());
-  ZylSession().Brieven().AddBrief(oud);
   TMainForm& form = Form();
   form.SetCurrentTab(1);
   ASSERT_NE(form.Actie("MaakFactuur"), nullptr);
@@ -91,7 +87,7 @@ TEST_F(MaakFactuurTest, TheKindChosenForAQuotedProjectRunsItsLetter) {
       {"offerte", &TKiesFactuurSoortForm::rbOfferte, o, {{2004, nullptr, o}}},
       // Partial: the old partial-invoice letter for the project, also with
       // an invoice row selected.
-      {"deel", &TKiesFactuurSoortForm::rbDeelfactuur, &gewoon, {{9044, nullptr, o}}},
+      {"deel", &TKiesFactuurSoortForm::rbDeelfactuur, &gewoon, {{2045, nullptr, o}}},
       // Time and material: its letter for the selected time-and-material
       // invoice; none for another row.
       {"regie", &TKiesFactuurSoortForm::rbRegiewerk, &regie, {{302, &regie, o}}},

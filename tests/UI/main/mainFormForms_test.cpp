@@ -15,32 +15,12 @@
 #include "UI/baseForms/ZoekFormU.h"
 #include "UI/formRegistryU.h"
 #include "UI/main/mainFormFixture.h"
+#include "UI/main/mainStandIn.h"
 #include "UI/printpreview/core/emailSenderU.h"
 #include "UI/uiTestSupport.h"
 #include "platform/mailClient.h"
 
 namespace {
-
-TZylBaseForm* MakeMainStandInForm(QWidget* owner) {
-  return new TZylBaseForm(owner);
-}
-
-// A plain form registered under a window's name for the test's time.
-class TMainStandIn {
- public:
-  explicit TMainStandIn(const char* name)
-      : before_(FindFormClassByName(name)),
-        info_{name, TZylBaseForm::StaticFormClass(), -1, &MakeMainStandInForm} {
-    RegisterFormClass(&info_);
-  }
-  ~TMainStandIn() {
-    if (before_ != nullptr) RegisterFormClass(before_);
-  }
-
- private:
-  TFormClass before_;
-  TFormClassInfo info_;
-};
 
 class MainFormFormsTest : public TMainFormTest {
  protected:

@@ -2,11 +2,14 @@
 // an error opens the editor of the right kind with the error's element as the
 // current row (and, for a quick line, the line's column); the fix made there
 // is kept, the project saved only when the editor closed with OK, and the
-// refilled list keeps the selection's place.
+// refilled list keeps the selection's place. While another workstation edits
+// the project the editor opens read-only.
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "DataAccess/kluisData.h"
+#include "DataAccess/projectSlotU.h"
 #include "UI/calc/calcFormU.h"
 #include "UI/calc/calcGridEdit.h"
 #include "UI/calc/calcRegistratieU.h"
@@ -22,6 +25,7 @@
 #include "classes/eenheidU.h"
 #include "classes/projectdeelU.h"
 #include "classes/sdCalcU.h"
+#include "common/childProcess.h"
 #include "compon/SortGrid.h"
 #include "demoProject.h"
 #include "recordingSessionUI.h"
@@ -207,4 +211,62 @@ TEST_F(CalcLocators, WithoutACalculationNoEditorOpens) {
   for (const auto& locator : locators)
     EXPECT_FALSE(dynamic_cast<TBaseUISearcher&>(*locator).goToSpot());
   EXPECT_EQ(runner.Runs(), 0);
+}
+
+// Another workstation (a process of its own) holds the project's edit lock:
+// the editor the error opens is read-only with the message, and nothing is
+// saved from it; once the other let go, the editor opens for editing.
+TEST_F(CalcLocators, WhileAnotherWorkstationEditsTheProjectTheEditorOpensReadOnly) {
+  TProject* project = DemoProject(1);
+  TSdProjectdeelRegel* regel = EersteRegel(*project->GetCalc());
+  regel->SetAantal(0);
+  project->update();
+  const std::string omschrijving = project->GetOmschrijving();
+  TProjectSloten* sloten = ZylSession().Data()->ProjectSloten();
+  ASSERT_NE(sloten, nullptr);
+  auto ander = std::make_unique<TChildProcess>([&](TChildChannel& ch) {
+    std::string houder;
+    if (!sloten->Neem(project->GetID(), houder)) return 3;
+    ch.Send('r');
+    ch.Receive();  // held until the test ends its input
+    return 0;
+  });
+  ASSERT_EQ(ander->Receive(), 'r');
+  std::vector<bool> readOnly;
+  auto zoek = [&] {
+    TErrorVisitor visitor(CheckCalculatie);
+    runner.Then([&](QDialog& dialog) {
+      auto& lijst = dynamic_cast<TprojectPartErrorForm&>(dialog);
+      runner.Then([&](QDialog& venster) {
+        auto& form = dynamic_cast<TbaseCalcForm&>(venster);
+        readOnly.push_back(form.GetReadOnly());
+        project->SetOmschrijving("Na de fout");
+        form.SetModalResult(mrOk);
+      });
+      QListWidget* lb = lijst.Lijst();
+      int index = -1;
+      for (int i = 0; i < lb->count(); ++i)
+        if (lijst.FoutVan(i)->GetElement() == regel) index = i;
+      ASSERT_GE(index, 0);
+      lb->setCurrentRow(index);
+      emit lb->itemDoubleClicked(lb->item(index));
+      lijst.SetModalResult(mrOk);
+    });
+    std::unique_ptr<TZylBaseForm> form =
+        CreateFormOfClass(FindFormClassByName("TprojectPartErrorForm"), nullptr);
+    dynamic_cast<TProjectFoutenVenster&>(*form).ExecuteFouten(visitor, *project, 0,
+                                                              CheckCalculatie);
+    EXPECT_TRUE(runner.Done());
+  };
+  zoek();
+  EXPECT_EQ(OpgeslagenOmschrijving(project->GetID()), omschrijving) << "saved while read-only";
+  const std::vector<std::string> meldingen = locUI->CallsOf("ShowMessage");
+  ASSERT_EQ(meldingen.size(), 1u);
+  EXPECT_EQ(meldingen[0].find("Dit project wordt op een andere plek bewerkt"), 0u) << meldingen[0];
+  EXPECT_EQ(ander->Wait(), 0);
+  ander.reset();
+  zoek();
+  EXPECT_EQ(readOnly, (std::vector<bool>{true, false}));
+  EXPECT_EQ(OpgeslagenOmschrijving(project->GetID()), "Na de fout");
+  EXPECT_EQ(locUI->CallsOf("ShowMessage").size(), 1u);
 }

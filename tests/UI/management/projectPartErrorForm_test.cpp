@@ -5,6 +5,8 @@
 // those errors at once and in later checks.
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
+
 #include "UI/formRegistryU.h"
 #include "UI/main/core/mainSessionFixture.h"
 #include "UI/management/managementRegistratieU.h"
@@ -162,6 +164,36 @@ TEST_F(ProjectErrorFormTest, ProjectAndInvoiceLocators) {
   }
   std::unique_ptr<TObject> factuur = sessieUI.CreateFactuurSearcher();
   EXPECT_FALSE(dynamic_cast<TBaseUISearcher&>(*factuur).goToSpot());
+}
+
+}  // namespace
+
+namespace {
+
+// A long error is shown whole: it wraps inside the list's width, its row as
+// high as its lines, and the list scrolls only up and down.
+TEST_F(ProjectErrorFormTest, EachErrorIsShownWhole) {
+  project->GetCalc()->GetHoofdProjectdeel(1)->SetName(
+      "Achtergevel met de kozijnen van de keuken, de bijkeuken en de schuur aan de tuinzijde");
+  TErrorVisitor visitor(CheckCalculatie);
+  runner.Then([&](QDialog& dialog) {
+    auto& form = dynamic_cast<TprojectPartErrorForm&>(dialog);
+    QListWidget* lijst = form.Lijst();
+    ASSERT_EQ(lijst->count(), 3);
+    const int breed = lijst->viewport()->width();
+    for (int i = 0; i < lijst->count(); ++i) {
+      const QRect rij = lijst->visualItemRect(lijst->item(i));
+      const QRect tekst = lijst->fontMetrics().boundingRect(
+          QRect(0, 0, rij.width(), 10000), Qt::TextWordWrap, lijst->item(i)->text());
+      EXPECT_LE(rij.right(), breed) << i;
+      EXPECT_GE(rij.height(), tekst.height()) << lijst->item(i)->text().toStdString();
+    }
+    EXPECT_GT(lijst->visualItemRect(lijst->item(1)).height(),
+              lijst->visualItemRect(lijst->item(0)).height());
+    EXPECT_FALSE(lijst->horizontalScrollBar()->isVisible());
+    form.SetModalResult(mrOk);
+  });
+  EXPECT_EQ(Toon(visitor, 0), mrOk);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
+
 #include <QApplication>
 #include <cstdlib>
 #include <optional>
@@ -91,10 +93,14 @@ TEST_F(NormBookForm, ATimeNormIsChangedAndPutBack) {
     f.edValue->setText(QStringLiteral("12,5"));
     f.actOk->trigger();
   });
+  // Typed and Enter: "Ok", with the focus in the value.
   runner.Then([](QDialog& d) {
     auto& f = static_cast<TbewerkNormForm&>(d);
-    f.edValue->setText(QStringLiteral("7"));
-    f.actOk->trigger();
+    f.edValue->setFocus();
+    QTest::keyClick(f.edValue, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f.edValue, QStringLiteral("7"));
+    QTest::keyClick(f.edValue, Qt::Key_Return);
+    EXPECT_FALSE(f.isVisible());
   });
   form.Execute();
   ASSERT_EQ(Meldingen().size(), 1u);
@@ -112,9 +118,11 @@ TEST_F(NormBookForm, ATimeNormIsChangedAndPutBack) {
   TNamedIdObject* groep = nullptr;
   if (artikelId != -1)
     for (int i = 0; i < ZylSession().ArtikelGroepCount(); ++i)
-      if (ZylSession().GetArtikelGroep(i)->GetID() == artikelId) groep = ZylSession().GetArtikelGroep(i);
-  auto* norm = dynamic_cast<TNorm*>(boek.GetNorm(ZylSession().GetBewerkingById(bewerkingId),
-                                                 ZylSession().GetBouwdeelById(bouwdeelId), 0, groep));
+      if (ZylSession().GetArtikelGroep(i)->GetID() == artikelId)
+        groep = ZylSession().GetArtikelGroep(i);
+  auto* norm =
+      dynamic_cast<TNorm*>(boek.GetNorm(ZylSession().GetBewerkingById(bewerkingId),
+                                        ZylSession().GetBouwdeelById(bouwdeelId), 0, groep));
   ASSERT_NE(norm, nullptr);
   EXPECT_TRUE(Is<TUserNorm>(norm));
   EXPECT_EQ(norm->GetTijd(), 70000);
@@ -167,5 +175,6 @@ TEST_F(NormBookForm, DataEntryModeShowsIdsAndTheFormulaOfTheTimeView) {
     form.Execute();
   }
   // The mode is a flag: its access text is never shown.
-  for (const std::string& c : ui->calls) EXPECT_EQ(c.find(toegang), std::string::npos) << c;
+  for (const std::string& c : ui->calls)
+    EXPECT_EQ(c.find(toegang), std::string::npos) << c;
 }

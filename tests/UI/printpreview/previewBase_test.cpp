@@ -167,9 +167,10 @@ TEST_F(PreviewBase, TheCloseQuestion) {
   }
   // Closing the window runs the question too: Afbreken on it keeps it open.
   form.SetAskOnClose(true);
+  form.show();
+  QApplication::processEvents();
   Typ("?");
   ui->answers["Waarschuw"] = mrCancel;
-  form.show();
   form.Actie("Afbreken")->trigger();
   EXPECT_TRUE(form.isVisible());
   ui->answers["Waarschuw"] = mrNo;

@@ -7,7 +7,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QtTest/QTest>
 
 #include "UI/printpreview/core/emailSenderU.h"
@@ -167,6 +171,43 @@ TEST_F(ProjectPreview, TheQuotationIsFilledSavedAskedForAndMailedAsPdf) {
     fs::copy_file(png + ".png", std::string(shots) + "/preview-33-pdf.png",
                   fs::copy_options::overwrite_existing);
   }
+}
+
+// The quotation only printed (to a PDF file), a font chosen and the choice
+// cancelled: closing asks nothing, since the painter changed nothing. Mailing
+// still knows the document was never saved.
+TEST_F(ProjectPreview, OnlyPrintingAsksNothingOnClosing) {
+  ASSERT_NE(brief, nullptr);
+  TprintPrevBasePrjForm form;
+  const std::string afdruk = home / "afdruk.pdf";
+  runner.Then([&](QDialog&) {
+    runner.Then([&](QDialog& d) {
+      auto* dialoog = dynamic_cast<QPrintDialog*>(&d);
+      ASSERT_NE(dialoog, nullptr);
+      // "Print to File (PDF)", as a painter without a printer chooses it.
+      auto* printers = dialoog->findChild<QComboBox*>(QStringLiteral("printers"));
+      auto* bestand = dialoog->findChild<QLineEdit*>(QStringLiteral("filename"));
+      ASSERT_NE(printers, nullptr);
+      ASSERT_NE(bestand, nullptr);
+      printers->setCurrentIndex(printers->count() - 1);
+      bestand->setText(QString::fromStdString(afdruk));
+      dialoog->accept();
+    });
+    QAction* print = form.findChild<QAction*>(QStringLiteral("Print"));
+    ASSERT_NE(print, nullptr);
+    print->trigger();
+    runner.Then([](QDialog& d) { d.reject(); });  // the font dialog cancelled
+    QAction* font = form.findChild<QAction*>(QStringLiteral("Font"));
+    ASSERT_NE(font, nullptr);
+    font->trigger();
+    EXPECT_TRUE(runner.Done());
+    EXPECT_TRUE(form.GetModified());  // never saved
+    form.Actie("actSluit")->trigger();
+  });
+  EXPECT_EQ(form.Execute(project.get(), brief), mrOk);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_TRUE(fs::is_regular_file(afdruk));
+  EXPECT_THAT(ui->CallsOf("Waarschuw"), ElementsAre());
 }
 
 }  // namespace

@@ -103,6 +103,9 @@ TEST_F(QuickForms, HoursProjectLinesMaterialAndWagesThenReopened) {
     auto* form = dynamic_cast<TsdCalcUrenForm*>(&dialog);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle().toStdString(), "Overzicht calulatie (Uren ingeven)");
+    // No remembered columns: the defaults, without a question about them.
+    for (const std::string& vraag : ui->CallsOf("Waarschuw"))
+      EXPECT_NE(vraag.rfind("Herstellen kolommen|", 0), 0u);
     TSortGrid* grid = form->Grid();
     EXPECT_EQ(grid->ColCount(), 9);
     EXPECT_EQ(grid->Cells(8, 0), "tot. kosten");

@@ -392,6 +392,42 @@ TEST_F(RegelForms, ASystemChosenWithItsArticlesKeptInTheProfileAndACancelledRunL
   }
 }
 
+// An article sold in tins of 0.75 of its unit: the line's operations window
+// shows its norm per tin and, under "verbruik", the tins the line uses: the
+// dimension times the norm per tin, the quantity its cost is worked out on.
+TEST_F(RegelForms, TheConsumptionColumnCountsThePackagesItsNormAndCostCount) {
+  TProjectDeelRegel* regel = Regel(0, 0, 0);
+  TConcrArtikel* artikel = nullptr;
+  for (int i = 0; i < regel->BewerkingCount() && artikel == nullptr; ++i)
+    artikel = regel->GetBewerking(i)->GetConcrArtikel();
+  ASSERT_NE(artikel, nullptr);
+  ASSERT_TRUE(artikel->IsVerbruikGeldig());
+  TVerpakking blik(artikel);
+  blik.SetGegevens(catalogus.GetVerpakkingSoort(0), artikel->GetEenheid(), 0.75);
+  artikel->SetVerpakking(&blik);
+  const double maat =
+      static_cast<double>(artikel->GetConcrBewerking()->GetTotAfmeting()->GetWaarde()) / MoneyScale;
+  const double perBlik = artikel->GetNormVerbruik() / 0.75;
+  std::string normCel, verbruikCel;
+  InCalc(regel, "SystemenBewerkingen", [&](QDialog& dialog) {
+    auto& form = static_cast<TBewerkingenSystemenForm&>(dialog);
+    RegelVerwerk();
+    for (int r = 1; r < form.grArtikelen->RowCount(); ++r)
+      if (form.grArtikelen->GetRowObject(r) == artikel) {
+        normCel = form.grArtikelen->Cells(2, r);
+        verbruikCel = form.grArtikelen->Cells(4, r);
+      }
+    form.SetModalResult(mrOk);
+  });
+  artikel->SetVerpakking(nullptr);
+  auto getal = [](const std::string& cel) {
+    return static_cast<double>(StrToMoney(cel.substr(0, cel.find(' ')))) / MoneyScale;
+  };
+  ASSERT_FALSE(verbruikCel.empty());
+  EXPECT_NEAR(getal(normCel), perBlik, 0.00005) << normCel;
+  EXPECT_NEAR(getal(verbruikCel), maat * perBlik, 0.00005) << verbruikCel;
+}
+
 TEST_F(RegelForms, ANormTimeGoesToTheTickedLikeOperationsAndAPackagePriceAsThePricePerUnit) {
   TProjectDeelRegel* regel = Regel(0, 0, 0);
   ASSERT_GT(regel->BewerkingCount(), 0);

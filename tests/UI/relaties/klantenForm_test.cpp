@@ -314,20 +314,28 @@ TEST_F(KlantenForm, PhonesAndEmailAreCheckedWhereTyped) {
       const char* fout;
       const char* melding;
       const char* goed;
+      const std::string& (TNawObject::*opgeslagen)() const;
     } velden[] = {
-        {form.edTelefoon, "abc-def", "a is geen geldig karakter", "030-1234567"},
-        {form.edTelefoon2, "12", "10 karakters", "06 12345678"},
-        {form.edFax, "030/123", "/ is geen geldig karakter", ""},
-        {form.edMobiel, "+31 6 1234 567x", "x is geen geldig karakter", "+31 6 1234 5678"},
+        {form.edTelefoon, "abc", "'abc' is geen telefoonnummer", "+49 30 1234567",
+         &TNawObject::GetTelefoon},
+        {form.edTelefoon2, "0032 2 123 45 67", "is te lang", "0032 2 1234567",
+         &TNawObject::GetTelefoon2},
+        {form.edFax, "030#123", "is geen telefoonnummer", "(030) 111.22/23", &TNawObject::GetFax},
+        {form.edMobiel, "+31 6 1234 567x", "is geen telefoonnummer", "+31 6 1234 5678",
+         &TNawObject::GetMobiel},
         {form.edEmail, "piet@@voorbeeld", "Het emailadres moet precies één @ bevatten",
-         "piet@voorbeeld.nl"},
+         "piet@voorbeeld.nl", &TNawObject::GetEmail},
     };
     for (const auto& v : velden) {
       const size_t voor = Meldingen().size();
+      const std::string was = (jansen->*v.opgeslagen)();
       typ(v.edit, v.fout);
       ASSERT_EQ(Meldingen().size(), voor + 1) << v.fout;
       EXPECT_NE(Meldingen().back().find(v.melding), std::string::npos) << Meldingen().back();
-      EXPECT_EQ(Tekst(v.edit), "") << v.fout;
+      // The refused text stays to be mended; nothing of it (no part typed on
+      // the way either) is stored.
+      EXPECT_EQ(Tekst(v.edit), v.fout);
+      EXPECT_EQ((jansen->*v.opgeslagen)(), was) << v.fout;
       typ(v.edit, v.goed);
       EXPECT_EQ(Meldingen().size(), voor + 1) << v.goed;
       EXPECT_EQ(Tekst(v.edit), v.goed);
@@ -340,8 +348,8 @@ TEST_F(KlantenForm, PhonesAndEmailAreCheckedWhereTyped) {
   Create().Initialize();
   TKlant* terug = ZylSession().GetKlantById(id);
   ASSERT_NE(terug, nullptr);
-  EXPECT_EQ(terug->GetTelefoon(), "030-1234567");
-  EXPECT_EQ(terug->GetTelefoon2(), "06 12345678");
+  EXPECT_EQ(terug->GetTelefoon(), "+49 30 1234567");
+  EXPECT_EQ(terug->GetTelefoon2(), "0032 2 1234567");
   EXPECT_EQ(terug->GetMobiel(), "+31 6 1234 5678");
   EXPECT_EQ(terug->GetEmail(), "piet@voorbeeld.nl");
 }
@@ -394,4 +402,43 @@ TEST_F(KlantenForm, APastedLineBreakInANameBecomesASpace) {
   });
   form.Execute("Klanten", jansen);
   EXPECT_TRUE(runner.Done());
+}
+
+// The window opens the same way each time, whichever customer it shows: the
+// fields keep their places and spacing, the grid's columns their widths.
+TEST_F(KlantenForm, TheWindowOpensTheSameWayEachTime) {
+  TKlant* eigen = BewaardeKlant("Aalbers");
+  eigen->SetFktAdresIsAdres(false);
+  eigen->SetFktNaam("Aalbers Onroerend Goed");
+  eigen->SetFktStraat("Postlaan 2");
+  eigen->SetFktPostcode("1234 AC");
+  eigen->SetFktPlaats("Utrecht");
+  TKlant* huis = BewaardeKlant("Jansen");
+  struct TIndeling {
+    std::vector<int> velden;    // the tops of the fields
+    std::vector<int> kolommen;  // the grid's column widths
+    bool operator==(const TIndeling&) const = default;
+  };
+  auto open = [&](TKlant* klant) {
+    TIndeling indeling;
+    TKlantenForm form;
+    runner.Then([&](QDialog&) {
+      QApplication::processEvents();
+      for (QLineEdit* e : {form.edVoorvoegsel, form.edNaam, form.edTelefoon, form.edBTWNr})
+        indeling.velden.push_back(e->mapTo(&form, QPoint(0, 0)).y());
+      TSortGrid* grid = form.grKlanten;
+      for (int c = 0; c < grid->ColCount(); ++c) {
+        indeling.kolommen.push_back(grid->ColWidths(c));
+      }
+      form.Sluiten->trigger();
+    });
+    form.Execute("Klanten", klant);
+    return indeling;
+  };
+  const TIndeling eerste = open(huis);
+  for (TKlant* klant : {eigen, huis, eigen}) {
+    const TIndeling later = open(klant);
+    EXPECT_EQ(later.velden, eerste.velden) << klant->GetName();
+    EXPECT_EQ(later.kolommen, eerste.kolommen) << klant->GetName();
+  }
 }

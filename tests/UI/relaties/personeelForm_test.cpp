@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTimeEdit>
+#include <QtTest/QTest>
+
 #include "All/zylMoney.h"
 #include "DataAccess/sessionInstallFixture.h"
 #include "UI/uiTestSupport.h"
@@ -121,16 +124,39 @@ TEST_F(PersoneelForm, TypedRatesAndWorkingTimeAreKeptAndBadOnesRefused) {
     ASSERT_EQ(form.CurrentPersoneel(), bos);
     typ(form.edVerkoop, "41");
     EXPECT_NE(form.focusWidget(), form.edVerkoop);
-    typ(form.edTelefoon, "030-1234567");
-    // Refused where typed: the message, and the field shows the stored value.
+    typ(form.edTelefoon, "+49 30 1234567");
+    // Refused where typed: the message, and the typed text stays in the field
+    // to be mended; nothing of it is stored.
+    std::vector<std::pair<QLineEdit*, QString>> terug;
     for (auto [edit, tekst] :
-         {std::pair{form.edInkoop, "abc"}, std::pair{form.edWerktijdPerWeekUren, "-5"},
-          std::pair{form.edWerktijdPerWeekMinuten, "75"}}) {
+         {std::pair{form.edInkoop, "-12"}, std::pair{form.edVerkoop, "abc"},
+          std::pair{form.edWerktijdPerWeekUren, "-5"},
+          std::pair{form.edWerktijdPerWeekMinuten, "75"}, std::pair{form.edMobiel, "06-12ab"}}) {
       const size_t voor = Meldingen().size();
-      const QString was = edit->text();
+      terug.emplace_back(edit, edit->text());
       typ(edit, tekst);
       EXPECT_EQ(Meldingen().size(), voor + 1) << tekst;
-      EXPECT_EQ(edit->text(), was) << tekst;
+      EXPECT_EQ(edit->text().toStdString(), tekst);
+    }
+    EXPECT_EQ(Meldingen()[Meldingen().size() - 5], "Uurloon mag niet negatief zijn");
+    EXPECT_EQ(bos->GetUurloonInkoop(), inkoop);
+    EXPECT_EQ(bos->GetUurloonVerkoop(), StrToMoney("41"));
+    EXPECT_EQ(bos->GetMobiel(), "");
+    // The window does not close on them; mended, they go.
+    {
+      const size_t voor = Meldingen().size();
+      QTest::keyClick(form.edNaam, Qt::Key_W, Qt::ControlModifier);
+      EXPECT_TRUE(form.isVisible());
+      EXPECT_EQ(Meldingen().size(), voor + 1);
+    }
+    for (auto& [edit, was] : terug) {
+      typ(edit, was.toUtf8().constData());
+      if (was.isEmpty()) {  // an empty field is mended by clearing it
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClick(edit, Qt::Key_Tab);
+      }
     }
     // Typed and closed without leaving the field: the close is refused.
     form.edInkoop->setFocus();
@@ -150,7 +176,7 @@ TEST_F(PersoneelForm, TypedRatesAndWorkingTimeAreKeptAndBadOnesRefused) {
   const Tpersoneel* terug = ZylSession().Personeel().Get(0);
   EXPECT_EQ(terug->GetUurloonVerkoop(), StrToMoney("41"));
   EXPECT_EQ(terug->GetUurloonInkoop(), StrToMoney("37,50"));
-  EXPECT_EQ(terug->GetTelefoon(), "030-1234567");
+  EXPECT_EQ(terug->GetTelefoon(), "+49 30 1234567");
   EXPECT_EQ(terug->GetWerkurenPerWeek(), werktijd);
 }
 
@@ -174,4 +200,58 @@ TEST_F(PersoneelForm, AClickedRowIsTheStaffMemberThePaneShowsAndEdits) {
   });
   form.Execute();
   EXPECT_TRUE(runner.Done());
+}
+
+// A value stored before, which the rule of today refuses, is not the user's
+// to mend when he did not touch it: the window shows it and closes.
+TEST_F(PersoneelForm, AStoredValueTheUserDidNotTouchIsNotCheckedAgain) {
+  Tpersoneel* bos = Personeelslid("Bos");
+  bos->SetTelefoon("zie notitie");
+  bos->SetUurloonInkoop(-120000);
+  bos->update();
+  TpersoneelForm form;
+  runner.Then([&](QDialog&) {
+    ASSERT_EQ(form.CurrentPersoneel(), bos);
+    EXPECT_EQ(form.edTelefoon->text().toStdString(), "zie notitie");
+    form.edNaam->setFocus();
+    QTest::keyClicks(form.edNaam, QStringLiteral("ma"));
+    QTest::keyClick(form.edNaam, Qt::Key_Tab);
+    form.Afsluiten->trigger();
+    EXPECT_FALSE(form.isVisible());
+  });
+  form.Execute();
+  EXPECT_EQ(Meldingen(), std::vector<std::string>{});
+  EXPECT_EQ(bos->GetName(), "Bosma");
+  EXPECT_EQ(bos->GetTelefoon(), "zie notitie");
+}
+
+// A day the calendar lacks typed as "in dienst" is refused with a message;
+// the stored day does not change, and a real day typed then is taken.
+TEST_F(PersoneelForm, ADayTheCalendarLacksIsRefused) {
+  Tpersoneel* bos = Personeelslid("Bos");
+  bos->SetInDienst(EncodeDate(2026, 12, 12));
+  bos->update();
+  const TDateTime inDienst = bos->GetInDienst();
+  TpersoneelForm form;
+  runner.Then([&](QDialog&) {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QDateTimeEdit* datum = form.inDienstDTPicker;
+    datum->setFocus();
+    datum->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(datum, QStringLiteral("31022026"));
+    EXPECT_EQ(datum->text().toStdString(), "31-02-2026");
+    QTest::keyClick(datum, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(Meldingen(), std::vector<std::string>{"'31-02-2026' is geen geldige datum"});
+    EXPECT_EQ(datum->text().toStdString(), "12-12-2026");  // the day taken last
+    EXPECT_EQ(bos->GetInDienst(), inDienst);
+    datum->setFocus();
+    datum->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(datum, QStringLiteral("28022026"));
+    QTest::keyClick(datum, Qt::Key_Tab);
+    form.Afsluiten->trigger();
+  });
+  form.Execute();
+  EXPECT_EQ(bos->GetInDienst(), EncodeDate(2026, 2, 28));
 }

@@ -100,7 +100,7 @@ TEST_F(VerbruikPaginaTest, TwoArticlesChosenAndTheirQuantitiesTyped) {
     ASSERT_GE(meldingen.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(meldingen.end() - 2, meldingen.end()),
               (std::vector<std::string>{"Verbruik mag niet negatief zijn",
-                                        "De prijs moet positief zijn"}));
+                                        "De prijs mag niet negatief zijn"}));
     EXPECT_EQ(grid->Cells(4, rijPrimer), "3,5");
     // The total cannot be typed in; the date comes from the picker.
     EXPECT_FALSE(Bewerkbaar(grid, 7, rijPrimer));

@@ -285,27 +285,27 @@ TEST_F(WizardFormen, WorkAddressChecksPhonesAndEmailWhereTyped) {
       const char* fout;
       const char* melding;
     } velden[] = {
-        {TwerkAdresForm::Telefoon, "030-1234567", "abc-def", "a is geen geldig karakter"},
-        {TwerkAdresForm::ContactTel, "+31 6 1234 5678", "12", "10 karakters"},
-        {TwerkAdresForm::ContactEmail, "piet@voorbeeld.nl", "piet@@voorbeeld",
-         "precies één @"},
+        {TwerkAdresForm::Telefoon, "030-1234567", "abc-def", "is geen telefoonnummer"},
+        {TwerkAdresForm::ContactTel, "+31 6 1234 5678", "06 12x", "is geen telefoonnummer"},
+        {TwerkAdresForm::ContactEmail, "piet@voorbeeld.nl", "piet@@voorbeeld", "precies één @"},
     };
     for (const auto& v : velden) {
       QLineEdit* e = w.Edit(v.veld);
-      typ(e, v.goed);
       const size_t voor = ui.messages.size();
       typ(e, v.fout);
       ASSERT_EQ(ui.messages.size(), voor + 1) << v.fout;
       EXPECT_NE(ui.messages.back().find(v.melding), std::string::npos) << ui.messages.back();
-      EXPECT_EQ(e->text().toStdString(), v.goed);
+      EXPECT_EQ(e->text().toStdString(), v.fout);  // stays, to be mended
+      typ(e, v.goed);
+      EXPECT_EQ(ui.messages.size(), voor + 1) << v.goed;
     }
     QLineEdit* tel = w.Edit(TwerkAdresForm::Telefoon);
-    typ(tel, "030/123", false);
+    typ(tel, "030#123", false);
     const size_t voor = ui.messages.size();
     w.VolgendeExecute();
     EXPECT_TRUE(w.isVisible());
     ASSERT_EQ(ui.messages.size(), voor + 1);
-    EXPECT_NE(ui.messages.back().find("/ is geen geldig karakter"), std::string::npos);
+    EXPECT_NE(ui.messages.back().find("is geen telefoonnummer"), std::string::npos);
     typ(tel, "0318-123456", false);
     w.VolgendeExecute();
   });

@@ -14,12 +14,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
 
+#include "All/dateRangeU.h"
 #include "All/widgets/qtTestApp.h"
 #include "DataAccess/sessionInstallFixture.h"
 #include "UI/baseForms/baseKiesIdObjectenFormU.h"
@@ -29,12 +32,15 @@
 #include "UI/printpreview/printPreViewFormU.h"
 #include "UI/printpreview/printPrevProjectDocumentenU.h"
 #include "UI/printpreview/printPrevVerbruikFormU.h"
+#include "UI/settings/licentieHouderFormU.h"
 #include "UI/uiTestSupport.h"
+#include "UI/weekstaat/printPrevWeekstaatFormU.h"
 #include "app/palentorProgram.h"
 #include "classes/briefU.h"
 #include "classes/calcU.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
+#include "classes/gewerktU.h"
 #include "classes/orders.h"
 #include "classes/personeelU.h"
 #include "classes/projectU.h"
@@ -66,7 +72,21 @@ class TAfdrukker : public TModalRunner {
     std::unique_ptr<QTextDocument> doc;
   };
 
-  void Naam(const std::string& naam) { naam_ = naam; }
+  static QPushButton* Knop(QDialog& form, const char* tekst) {
+    for (QPushButton* knop : form.findChildren<QPushButton*>())
+      if (knop->text() == QString::fromUtf8(tekst)) return knop;
+    return nullptr;
+  }
+
+  // Where the PDFs go (the build folder's afdrukken/ unless said).
+  void Map(const std::string& map) {
+    map_ = map;
+    fs::create_directories(map_);
+  }
+  void Naam(const std::string& naam) {
+    naam_ = naam;
+    teller_ = 0;
+  }
   std::vector<TAfdruk>& Afdrukken() { return afdrukken_; }
   std::vector<std::string> gezien;
 
@@ -76,9 +96,9 @@ class TAfdrukker : public TModalRunner {
     form.show();
     QApplication::processEvents();
     if (auto* preview = dynamic_cast<TPrintPreviewBaseForm*>(&form)) {
-      const std::string pdf = std::string(ZYL_AFDRUK_DIR) + "/" + naam_ +
-                              (afdrukken_.empty() ? "" : "-" + std::to_string(afdrukken_.size())) +
-                              ".pdf";
+      const std::string pdf =
+          map_ + "/" + naam_ + (teller_ == 0 ? "" : "-" + std::to_string(teller_)) + ".pdf";
+      ++teller_;
       preview->ExportPdf(pdf);
       afdrukken_.push_back({pdf, std::unique_ptr<QTextDocument>(preview->Document()->clone())});
       preview->SetModified(false);
@@ -92,6 +112,12 @@ class TAfdrukker : public TModalRunner {
     } else if (auto* keuze = dynamic_cast<TKiesVerbruikMeerwerkForm*>(&form)) {
       keuze->Option(2)->setChecked(true);
       keuze->OkAction()->trigger();
+    } else if (QPushButton* print = Knop(form, "Print")) {
+      // A window of results or hours to do: worked out, then printed.
+      if (QPushButton* start = Knop(form, "Start")) start->click();
+      EXPECT_TRUE(QTest::qWaitFor([print] { return print->isEnabled(); }, 20000));
+      print->click();
+      form.done(mrOk);
     } else {
       form.accept();
     }
@@ -102,7 +128,9 @@ class TAfdrukker : public TModalRunner {
 
  private:
   TModalRunner* previous_;
+  std::string map_ = ZYL_AFDRUK_DIR;
   std::string naam_;
+  int teller_ = 0;
   std::vector<TAfdruk> afdrukken_;
 };
 
@@ -118,50 +146,72 @@ class DemoAfdrukken : public TSessionInstallTest {
     for (int id : kDemoBriefEditors)
       ui->formClasses[id] = FindFormClass(id);
     s.Initialize();
+    // The first use's e-mail address; the company's details are the test's.
+    ui->answers["AskEmail"] = mrOk;
+    ui->adres = "kwast@example.org";
+    s.GetLicentieHouder();
     fs::create_directories(ZYL_AFDRUK_DIR);
   }
 
-  // The faults of every document printed for the letter; its pages kept as
-  // PNG beside the PDF.
-  std::vector<std::string> Controleer(TAfdrukker& afdrukker) {
-    std::vector<std::string> fouten;
-    for (auto& afdruk : afdrukker.Afdrukken()) {
-      PopplerTool("pdftoppm",
-                  {"-png", "-r", "60", QString::fromStdString(afdruk.pdf),
-                   QString::fromStdString(afdruk.pdf.substr(0, afdruk.pdf.size() - 4))});
-      for (const std::string& fout : PageFaults(*afdruk.doc, afdruk.pdf))
-        fouten.push_back(fs::path(afdruk.pdf).filename().string() + " " + fout);
-    }
-    return fouten;
+  // The company's details typed into their dialog, as the painter does.
+  void VulBedrijfsgegevens() {
+    TScriptedRunner runner;
+    runner.Then([](QDialog& d) {
+      auto& f = static_cast<TLicentieHouderForm&>(d);
+      for (const auto& [key, tekst] : kBedrijf) {
+        QTest::mouseClick(f.Veld(key), Qt::LeftButton);
+        QTest::keyClicks(f.Veld(key), QString::fromUtf8(tekst));
+      }
+      QTest::mouseClick(f.OkButton(), Qt::LeftButton);
+    });
+    TLicentieHouderForm form;
+    ASSERT_EQ(form.ExecuteBedrijfsgegevens(false), mrOk);
   }
-};
 
-TEST_F(DemoAfdrukken, EveryDemoLetterPrintsEveryValueReadablyUnderItsHeader) {
-  TVolProject vol = MaakVolProject(ZylSession());
-  TProject& project = *vol.project;
+  // The objects the letter is printed for: every invoice a letter of its
+  // kind prints, the quick calculations for their quotes, else the project.
+  static std::vector<TIDObject*> Voor(TBrief& brief, TVolProject& vol) {
+    if (Is<TRegieFactuurBrief>(&brief) || Is<TRegieFactuurUitgebreidBrief>(&brief))
+      return {vol.regie};
+    if (Is<TOfferteFactuurBriefOld>(&brief)) return {vol.factuur};
+    if (Is<TAanmaningBrief>(&brief))
+      return {vol.factuur, vol.meerwerk, vol.regie, vol.enkeleFactuur};
+    if (Is<TFactuurBrief>(&brief)) return {vol.factuur, vol.meerwerk, vol.enkeleFactuur};
+    if (brief.GetViewerForm() == FindFormClass(2022)) return {vol.snelUren.get()};
+    if (brief.GetViewerForm() == FindFormClass(2023)) return {vol.snelPrijs.get()};
+    return {vol.project.get()};
+  }
 
-  std::map<std::string, std::vector<std::string>> fouten;
-  int gedrukt = 0;
-  std::set<int> gezien;
-  TBriefHandler& brieven = ZylSession().Brieven();
-  for (int i = 0; i < brieven.Count(); ++i) {
-    TBrief* brief = brieven.Get(i);
-    if (brief->GetID() < 0 || !gezien.insert(brief->GetID()).second) continue;
-    const std::string naam = std::to_string(brief->GetID()) + "-" + brief->GetMenuNaam();
-    SCOPED_TRACE(naam);
-    TAfdrukker afdrukker;
-    afdrukker.Naam(naam);
-    if (brief->GetID() == 1 || brief->GetID() == 5) {
-      // The projects list and its line: printed from the main window's list.
-      if (brief->GetID() == 5) continue;
+  // Prints the demo letter through its preview, as the letter menu starts
+  // it, for each object it is printed for; the projects list and the
+  // invoices list from their lists.
+  static void Druk(TBrief& brief, TVolProject& vol, TAfdrukker& afdrukker) {
+    const std::string naam = std::to_string(brief.GetID()) + "-" + brief.GetMenuNaam();
+    if (brief.GetID() == 1) {
+      afdrukker.Naam(naam);
       auto form = CreateFormOfClass(FindFormClass(1006), nullptr);
       auto* lijst = dynamic_cast<TProjectenLijstPrinter*>(form.get());
       ASSERT_NE(lijst, nullptr);
       TProjectList projecten;
-      projecten.Add(&project);
+      projecten.Add(vol.project.get());
       projecten.Add(vol.snelUren.get());
       lijst->ExecuteProjecten(projecten);
-    } else if (Is<TFacturenOverzichtBrief>(brief)) {
+    } else if (const char* venster = Venster(brief)) {
+      // The results and the hours to do are printed from their windows.
+      afdrukker.Naam(naam);
+      ExecuteFormByName(venster, nullptr);
+    } else if (auto* weekstaat = dynamic_cast<TprintPrevBaseWeekstaatForm*>(
+                   CreateFormOfClass(brief.GetViewerForm(), nullptr).release())) {
+      // A time sheet of this year, as the time-sheet wizard's last step
+      // shows it.
+      std::unique_ptr<TprintPrevBaseWeekstaatForm> form(weekstaat);
+      afdrukker.Naam(naam);
+      TGewerktList uren;
+      TDateRange jaar;
+      jaar.SetCurrentYear();
+      form->Execute(&brief, &uren, &jaar);
+    } else if (Is<TFacturenOverzichtBrief>(&brief)) {
+      afdrukker.Naam(naam);
       auto form =
           CreateFormOfClass(FindFormClassByName("TprintPrevFacturenOverzichtForm"), nullptr);
       auto* lijst = dynamic_cast<TFacturenLijstPrinter*>(form.get());
@@ -171,19 +221,125 @@ TEST_F(DemoAfdrukken, EveryDemoLetterPrintsEveryValueReadablyUnderItsHeader) {
         facturen.Add(f);
       lijst->ExecuteFacturen(facturen);
     } else {
-      TIDObject* object = &project;
-      if (brief->GetViewerForm() == FindFormClass(2022)) object = vol.snelUren.get();
-      if (brief->GetViewerForm() == FindFormClass(2023)) object = vol.snelPrijs.get();
-      if (Is<TFactuurBrief>(brief))
-        object = Is<TRegieFactuurBrief>(brief) || Is<TRegieFactuurUitgebreidBrief>(brief)
-                     ? vol.regie
-                     : vol.factuur;
-      RunBriefPreview(*brief, object, nullptr);
+      const std::vector<TIDObject*> objecten = Voor(brief, vol);
+      for (TIDObject* object : objecten) {
+        afdrukker.Naam(objecten.size() == 1 ? naam : naam + "-" + object->GetCode());
+        RunBriefPreview(brief, object, nullptr);
+      }
     }
+  }
+
+  // The window a management letter is printed from; nullptr for others.
+  static const char* Venster(TBrief& brief) {
+    const std::pair<int, const char*> vensters[] = {{2033, "TprjOverzUrenTeDoenForm"},
+                                                    {2035, "TProjectResultatenForm"},
+                                                    {2036, "TProjectResultatenGroupByKlantForm"}};
+    for (const auto& [viewer, naam] : vensters)
+      if (brief.GetViewerForm() == FindFormClass(viewer)) return naam;
+    return nullptr;
+  }
+
+  // The invoices and their reminder, and the list of invoices: every value
+  // of their tables stands under its header as its column aligns it.
+  static bool OverFacturen(TBrief& brief) {
+    return Is<TFactuurBrief>(&brief) || Is<TFacturenOverzichtBrief>(&brief);
+  }
+
+  // The faults of every document printed for the letter; its pages kept as
+  // PNG beside the PDF.
+  std::vector<std::string> Controleer(TAfdrukker& afdrukker, bool valuesUnderHeaders) {
+    std::vector<std::string> fouten;
+    for (auto& afdruk : afdrukker.Afdrukken()) {
+      PopplerTool("pdftoppm",
+                  {"-png", "-r", "60", QString::fromStdString(afdruk.pdf),
+                   QString::fromStdString(afdruk.pdf.substr(0, afdruk.pdf.size() - 4))});
+      for (const std::string& fout : PageFaults(*afdruk.doc, afdruk.pdf, valuesUnderHeaders))
+        fouten.push_back(fs::path(afdruk.pdf).filename().string() + " " + fout);
+    }
+    return fouten;
+  }
+
+  // The PDF's text with every run of blanks and line ends one blank.
+  static std::string PdfTekst(const std::string& pdf) {
+    return QString::fromStdString(PopplerTool("pdftotext", {QString::fromStdString(pdf), "-"}))
+        .simplified()
+        .toStdString();
+  }
+
+  // The codes of the company's details that the letter's template asks for.
+  static std::set<std::string> LicVelden(TBrief& brief) {
+    static const QRegularExpression veld(QStringLiteral("MERGEFIELD\\s+(lic\\w+)"));
+    std::set<std::string> codes;
+    for (int i = 0; i < brief.GetPartCount(); ++i) {
+      const QString rtf = QString::fromStdString(brief.GetTekst(i));
+      for (auto it = veld.globalMatch(rtf); it.hasNext();)
+        codes.insert(it.next().captured(1).toStdString());
+    }
+    return codes;
+  }
+
+  // Whether the template prints a caption or text with a company detail
+  // only when it is given (a field's \b or \f switch).
+  static bool MetOnderschrift(TBrief& brief) {
+    static const QRegularExpression schakelaar(
+        QStringLiteral("MERGEFIELD\\s+lic\\w+\\s+\\\\\\\\[bf]"));
+    for (int i = 0; i < brief.GetPartCount(); ++i)
+      if (QString::fromStdString(brief.GetTekst(i)).contains(schakelaar)) return true;
+    return false;
+  }
+
+  // What the painter types, by the key of userData.ini, and where the
+  // letters' fields print it.
+  static constexpr std::pair<const char*, const char*> kBedrijf[] = {
+      {"naam", "Schildersbedrijf De Kwast"},
+      {"straat", "Verfstraat 1"},
+      {"postcode", "3511 AB"},
+      {"plaats", "Utrecht"},
+      {"telefoon", "030-1234567"},
+      {"mobiel", "06-12345678"},
+      {"btwnummer", "NL123456782B01"},
+      {"kvkNummer", "30123456"},
+      {"rekeningnummer", "NL91ABNA0417164300"}};
+  static const std::map<std::string, std::string>& Gedrukt() {
+    // The place in capitals, as a new installation's settings want it.
+    static const std::map<std::string, std::string> gedrukt = {
+        {"licNaam", "Schildersbedrijf De Kwast"},
+        {"licStraat", "Verfstraat 1"},
+        {"licPostcode", "3511 AB"},
+        {"licPlaats", "UTRECHT"},
+        {"licTelefoon", "Telefoon 030-1234567"},
+        {"licMobiel", "06-12345678"},
+        {"licEmail", "kwast@example.org"},
+        {"licBtwnummer", "BTW-nummer NL123456782B01"},
+        {"licKvkNummer", "KvK-nummer 30123456"},
+        {"licReknr", "op rekening NL91ABNA0417164300"}};
+    return gedrukt;
+  }
+};
+
+TEST_F(DemoAfdrukken, EveryDemoLetterPrintsEveryValueReadablyUnderItsHeader) {
+  VulBedrijfsgegevens();
+  TVolProject vol = MaakVolProject(ZylSession());
+  TProject& project = *vol.project;
+  // A contact on the site without a phone number.
+  project.SetContactpersoonTel("");
+
+  std::map<std::string, std::vector<std::string>> fouten;
+  int gedrukt = 0;
+  std::set<int> gezien;
+  TBriefHandler& brieven = ZylSession().Brieven();
+  for (int i = 0; i < brieven.Count(); ++i) {
+    TBrief* brief = brieven.Get(i);
+    if (brief->GetID() < 0 || brief->GetID() == 5 || !gezien.insert(brief->GetID()).second)
+      continue;
+    const std::string naam = std::to_string(brief->GetID()) + "-" + brief->GetMenuNaam();
+    SCOPED_TRACE(naam);
+    TAfdrukker afdrukker;
+    Druk(*brief, vol, afdrukker);
     EXPECT_FALSE(afdrukker.Afdrukken().empty())
         << "nothing printed; windows: " << ::testing::PrintToString(afdrukker.gezien);
     gedrukt += static_cast<int>(afdrukker.Afdrukken().size());
-    std::vector<std::string> f = Controleer(afdrukker);
+    std::vector<std::string> f = Controleer(afdrukker, OverFacturen(*brief));
     // The plain quote boxes each building part's heading, the quotation's
     // articles their header.
     const std::pair<int, const char*> omlijnd[] = {{2002, "Bouwdeel:"},
@@ -194,22 +350,66 @@ TEST_F(DemoAfdrukken, EveryDemoLetterPrintsEveryValueReadablyUnderItsHeader) {
           for (const std::string& fout :
                UnruledParagraphs(*afdruk.doc, afdruk.pdf, QString::fromUtf8(begin)))
             f.push_back(fs::path(afdruk.pdf).filename().string() + " " + fout);
-    // The crew goes where the work order sends it: the site.
-    if (brief->GetViewerForm() == FindFormClass(2009) ||
-        brief->GetViewerForm() == FindFormClass(2028))
-      for (const auto& afdruk : afdrukker.Afdrukken())
-        if (PopplerTool("pdftotext", {QString::fromStdString(afdruk.pdf), "-"})
-                .find(project.GetWerkStraat()) == std::string::npos)
-          f.push_back("the work order does not name the site " + project.GetWerkStraat());
+    const std::set<std::string> lic = LicVelden(*brief);
+    for (const auto& afdruk : afdrukker.Afdrukken()) {
+      const std::string tekst = PdfTekst(afdruk.pdf);
+      const std::string pdf = fs::path(afdruk.pdf).filename().string();
+      // The sender and the company's numbers where the letter's fields ask
+      // for them.
+      for (const std::string& code : lic)
+        if (const auto it = Gedrukt().find(code);
+            it != Gedrukt().end() && tekst.find(it->second) == std::string::npos)
+          f.push_back(pdf + " does not print " + code + " as '" + it->second + "'");
+      // The crew goes where the work order sends it: the site; its contact
+      // without a dangling comma when there is no phone number.
+      if (brief->GetViewerForm() == FindFormClass(2009) ||
+          brief->GetViewerForm() == FindFormClass(2028)) {
+        if (tekst.find(project.GetWerkStraat()) == std::string::npos)
+          f.push_back(pdf + " does not name the site " + project.GetWerkStraat());
+        if (tekst.find("Contactpersoon: " + project.GetContactpersoonNaam() + " Datum:") ==
+            std::string::npos)
+          f.push_back(pdf + " does not print the contact person alone");
+      }
+    }
     if (!f.empty()) fouten[naam] = f;
   }
-  EXPECT_GT(gedrukt, 40);
+  EXPECT_GT(gedrukt, 50);
   for (const auto& [naam, lijst] : fouten) {
     std::string tekst;
     for (const std::string& f : lijst)
       tekst += "\n  " + f;
     ADD_FAILURE() << naam << ":" << tekst;
   }
+}
+
+// Without the company's details (left for later at the first use) a letter
+// says nothing false: no caption without its number, no "op rekening"
+// without an account.
+TEST_F(DemoAfdrukken, WithoutTheCompanysDetailsNoLetterPrintsACaptionAlone) {
+  TVolProject vol = MaakVolProject(ZylSession());
+  std::set<int> gezien;
+  TBriefHandler& brieven = ZylSession().Brieven();
+  int gedrukt = 0;
+  for (int i = 0; i < brieven.Count(); ++i) {
+    TBrief* brief = brieven.Get(i);
+    if (brief->GetID() < 0 || !MetOnderschrift(*brief) || !gezien.insert(brief->GetID()).second)
+      continue;
+    SCOPED_TRACE(std::to_string(brief->GetID()) + "-" + brief->GetMenuNaam());
+    TAfdrukker afdrukker;
+    // Apart from the other test's prints, which may run at the same time.
+    afdrukker.Map(std::string(ZYL_AFDRUK_DIR) + "/zonder-bedrijfsgegevens");
+    Druk(*brief, vol, afdrukker);
+    for (const auto& afdruk : afdrukker.Afdrukken()) {
+      ++gedrukt;
+      const std::string tekst =
+          "\n" + PopplerTool("pdftotext", {QString::fromStdString(afdruk.pdf), "-"});
+      for (const char* los : {"\nTelefoon\n", "\nBTW-nummer\n", "\nKvK-nummer\n", "rekening .",
+                              "rekening onder", "op rekening\n"})
+        EXPECT_EQ(tekst.find(los), std::string::npos)
+            << fs::path(afdruk.pdf).filename().string() << " prints '" << los << "'";
+    }
+  }
+  EXPECT_GT(gedrukt, 10);
 }
 
 }  // namespace

@@ -161,6 +161,17 @@ TVolProject MaakVolProject(TZylSession& s) {
   vol.regie = Factuur(p, new TRegiewerkFactuur(), 2026002, 0);
   vol.meerwerk = Factuur(p, new TmeerWerkFactuur(), 2026003, 0);
   vol.facturen = {vol.factuur, vol.regie, vol.meerwerk};
+  vol.enkel = MaakDemoProject(s, 1, 1, 2);
+  vol.enkel->SetProjectState(1);
+  vol.enkel->StoreAllTotals();
+  auto* enkele = new TFactuur();
+  enkele->SetPrefix("F");
+  enkele->SetJaar(2026);
+  enkele->SetCodeInt(2026004);
+  vol.enkel->GetFactuurHandler()->AddFactuur(enkele, false);
+  std::string melding;
+  enkele->SetStandaardOmschrijving(melding);
+  vol.enkeleFactuur = enkele;
   vol.snelUren = MaakSnelDemoProject(s, 1);
   vol.snelPrijs = MaakSnelDemoProject(s, 2);
   return vol;

@@ -18,6 +18,10 @@ struct TVolProject {
   TFactuur* regie = nullptr;            // time and material
   TFactuur* meerwerk = nullptr;         // extra work only
   std::vector<TFactuur*> facturen;
+  // A smaller project billed by one invoice of the whole, under the
+  // description the program gives it ("Factuur").
+  std::unique_ptr<TProject> enkel;
+  TFactuur* enkeleFactuur = nullptr;
 };
 
 // The demo project made larger (three lines per part: several pages), with

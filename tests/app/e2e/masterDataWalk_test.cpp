@@ -24,22 +24,28 @@
 #include "UI/relaties/klantenFormU.h"
 #include "UI/relaties/personeelFormU.h"
 #include "UI/relaties/producentenFormU.h"
+#include "classes/IDObject.h"
 #include "classes/artikelU.h"
 #include "classes/normBoekCellenU.h"
 #include "classes/normU.h"
-#include "classes/IDObject.h"
 #include "programRun.h"
 
 namespace {
 
 // A field of a window: the value it takes and, where a rule exists, one it
-// refuses with a message holding the text given.
+// refuses with a message holding the text given. A refused text stays in the
+// field to be mended, unless the window's rule undoes the typing (terug).
 struct TVeld {
   const char* veld;  // the control's object name
   const char* goed;
   const char* fout = nullptr;
   const char* melding = nullptr;
+  bool terug = false;
 };
+
+// Phone numbers are taken as people write them, foreign ones too; only text
+// that is no number is refused.
+constexpr const char* kGeenNummer = "is geen telefoonnummer";
 
 // A window of the main window's menu: its action and its fields.
 struct TVenster {
@@ -55,33 +61,32 @@ const TVenster kKlanten{"ToonKlantGegevens",
                          {"edPostcode", "3512 AB"},
                          {"edPlaats", "UTRECHT"},
                          {"edLand", "Nederland"},
-                         {"edTelefoon", "030-1234567", "abc-def", "a is geen geldig karakter"},
-                         {"edTelefoon2", "030-7654321", "12", "10 karakters"},
-                         {"edFax", "030-1112223", "030/123", "/ is geen geldig karakter"},
-                         {"edMobiel", "06-12345678", "06-1234567x", "x is geen geldig karakter"},
+                         {"edTelefoon", "+49 30 1234567", "abc-def", kGeenNummer},
+                         {"edTelefoon2", "0032 2 1234567", "0032 2 123 45 67", "te lang"},
+                         {"edFax", "(030) 111.22/23", "030#123", kGeenNummer},
+                         {"edMobiel", "06-12345678", "06-1234567x", kGeenNummer},
                          {"edPostbus", "Postbus 12"},
                          {"edPostcodePostbus", "3500 AA"},
                          {"edEmail", "visser@voorbeeld.nl", "visser@@voorbeeld", "precies één @"},
                          {"edBTWNr", "NL111222333B01"}}};
 
-const TVenster kPersoneel{
-    "ToonPersoneel",
-    {{"edVoorvoegsel", "de"},
-     {"edNaam", "Bos"},
-     {"edStraat", "Laan 3"},
-     {"edPostcode", "3511 CD"},
-     {"edPlaats", "UTRECHT"},
-     {"edLand", "Nederland"},
-     {"edTelefoon", "030-2223334", "abc", "a is geen geldig karakter"},
-     {"edTelefoon2", "030-2223335", "12", "10 karakters"},
-     {"edFax", "030-2223336", "030/1", "/ is geen geldig karakter"},
-     {"edMobiel", "06-22233344", "06-2223334x", "x is geen geldig karakter"},
-     {"edEmail", "bos@voorbeeld.nl", "bos@@voorbeeld", "precies één @"},
-     {"edSofi", "111222333"},
-     {"edInkoop", "37,50", "abc"},
-     {"edVerkoop", "41,00", "4x"},
-     {"edWerktijdPerWeekUren", "36", "-5"},
-     {"edWerktijdPerWeekMinuten", "30", "75"}}};
+const TVenster kPersoneel{"ToonPersoneel",
+                          {{"edVoorvoegsel", "de"},
+                           {"edNaam", "Bos"},
+                           {"edStraat", "Laan 3"},
+                           {"edPostcode", "3511 CD"},
+                           {"edPlaats", "UTRECHT"},
+                           {"edLand", "Nederland"},
+                           {"edTelefoon", "0032 2 1234567", "abc", kGeenNummer},
+                           {"edTelefoon2", "+49 30 1234567", "12a", kGeenNummer},
+                           {"edFax", "030-2223336", "030#1", kGeenNummer},
+                           {"edMobiel", "+31 6 22233344", "06-2223334x", kGeenNummer},
+                           {"edEmail", "bos@voorbeeld.nl", "bos@@voorbeeld", "precies één @"},
+                           {"edSofi", "111222333"},
+                           {"edInkoop", "37,50", "-12", "Uurloon mag niet negatief zijn"},
+                           {"edVerkoop", "41,00", "4x"},
+                           {"edWerktijdPerWeekUren", "36", "-5"},
+                           {"edWerktijdPerWeekMinuten", "30", "75"}}};
 
 const TVenster kProducenten{"ToonProducenten",
                             {{"edNaam", "Verf & Co"},
@@ -89,16 +94,16 @@ const TVenster kProducenten{"ToonProducenten",
                              {"edPostcode", "1234 AB"},
                              {"edPlaats", "ZWOLLE"},
                              {"edLand", "Nederland"},
-                             {"edTelefoon", "038-1234567", "abc", "a is geen geldig karakter"},
-                             {"edTelefoon2", "038-7654321", "12", "10 karakters"},
-                             {"edFax", "038-1112223", "038/1", "/ is geen geldig karakter"},
+                             {"edTelefoon", "+32 9 123 45 67", "abc", kGeenNummer},
+                             {"edTelefoon2", "038-7654321", "12a", kGeenNummer},
+                             {"edFax", "038/1112223", "038#1", kGeenNummer},
                              {"edPostbus", "Postbus 5"},
                              {"edEmail", "info@verf.nl", "info@@verf", "precies één @"}}};
 
 const TVenster kArtikelen{"ToonArtikelen",
                           {{"edNaam", "Grondverf wit"},
-                           {"edInkoop", "12,50", "abc"},
-                           {"edPercVerkoop", "25", "2x"},
+                           {"edInkoop", "12,50", "abc", nullptr, true},
+                           {"edPercVerkoop", "25", "2x", nullptr, true},
                            {"edKleur", "RAL 9010"},
                            {"memoOmschrijving", "Voor hout buiten"}}};
 
@@ -107,7 +112,8 @@ const TVenster kArtikelen{"ToonArtikelen",
 std::map<std::string, std::string> Velden(QWidget& venster) {
   std::map<std::string, std::string> velden;
   for (QLineEdit* e : venster.findChildren<QLineEdit*>())
-    if (e->objectName().startsWith("ed")) velden[e->objectName().toStdString()] = e->text().toStdString();
+    if (e->objectName().startsWith("ed"))
+      velden[e->objectName().toStdString()] = e->text().toStdString();
   for (QTextEdit* e : venster.findChildren<QTextEdit*>())
     if (!e->objectName().isEmpty())
       velden[e->objectName().toStdString()] = e->toPlainText().toStdString();
@@ -170,7 +176,7 @@ int KiesRij(QDialog& venster, int id) {
 }
 
 // The text typed over the field's own and the field left with Tab.
-void Typ(QWidget* veld, const char* tekst) {
+void TypInVeld(QWidget* veld, const char* tekst) {
   // A message box just closed hands the activation back, as the window
   // manager does.
   if (!veld->window()->isActiveWindow()) {
@@ -259,15 +265,16 @@ class MasterDataWalk : public TProgramTest {
           const std::string was = Tekst(control);
           std::string melding;
           painter.Then(LeesMelding(melding));
-          Typ(control, veld.fout);
+          TypInVeld(control, veld.fout);
           EXPECT_TRUE(painter.Done()) << "'" << veld.fout << "' taken without a message";
           if (!painter.Done()) return;
           if (veld.melding != nullptr) {
             EXPECT_NE(melding.find(veld.melding), std::string::npos) << melding;
           }
-          EXPECT_EQ(Tekst(control), was) << "the refused text stays";
+          EXPECT_EQ(Tekst(control), veld.terug ? std::string(was) : std::string(veld.fout))
+              << (veld.terug ? "the refused typing is undone" : "the refused text stays");
         }
-        Typ(control, veld.goed);
+        TypInVeld(control, veld.goed);
         EXPECT_EQ(Tekst(control), veld.goed);
         verwacht[veld.veld] = veld.goed;
       }
@@ -284,16 +291,15 @@ class MasterDataWalk : public TProgramTest {
       if (HasFatalFailure()) return;
       verwacht = RijTeksten(boek.grNormen, rij);
       std::string melding;
-      const char* nieuw =
-          boek.grNormen->Cells(kol, rij).rfind("17 ", 0) == 0 ? "18" : "17";
+      const char* nieuw = boek.grNormen->Cells(kol, rij).rfind("17 ", 0) == 0 ? "18" : "17";
       painter.Then([&](QDialog& dialoog) {
         auto& norm = As<TbewerkNormForm>(dialoog);
-        Typ(norm.edValue, "abc");
+        TypInVeld(norm.edValue, "abc");
         painter.Then(LeesMelding(melding));
         norm.actOk->trigger();
         EXPECT_TRUE(painter.Done()) << "'abc' taken without a message";
         EXPECT_TRUE(norm.isVisible());
-        Typ(norm.edValue, nieuw);
+        TypInVeld(norm.edValue, nieuw);
         norm.actOk->trigger();
       });
       ASSERT_TRUE(boek.actWijzigNorm->isEnabled());

@@ -82,14 +82,16 @@ namespace {
 class PalentorEndToEnd : public TProgramTest {};
 
 TEST_F(PalentorEndToEnd, FromTheDemoCatalogueToAQuotationAWorkOrderBookingsAndAnInvoice) {
-  // The first start: the painter's e-mail address asked, the first-use
-  // dialog confirmed.
+  // The first start: the painter's e-mail address asked, the company's
+  // details typed, the first-use dialog confirmed.
   FirstStart(painter);
   TProject* project = nullptr;
   std::string code;
   const int status = RunProgram([&](TMainForm& main) {
     EXPECT_EQ(main.windowTitle(), "Projectenoverzicht");
     TZylSession& session = ZylSession();
+    // The start-up form showed the company just given.
+    EXPECT_EQ(painter.splashFirma, "Schildersbedrijf De Kwast");
 
     // ---- A new project for a new customer ----
     project = NewProject(main, painter, "Verfhuis Jansen", "Buitenschilderwerk woonhuis");
@@ -100,8 +102,7 @@ TEST_F(PalentorEndToEnd, FromTheDemoCatalogueToAQuotationAWorkOrderBookingsAndAn
     // ---- The calculation: a main part, a part, a line of a building part,
     // its measurement and a system ----
     TProjectDeelRegel* regel = nullptr;
-    // The first opening: no remembered columns.
-    painter.Then(Ja("Herstellen kolommen"));
+    // The first opening: no remembered columns, and no question about them.
     painter.Then(Ja("Indeling van het project maken"));
     painter.Then(NieuweRegel(regel, [&regel](TcalcForm& calc) {
       calc.Actie("Meetstaat")->trigger();
@@ -172,6 +173,9 @@ TEST_F(PalentorEndToEnd, FromTheDemoCatalogueToAQuotationAWorkOrderBookingsAndAn
       SCOPED_TRACE(text);
       for (const std::string& part :
            {"Betreft: offerte " + project->GetCode() + ", " + project->GetOmschrijving(),
+            // The place typed in capitals, as the settings of a new installation want.
+            std::string("Schildersbedrijf De Kwast\nVerfstraat 1\n3511 AB UTRECHT\n"
+                        "Telefoon 030-1234567"),
             std::string("Verfhuis Jansen"), regel->GetBouwdeel()->GetName(),
             std::string("Totalen hele project"), std::string("Loonkosten"),
             std::string("Materiaalkosten"), std::string("BTW (21 %)"), std::string("Totaal"),
@@ -224,10 +228,10 @@ TEST_F(PalentorEndToEnd, FromTheDemoCatalogueToAQuotationAWorkOrderBookingsAndAn
       const std::string text = ReadPdf(werkbonPdf);
       SCOPED_TRACE(text);
       for (const std::string& part :
-           {project->GetOmschrijving(), std::string("Verfhuis Jansen"),
-            std::string("Gewerkte uren"), std::string("NAAM"), std::string("Gebruikte artikelen"),
-            std::string("AANTAL"), std::string("EENHEID"), std::string("ARTIKEL"), crew[0],
-            crew[1]})
+           {project->GetOmschrijving(), std::string("Schildersbedrijf De Kwast"),
+            std::string("Verfhuis Jansen"), std::string("Gewerkte uren"), std::string("NAAM"),
+            std::string("Gebruikte artikelen"), std::string("AANTAL"), std::string("EENHEID"),
+            std::string("ARTIKEL"), crew[0], crew[1]})
         EXPECT_NE(text.find(part), std::string::npos) << part;
     }
 
@@ -348,7 +352,9 @@ TEST_F(PalentorEndToEnd, FromTheDemoCatalogueToAQuotationAWorkOrderBookingsAndAn
            {"Factuur " + factuur->GetCode(),
             "Project: " + project->GetCode() + ", " + project->GetOmschrijving(),
             std::string("Verfhuis Jansen"), std::string("Bedrag excl. BTW"),
-            std::string("BTW (21 %)"), std::string("Totaal"), MoneyToStr(factuur->GetBedrag(0, 1)),
+            std::string("Telefoon 030-1234567\nBTW-nummer NL123456782B01\nKvK-nummer 30123456"),
+            std::string("op rekening NL91ABNA0417164300"), std::string("BTW (21 %)"),
+            std::string("Totaal"), MoneyToStr(factuur->GetBedrag(0, 1)),
             factuur->GetBtwBedragTekst(0), MoneyToStr(calc->GetTotaalInclBtw(1))})
         EXPECT_NE(text.find(part), std::string::npos) << part;
     }
@@ -387,9 +393,9 @@ TEST_F(PalentorEndToEnd, FromTheDemoCatalogueToAQuotationAWorkOrderBookingsAndAn
 
 // ---- The update check as the program runs it ----
 
-// The user of the update tests: gives an e-mail address when asked,
-// confirms the first use, and in the update dialog waits for the download
-// and chooses "Installeren". Any other window is a failure.
+// The user of the update tests: gives an e-mail address when asked, leaves
+// the company's details for later, confirms the first use, and in the update dialog waits for the
+// download and chooses "Installeren". Any other window is a failure.
 class TUpdateUser : public TModalRunner {
  public:
   TUpdateUser() { previous_ = SetModalRunner(this); }
@@ -403,6 +409,8 @@ class TUpdateUser : public TModalRunner {
     if (auto* email = dynamic_cast<TaskEmailForm*>(&form)) {
       email->EmailEdit()->setText("schilder@example.org");
       email->OkButton()->click();
+    } else if (auto* bedrijf = dynamic_cast<TLicentieHouderForm*>(&form)) {
+      bedrijf->CancelButton()->click();
     } else if (auto* firstUse = dynamic_cast<TFirstUseForm*>(&form)) {
       firstUse->OkButton()->click();
     } else if (auto* update = dynamic_cast<TcheckUpdateForm*>(&form)) {

@@ -31,6 +31,7 @@
 #include "UI/project/projectInfoFormU.h"
 #include "UI/projectGrids/mainGridsU.h"
 #include "UI/relaties/klantenFormU.h"
+#include "UI/settings/licentieHouderFormU.h"
 #include "UI/splashFormU.h"
 #include "UI/uiTestSupport.h"
 #include "UI/wizard/ChoseWerkMateriaalKindFormU.h"
@@ -60,6 +61,8 @@ class TPainter : public TScriptedRunner {
       splash->show();
       splash->RunStartup();
       QApplication::processEvents();
+      if (auto* firma = splash->findChild<QLabel*>(QStringLiteral("lblFirma")))
+        splashFirma = firma->text().toStdString();
       // The start-up's last message ends the form's run.
       EXPECT_FALSE(splash->isVisible());
       if (splash->isVisible()) splash->done(splash->result());
@@ -106,6 +109,7 @@ class TPainter : public TScriptedRunner {
   }
   std::vector<std::string> met;
   int articlesAsked = 0;
+  std::string splashFirma;  // the company the start-up form showed
 };
 
 // Waits for the condition while the events run; false when it did not come
@@ -158,6 +162,28 @@ using TStep = TScriptedRunner::TStep;
 inline void Events() {
   for (int i = 0; i < 5; ++i)
     QApplication::processEvents();
+}
+
+// Keys as the user types them, each to the control that has the focus.
+inline void Typ(const QString& text) {
+  for (QChar c : text)
+    QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+  Events();
+}
+
+inline void Toets(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QTest::keyClick(QApplication::focusWidget(), key, mods);
+  Events();
+}
+
+// A click in the grid's cell where a pointer lands: on the editor when it
+// lies over the cell, else on the grid's viewport.
+inline void KlikCel(TSortGrid* grid, int col, int row) {
+  const QPoint op = grid->CellRect(col, row).center();
+  QWidget* doel = grid->viewport()->childAt(op);
+  if (doel == nullptr || !doel->isVisible()) doel = grid->viewport();
+  QTest::mouseClick(doel, Qt::LeftButton, {}, doel->mapFrom(grid->viewport(), op));
+  Events();
 }
 
 // A question of the program answered "Ja" (or its one button), its caption
@@ -227,13 +253,41 @@ inline std::string ReadPdf(const std::string& pdf) {
   return PopplerTool("pdftotext", {QString::fromStdString(pdf), "-"});
 }
 
+// The company's details a painter types at the first start, by their key in
+// userData.ini.
+inline const std::vector<std::pair<std::string, std::string>>& BedrijfsgegevensProef() {
+  static const std::vector<std::pair<std::string, std::string>> gegevens = {
+      {"naam", "Schildersbedrijf De Kwast"},
+      {"straat", "Verfstraat 1"},
+      {"postcode", "3511 AB"},
+      {"plaats", "Utrecht"},
+      {"telefoon", "030-1234567"},
+      {"btwnummer", "NL123456782B01"},
+      {"kvkNummer", "30123456"},
+      {"rekeningnummer", "NL91ABNA0417164300"}};
+  return gegevens;
+}
+
 // The first start of a new installation: the painter's e-mail address
-// asked, the first-use dialog confirmed.
-inline void FirstStart(TPainter& painter) {
+// asked, the company's details typed in the dialog offered next (or left
+// for later), the first-use dialog confirmed.
+inline void FirstStart(TPainter& painter, bool bedrijfsgegevens = true) {
   painter.Then([](QDialog& d) {
     auto& email = As<TaskEmailForm>(d);
     email.EmailEdit()->setText("schilder@example.org");
     QTest::mouseClick(email.OkButton(), Qt::LeftButton);
+  });
+  painter.Then([bedrijfsgegevens](QDialog& d) {
+    auto& bedrijf = As<TLicentieHouderForm>(d);
+    if (!bedrijfsgegevens) {
+      QTest::mouseClick(bedrijf.CancelButton(), Qt::LeftButton);
+      return;
+    }
+    for (const auto& [key, tekst] : BedrijfsgegevensProef()) {
+      QTest::mouseClick(bedrijf.Veld(key), Qt::LeftButton);
+      QTest::keyClicks(bedrijf.Veld(key), QString::fromStdString(tekst));
+    }
+    QTest::mouseClick(bedrijf.OkButton(), Qt::LeftButton);
   });
   painter.Then(
       [](QDialog& d) { QTest::mouseClick(As<TFirstUseForm>(d).OkButton(), Qt::LeftButton); });

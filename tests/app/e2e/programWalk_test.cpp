@@ -2,7 +2,9 @@
 // wrong, each driven through the real windows. An error of the data layer in
 // an action is shown with its code and the program goes on with the input
 // kept; a measurement mended from the project check's error list is stored
-// once; a printed invoice number is never given again; the notice on
+// once and shows in the calculation's totals at once; an invoice an older
+// letter printed is known to the invoice windows and asked about before a
+// new one, and the older partial invoice bills the share asked; the notice on
 // rounding minutes shows its text and stays away once ticked off, also after
 // the program's own close-down and a new start.
 #include <gtest/gtest.h>
@@ -11,20 +13,25 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QtTest/QTest>
 #include <cstdio>
 #include <string>
 
 #include "DataAccess/kluisData.h"
+#include "UI/baseForms/warnFormU.h"
 #include "UI/calc/calcFormU.h"
 #include "UI/factuur/KiesFactuurSoortFormU.h"
 #include "UI/factuur/StartFactuurNumberingU.h"
 #include "UI/factuur/deelFacturenFormU.h"
 #include "UI/kies/kiesSysteemBewerkingU.h"
 #include "UI/management/projectPartErrorFormU.h"
+#include "UI/printpreview/vraagDeelFactuurFormU.h"
 #include "UI/regel/bewerkingenFormU.h"
 #include "UI/regel/meetstaatFormU.h"
 #include "classes/bouwdeelU.h"
+#include "classes/btwU.h"
 #include "classes/calcU.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
@@ -41,27 +48,12 @@ class ProgramWalk : public TProgramTest {
   void MeasurementMendedFromTheErrorList(bool inDeCalculatie);
 };
 
-// Keys as the user types them, each to the control that has the focus.
-void Typ(const QString& text) {
-  for (QChar c : text)
-    QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-}
-
-void Toets(Qt::Key key) {
-  QTest::keyClick(QApplication::focusWidget(), key);
-}
-
-// A click in the grid's cell.
-void KlikCel(TSortGrid* grid, int col, int row) {
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(col, row).center());
-  Events();
-}
-
 // The measurement typed as the user does: 400 by 260 in the columns'
-// centimetres, with Return in the last cell (which adds an empty row) when
-// asked, and "Sluit".
-TStep Meet400Bij260(bool legeRij) {
-  return [legeRij](QDialog& d) {
+// centimetres; Return in the last cell adds a row, where, when asked, a
+// side light 100 wide is typed without its height; then "Sluit", which
+// takes the row Return added away when nothing was typed in it.
+TStep Meet400Bij260(bool zijlicht) {
+  return [zijlicht](QDialog& d) {
     auto& meetstaat = As<TOfferteRegelForm>(d);
     TSortGrid* grid = meetstaat.Grid();
     Events();
@@ -70,29 +62,27 @@ TStep Meet400Bij260(bool legeRij) {
       KlikCel(grid, col, 1);
       Typ(QString::fromLatin1(waarde));
       Toets(Qt::Key_Return);
-      Events();
     }
-    if (legeRij) {
-      int last = grid->ColCount() - 1;
-      for (bool editable = false; last > 0; --last) {
-        grid->OnIsEditable(grid, last, 1, editable);
-        if (editable) break;
-      }
-      KlikCel(grid, last, 1);
-      Toets(Qt::Key_Return);
-      Events();
-      EXPECT_EQ(meetstaat.Regel()->ConcrBouwdeelCount(), 2) << "Return added no empty row";
+    EXPECT_EQ(meetstaat.Regel()->ConcrBouwdeelCount(), 2) << "Return added no row";
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(meetstaat.lblTotAantal->text().toStdString(), "1");  // the new row counts not
+    if (zijlicht) {
+      Typ("Zijlicht");
+      Toets(Qt::Key_Tab);
+      Toets(Qt::Key_Tab);
+      Typ("100");
+      Toets(Qt::Key_Tab);
     }
     meetstaat.Actie("Sluit")->trigger();
+    EXPECT_EQ(meetstaat.Regel()->ConcrBouwdeelCount(), zijlicht ? 2 : 1);
   };
 }
 
 // The calculation's first opening made into a priced line: a building part
-// measured 400 by 260 (and, when asked, the empty row Return adds), the
+// measured 400 by 260 (and, when asked, a side light without height), the
 // rounding notice read, the first system offered put on it.
-void RegelMetSysteem(TPainter& painter, TProjectDeelRegel*& regel, bool legeRij,
+void RegelMetSysteem(TPainter& painter, TProjectDeelRegel*& regel, bool zijlicht,
                      std::function<void(TcalcForm&)> verder = {}) {
-  painter.Then(Ja("Herstellen kolommen"));
   painter.Then(Ja("Indeling van het project maken"));
   painter.Then(NieuweRegel(regel, [&regel, verder](TcalcForm& calc) {
     calc.Actie("Meetstaat")->trigger();
@@ -103,7 +93,7 @@ void RegelMetSysteem(TPainter& painter, TProjectDeelRegel*& regel, bool legeRij,
     Events();
     if (verder) verder(calc);
   }));
-  painter.Then(Meet400Bij260(legeRij));
+  painter.Then(Meet400Bij260(zijlicht));
   painter.Then(Read("Afronden van minuten"));
   painter.Then([](QDialog& d) {
     auto& bewerkingen = As<TBewerkingenSystemenForm>(d);
@@ -201,18 +191,27 @@ QAction* MenuItem(QWidget& window, const QString& menuTitle, const QString& item
   return nullptr;
 }
 
-// The project check's error list, met when the quotation is printed: a
-// double click on its first error opens the measurement, where the empty row
-// is deleted; both windows closed.
+// The project check's error list, met when the quotation is printed: its
+// line on the side light names the building part, the project part and the
+// row; a double click on it opens the measurement at the missing height,
+// where 80 is typed; both windows closed.
 void MendFromTheErrorList(TPainter& painter, std::vector<std::string>& fouten) {
   painter.Then([&fouten](QDialog& d) {
     auto& lijst = As<TprojectPartErrorForm>(d);
     Events();
-    ASSERT_GT(lijst.Lijst()->count(), 0);
-    for (int i = 0; i < lijst.Lijst()->count(); ++i)
-      fouten.push_back(lijst.Lijst()->item(i)->text().toStdString());
     QListWidget* l = lijst.Lijst();
-    const QPoint op = l->visualItemRect(l->item(0)).center();
+    int hoogte = -1;
+    for (int i = 0; i < l->count(); ++i) {
+      fouten.push_back(l->item(i)->text().toStdString());
+      if (fouten.back().find("'Zijlicht'") != std::string::npos) hoogte = i;
+    }
+    ASSERT_GE(hoogte, 0);
+    EXPECT_NE(fouten[hoogte].find("Bij het bouwdeel '"), std::string::npos) << fouten[hoogte];
+    EXPECT_NE(fouten[hoogte].find(" van projectdeel "), std::string::npos) << fouten[hoogte];
+    EXPECT_NE(fouten[hoogte].find("bij de afmeting 'hoogte' een vreemde waarde : 0,00"),
+              std::string::npos)
+        << fouten[hoogte];
+    const QPoint op = l->visualItemRect(l->item(hoogte)).center();
     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, op);
     QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, op);
     Events();
@@ -223,18 +222,18 @@ void MendFromTheErrorList(TPainter& painter, std::vector<std::string>& fouten) {
     Events();
     TSortGrid* grid = meetstaat.Grid();
     ASSERT_EQ(grid->RowCount(), 3);
-    KlikCel(grid, 0, 2);
-    meetstaat.Actie("VerwijderConcrBouwdeel")->trigger();
-    Events();
-    EXPECT_EQ(meetstaat.Regel()->ConcrBouwdeelCount(), 1);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->Cells(0, grid->Row()), "Zijlicht");
+    Typ("80");
+    Toets(Qt::Key_Return);
     meetstaat.Actie("Sluit")->trigger();
   });
 }
 
 // The quotation printed from the calculation's own menu while it is open, or
 // from the main window's print menu once it is closed; either way the mend
-// from the error list leaves one row of 400 by 260, in the calculation, in
-// the letter and on disk.
+// from the error list leaves the rows of 400 by 260 and 100 by 80, each
+// once, in the calculation, in the letter and on disk.
 void ProgramWalk::MeasurementMendedFromTheErrorList(bool inDeCalculatie) {
   FirstStart(painter);
   std::string code;
@@ -245,7 +244,7 @@ void ProgramWalk::MeasurementMendedFromTheErrorList(bool inDeCalculatie) {
     TProjectDeelRegel* regel = nullptr;
     std::vector<std::string> fouten;
     const std::string eerste = home / "offerte-met-fout.pdf";
-    // Measured with the empty row Return adds.
+    // Measured with a side light whose height is missing.
     RegelMetSysteem(painter, regel, true, [&](TcalcForm& calc) {
       ASSERT_EQ(regel->ConcrBouwdeelCount(), 2);
       if (!inDeCalculatie) return;
@@ -271,13 +270,13 @@ void ProgramWalk::MeasurementMendedFromTheErrorList(bool inDeCalculatie) {
       ASSERT_TRUE(painter.Done()) << (fouten.empty() ? "" : fouten.front());
     }
     EXPECT_FALSE(fouten.empty());
-    EXPECT_EQ(ReadPdf(eerste).find("20,80"), std::string::npos);
+    EXPECT_EQ(ReadPdf(eerste).find("22,40"), std::string::npos);
     // The calculation as the main window holds it.
     regel = dynamic_cast<TProjectDeelRegel*>(
         project->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(0)->GetRegelElt(0));
     ASSERT_NE(regel, nullptr);
-    EXPECT_EQ(regel->ConcrBouwdeelCount(), 1);
-    EXPECT_EQ(Oppervlakte(*regel), 104000);
+    EXPECT_EQ(regel->ConcrBouwdeelCount(), 2);
+    EXPECT_EQ(Oppervlakte(*regel), 112000);
     // The quotation now.
     const std::string pdf = home / "offerte.pdf";
     painter.Then(AnswerShowVat(true));
@@ -286,12 +285,12 @@ void ProgramWalk::MeasurementMendedFromTheErrorList(bool inDeCalculatie) {
     Print(main, {"Calculatie", "Offertes", "Offerte"});
     ASSERT_TRUE(painter.Done());
     const std::string offerte = ReadPdf(pdf);
-    EXPECT_EQ(offerte.find("20,80"), std::string::npos) << offerte;
+    EXPECT_EQ(offerte.find("22,40"), std::string::npos) << offerte;
     EXPECT_NE(offerte.find(MoneyToStr(project->GetCalc()->GetTotaalInclBtw(1))), std::string::npos)
         << offerte;
     Trigger(main, "Afsluiten");
   });
-  // What is stored: one row of 400 by 260.
+  // What is stored: the rows of 400 by 260 and 100 by 80.
   RunProgram([&](TMainForm& main) {
     TProject* project = ZylSession().FindProjectByCode(code);
     ASSERT_NE(project, nullptr);
@@ -301,8 +300,8 @@ void ProgramWalk::MeasurementMendedFromTheErrorList(bool inDeCalculatie) {
     auto* regel = dynamic_cast<TProjectDeelRegel*>(
         calc->GetHoofdProjectdeel(0)->GetProjectdeel(0)->GetRegelElt(0));
     ASSERT_NE(regel, nullptr);
-    EXPECT_EQ(regel->ConcrBouwdeelCount(), 1);
-    EXPECT_EQ(Oppervlakte(*regel), 104000);
+    EXPECT_EQ(regel->ConcrBouwdeelCount(), 2);
+    EXPECT_EQ(Oppervlakte(*regel), 112000);
     Trigger(main, "Afsluiten");
   });
 }
@@ -313,6 +312,45 @@ TEST_F(ProgramWalk, AMeasurementMendedFromTheErrorListIsStoredOnce) {
 
 TEST_F(ProgramWalk, AMeasurementMendedFromTheErrorListAtTheMainWindowIsStoredOnce) {
   MeasurementMendedFromTheErrorList(false);
+}
+
+// "Controleer calculatie" in the calculation: the mend from its error list
+// (the side light's missing height typed in the measurement, "Sluit")
+// changes the totals,
+// and the panel shows them at once, its VAT by the rule the quotation
+// prints.
+TEST_F(ProgramWalk, TheCalculationsTotalsFollowAMeasurementMendedFromItsCheck) {
+  FirstStart(painter);
+  RunProgram([&](TMainForm& main) {
+    ASSERT_NE(NewProject(main, painter, "Verfhuis Jansen", "Zijgevel"), nullptr);
+    TProjectDeelRegel* regel = nullptr;
+    std::vector<std::string> fouten;
+    std::string voor;
+    RegelMetSysteem(painter, regel, true, [&](TcalcForm& calc) {
+      voor = calc.TotExclBtwLabel()->text().toStdString();
+      QAction* controleer = calc.Actie("actCheck");
+      ASSERT_NE(controleer, nullptr);
+      EXPECT_EQ(controleer->text(), "Controleer calculatie");
+      controleer->trigger();
+      Events();
+      TBaseCalc* model = calc.Calc();
+      ASSERT_EQ(Oppervlakte(*regel), 112000);  // 10,40 and 0,80 m2
+      const TMoney excl = model->GetTotaalExclBtw(1);
+      EXPECT_NE(voor, MoneyToStr(excl)) << "the mend changed no total";
+      EXPECT_EQ(calc.TotExclBtwLabel()->text().toStdString(), MoneyToStr(excl));
+      EXPECT_EQ(calc.BtwLabel()->text().toStdString(),
+                MoneyToStr(BtwBedrag(excl, model->GetBtwPerc())));
+      EXPECT_EQ(calc.TotInclBtwLabel()->text().toStdString(),
+                MoneyToStr(InclBtw(excl, model->GetBtwPerc())));
+    });
+    // The error list's line on the side light opens the measurement, where
+    // its missing height is typed and the window closed with "Sluit".
+    MendFromTheErrorList(painter, fouten);
+    Trigger(main, "OpenOfferteAct");
+    ASSERT_TRUE(painter.Done()) << (fouten.empty() ? "" : fouten.front());
+    EXPECT_FALSE(fouten.empty());
+    Trigger(main, "Afsluiten");
+  });
 }
 
 TEST_F(ProgramWalk, TheRoundingNoticeShowsItsTextAndStaysAwayOnceTickedOff) {
@@ -336,7 +374,6 @@ TEST_F(ProgramWalk, TheRoundingNoticeShowsItsTextAndStaysAwayOnceTickedOff) {
   RunProgram([&](TMainForm& main) {
     NewProject(main, painter, "Verfhuis Jansen", "Achtergevel");
     TProjectDeelRegel* regel = nullptr;
-    painter.Then(Ja("Herstellen kolommen"));
     painter.Then(Ja("Indeling van het project maken"));
     painter.Then(NieuweRegel(regel, [&](TcalcForm& calc) {
       calc.Actie("Meetstaat")->trigger();
@@ -379,64 +416,185 @@ TEST_F(ProgramWalk, TheRoundingNoticeShowsItsTextAndStaysAwayOnceTickedOff) {
   });
 }
 
-TEST_F(ProgramWalk, APrintedInvoiceNumberIsNeverGivenAgain) {
+// A project in execution with its quotation: the line of 400 by 260 with
+// the first system.
+TProject* ProjectInUitvoering(TMainForm& main, TPainter& painter, const std::string& naam) {
+  TProject* project = NewProject(main, painter, "Verfhuis Jansen", naam);
+  if (project == nullptr) return nullptr;
+  TProjectDeelRegel* regel = nullptr;
+  RegelMetSysteem(painter, regel, false);
+  Trigger(main, "OpenOfferteAct");
+  EXPECT_TRUE(painter.Done());
+  SelectRow(main, project);
+  Trigger(main, "NaarOrders");
+  EXPECT_EQ(project->GetProjectState(), 1);
+  SelectRow(main, project);
+  return project;
+}
+
+// "Maak factuur" with the kind chosen in its chooser.
+TStep KiesFactuurSoort(QRadioButton* (TKiesFactuurSoortForm::*knop)() const) {
+  return [knop](QDialog& d) {
+    auto& soort = As<TKiesFactuurSoortForm>(d);
+    // On its round button: the row is wider than its caption.
+    QRadioButton* rb = (soort.*knop)();
+    QTest::mouseClick(rb, Qt::LeftButton, {}, QPoint(8, rb->height() / 2));
+    EXPECT_TRUE(rb->isChecked());
+    QTest::mouseClick(soort.OkButton(), Qt::LeftButton);
+  };
+}
+
+// The invoice window's "Nieuw" button.
+QPushButton* NieuwKnop(TdeelFacturenForm& form) {
+  auto* knop = form.findChild<QPushButton*>(QStringLiteral("btnNewFactuur"));
+  EXPECT_NE(knop, nullptr);
+  return knop;
+}
+
+// The question before a new invoice of a project with a printed one: its
+// text kept, answered with the button.
+TStep NieuweFactuurVraag(std::string& tekst, bool ja) {
+  return [&tekst, ja](QDialog& d) {
+    auto& vraag = As<TwarnForm>(d);
+    EXPECT_EQ(vraag.windowTitle().toStdString(), "Nieuwe factuur");
+    tekst = vraag.Viewer()->toPlainText().toStdString();
+    QTest::mouseClick(ja ? vraag.JaButton() : vraag.NeeButton(), Qt::LeftButton);
+  };
+}
+
+// The invoice on the quotation printed by the older letter is known to the
+// project: the invoice window shows its number and amount and nothing left
+// to invoice, and a new invoice is asked first; "Nee" makes none, "Ja"
+// meets the refusal of a project invoiced in full.
+TEST_F(ProgramWalk, AnInvoicePrintedOnTheQuotationIsShownAndAskedAboutBeforeANewOne) {
   FirstStart(painter);
   RunProgram([&](TMainForm& main) {
-    TProject* project = NewProject(main, painter, "Verfhuis Jansen", "Schuur");
+    TProject* project = ProjectInUitvoering(main, painter, "Garage");
     ASSERT_NE(project, nullptr);
-    TProjectDeelRegel* regel = nullptr;
-    RegelMetSysteem(painter, regel, false);
-    Trigger(main, "OpenOfferteAct");
-    ASSERT_TRUE(painter.Done());
-    SelectRow(main, project);
-    Trigger(main, "NaarOrders");
-    ASSERT_EQ(project->GetProjectState(), 1);
-    SelectRow(main, project);
-
-    // "Maak factuur" on the quotation: the older invoice with its number.
+    const TMoney excl = RoundMoneyToCents(project->GetCalc()->GetTotaalExclBtw(1));
+    const TMoney incl = project->GetCalc()->GetTotaalInclBtw(1);
     const std::string pdf = home / "factuur-offerte.pdf";
-    auto opOfferte = [](QDialog& d) {
-      auto& soort = As<TKiesFactuurSoortForm>(d);
-      soort.rbOfferte()->click();
-      soort.OkButton()->click();
-    };
-    painter.Then(opOfferte);
+    painter.Then(KiesFactuurSoort(&TKiesFactuurSoortForm::rbOfferte));
     painter.Then(ExportPreviewAndClose(pdf));
     Trigger(main, "MaakFactuur");
     ASSERT_TRUE(painter.Done());
-    EXPECT_NE(ReadPdf(pdf).find("Factuurnummer: 1"), std::string::npos);
+    const std::string factuur = ReadPdf(pdf);
+    EXPECT_NE(factuur.find("Factuurnummer: 1"), std::string::npos) << factuur;
+    EXPECT_NE(factuur.find(MoneyToStr(incl)), std::string::npos) << factuur;
 
-    // A new invoice in the project's invoices continues after it.
-    int voorgesteld = -1;
+    std::string vraag;
+    std::vector<std::string> rij;
+    std::string nogTeVersturen, aantal;
     painter.Then(Read("Facturen nummeren"));
     painter.Then([&](QDialog& d) {
       auto& invoices = As<TdeelFacturenForm>(d);
       Events();
-      invoices.actNewFactuur->trigger();
+      TSortGrid* grid = invoices.Grid();
+      for (int c = 0; c < grid->ColCount(); ++c)
+        rij.push_back(grid->Cells(c, 1));
+      nogTeVersturen = invoices.lblNogTeFact->text().toStdString();
+      aantal = invoices.lblFactuurCnt->text().toStdString();
+      QTest::mouseClick(NieuwKnop(invoices), Qt::LeftButton);
+      Events();
+      EXPECT_EQ(invoices.Handler()->AantalFacturen(0), 0);
+      QTest::mouseClick(NieuwKnop(invoices), Qt::LeftButton);
+      Events();
+      EXPECT_EQ(invoices.Handler()->AantalFacturen(0), 0);
+      invoices.Sluiten();
+    });
+    painter.Then(NieuweFactuurVraag(vraag, false));
+    std::string ja, weigering;
+    painter.Then(NieuweFactuurVraag(ja, true));
+    painter.Then(LeesMelding(weigering));
+    Trigger(main, "actFacturen");
+    ASSERT_TRUE(painter.Done());
+    ASSERT_GE(rij.size(), 6u);
+    EXPECT_EQ(rij[0], "1");
+    EXPECT_NE(std::find(rij.begin(), rij.end(), MoneyToStr(excl)), rij.end());
+    EXPECT_NE(std::find(rij.begin(), rij.end(), MoneyToStr(incl)), rij.end());
+    EXPECT_EQ(nogTeVersturen, MoneyToStr(0));
+    EXPECT_EQ(aantal, "1");
+    EXPECT_EQ(vraag, "Voor dit project is al factuur 1 van " + MoneyToStr(incl) +
+                         " afgedrukt.\nToch een nieuwe factuur maken?");
+    EXPECT_EQ(weigering.find("Het hele factuurbedrag is al verzonden"), 0u) << weigering;
+    EXPECT_EQ(project->GetFactuurHandler()->AantalFacturen(0), 0);
+    Trigger(main, "Afsluiten");
+  });
+}
+
+// "Deelfactuur" opens the older partial invoice for the percentage asked.
+// The installation numbers its invoices per year: the project's first
+// invoice then gets the plain first-number question and starts where the
+// user says, whatever the older letter printed, and bills the rest; the
+// older letter once more continues its own running number.
+TEST_F(ProgramWalk, TheOlderPartialInvoiceAsksItsShareAndTheNextInvoiceBillsTheRest) {
+  FirstStart(painter);
+  RunProgram([&](TMainForm& main) {
+    TProject* project = ProjectInUitvoering(main, painter, "Schuur");
+    ASSERT_NE(project, nullptr);
+    const TMoney excl = RoundMoneyToCents(project->GetCalc()->GetTotaalExclBtw(1));
+
+    const std::string pdf = home / "deelfactuur.pdf";
+    std::string voorgesteld;
+    painter.Then(KiesFactuurSoort(&TKiesFactuurSoortForm::rbDeelfactuur));
+    painter.Then([&](QDialog& d) {
+      auto& vraag = As<TvraagDeelFactuurForm>(d);
+      voorgesteld = vraag.PercentageEdit()->text().toStdString();
+      QTest::keyClick(vraag.PercentageEdit(), Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(vraag.PercentageEdit(), "40");
+      QTest::keyClick(vraag.PercentageEdit(), Qt::Key_Return);
+    });
+    painter.Then(ExportPreviewAndClose(pdf));
+    Trigger(main, "MaakFactuur");
+    ASSERT_TRUE(painter.Done()) << ::testing::PrintToString(painter.met);
+    EXPECT_EQ(voorgesteld, "100");
+    const std::string deel = ReadPdf(pdf);
+    EXPECT_NE(deel.find("Factuurnummer: 1"), std::string::npos) << deel;
+    EXPECT_NE(deel.find("Deelfactuur: 40 % van de offerte"), std::string::npos) << deel;
+    const TMoney veertig = MulDivToCents(project->GetCalc()->GetTotaalExclBtw(1), 40, 100);
+    EXPECT_NE(deel.find(MoneyToStr(veertig)), std::string::npos) << deel;
+
+    // A new invoice in the project's invoices: asked first, then numbered
+    // after it, for the rest.
+    ASSERT_EQ(ZylSession().GetFactuurNummeringPerJaar(), 1);
+    int nummer = -1;
+    bool oudeStijl = true;
+    std::string vraag;
+    painter.Then(Read("Facturen nummeren"));
+    painter.Then([&](QDialog& d) {
+      auto& invoices = As<TdeelFacturenForm>(d);
+      Events();
+      QTest::mouseClick(NieuwKnop(invoices), Qt::LeftButton);
       Events();
       invoices.Sluiten();
     });
+    painter.Then(NieuweFactuurVraag(vraag, true));
     painter.Then([&](QDialog& d) {
       auto& start = As<TStartFactuurNumbering>(d);
-      voorgesteld = start.edFctNumber()->text().toInt();
-      start.OkButton()->click();
+      oudeStijl = dynamic_cast<TStartFactuurNumberingWithOldStyleForm*>(&d) != nullptr;
+      nummer = start.edFctNumber()->text().toInt();
+      QTest::mouseClick(start.OkButton(), Qt::LeftButton);
     });
     painter.Then(Ja("Fout bij facturen"));
     Trigger(main, "actFacturen");
     ASSERT_TRUE(painter.Done());
-    EXPECT_EQ(voorgesteld, 2);
+    EXPECT_FALSE(oudeStijl);
+    EXPECT_EQ(nummer, 1);
+    EXPECT_EQ(vraag.find("Voor dit project is al factuur 1 van "), 0u) << vraag;
     TFactuurHandler* facturen = project->GetFactuurHandler();
     ASSERT_EQ(facturen->AantalFacturen(0), 1);
-    EXPECT_EQ(facturen->GetFactuur(0)->GetCodeInt(), 2);
+    EXPECT_EQ(facturen->GetFactuur(0)->GetCodeInt(), 1);
+    EXPECT_EQ(facturen->GetFactuur(0)->GetBedrag(1, 1), excl - veertig);
 
-    // The older invoice once more: after both.
+    // The older letter once more: asked, then its next number.
     SelectRow(main, project);
     const std::string tweede = home / "factuur-offerte-2.pdf";
-    painter.Then(opOfferte);
+    painter.Then(KiesFactuurSoort(&TKiesFactuurSoortForm::rbOfferte));
+    painter.Then(NieuweFactuurVraag(vraag, true));
     painter.Then(ExportPreviewAndClose(tweede));
     Trigger(main, "MaakFactuur");
     ASSERT_TRUE(painter.Done());
-    EXPECT_NE(ReadPdf(tweede).find("Factuurnummer: 3"), std::string::npos);
+    EXPECT_NE(ReadPdf(tweede).find("Factuurnummer: 2"), std::string::npos);
     Trigger(main, "Afsluiten");
   });
 }

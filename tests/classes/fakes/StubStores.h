@@ -314,8 +314,11 @@ class TStubInvoiceStore : public TInvoiceStore {
                          std::unique_ptr<TFactuur>& /*found*/) override {
     NotFaked("FindFactuurInJaar");
   }
-  int ReserveerFactuurNummer(const TFactuurHandler& /*houder*/, const std::string& /*prefix*/,
-                             int /*jaar*/, int /*gewenst*/) override {
+  int HoogsteFactuurNummer(const std::string& /*prefix*/, int /*jaar*/) override {
+    NotFaked("HoogsteFactuurNummer");
+  }
+  bool ReserveerFactuurNummer(const TFactuurHandler& /*houder*/, const std::string& /*prefix*/,
+                              int /*jaar*/, int /*nummer*/) override {
     NotFaked("ReserveerFactuurNummer");
   }
 };

@@ -168,7 +168,7 @@ TEST_F(SdCellenTest, HoursEditorEditsAndRefusals) {
       {"minutes past 59", 3, skuMinuten, "75", false, nullptr, "5"},
       {"operation text", 3, skuBewerking, "Lakken", true, "", "Lakken"},
       {"line quantity", 3, skuAantal, "4", true, "", "4"},
-      {"decimal quantity", 3, skuAantal, "1,5", false, "1,5 is niet een geheel getal", "4"},
+      {"decimal quantity", 3, skuAantal, "1,5", false, "Geheel getal verwacht", "4"},
       {"negative line quantity", 3, skuAantal, "-2", false, "aantal moet positief zijn ", "4"},
       {"part quantity", 2, skuAantal, "3", true, "", "3"},
       {"negative part quantity", 2, skuAantal, "-1", false, nullptr, "3"},

@@ -1,0 +1,174 @@
+#include "DataAccess/projectSlotU.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstring>
+
+#include "classes/projectU.h"
+#include "platform/osInfo.h"
+#include "platform/sharedLockFile.h"
+
+namespace {
+
+constexpr uint64_t kStempelOffset = 0;
+constexpr uint64_t kPidOffset = 8;
+constexpr uint64_t kHouderOffset = 12;
+constexpr size_t kHouderLengte = 64;
+constexpr uint64_t kBewerkSlot = uint64_t{1} << 32;
+constexpr uint64_t kStempelSlot = kBewerkSlot + 1;
+
+constexpr const char* kSlotenMap = "projectsloten";
+
+uint64_t LeesU64(const uint8_t* b) {
+  uint64_t v = 0;
+  for (int i = 7; i >= 0; --i)
+    v = (v << 8) | b[i];
+  return v;
+}
+
+void SchrijfU64(uint8_t* b, uint64_t v) {
+  for (int i = 0; i < 8; ++i)
+    b[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+void SchrijfU32(uint8_t* b, uint32_t v) {
+  for (int i = 0; i < 4; ++i)
+    b[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+std::string WithSlash(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+}  // namespace
+
+TProjectSloten::TProjectSloten(std::string folder) : folder_(WithSlash(std::move(folder))) {}
+
+TProjectSloten::~TProjectSloten() = default;
+
+std::string TProjectSloten::Bestand(int projectId) const {
+  return folder_ + kSlotenMap + "/" + std::to_string(projectId) + ".lck";
+}
+
+std::unique_ptr<platform::SharedLockFile> TProjectSloten::Open(int projectId, bool create) {
+  if (create) ::mkdir((folder_ + kSlotenMap).c_str(), 0770);
+  auto bestand = std::make_unique<platform::SharedLockFile>(Bestand(projectId), create);
+  if (!bestand->IsOpen()) return nullptr;
+  return bestand;
+}
+
+bool TProjectSloten::Neem(int projectId, std::string& houder) {
+  houder.clear();
+  if (auto it = gehouden_.find(projectId); it != gehouden_.end()) {
+    ++it->second.aantal;
+    return true;
+  }
+  std::unique_ptr<platform::SharedLockFile> bestand = Open(projectId, true);
+  if (bestand == nullptr) return true;
+  if (!bestand->TryLock(kBewerkSlot)) {
+    EldersBewerkt(projectId, houder);
+    return false;
+  }
+  // Who holds it, for the others' message.
+  std::array<uint8_t, 4 + kHouderLengte> wie{};
+  SchrijfU32(wie.data(), static_cast<uint32_t>(::getpid()));
+  const std::string naam = platform::ComputerName();
+  std::memcpy(wie.data() + 4, naam.data(), std::min(naam.size(), kHouderLengte - 1));
+  bestand->WriteAt(wie.data(), wie.size(), kPidOffset);
+  gehouden_[projectId] = {std::move(bestand), 1};
+  return true;
+}
+
+void TProjectSloten::LaatLos(int projectId) {
+  auto it = gehouden_.find(projectId);
+  if (it == gehouden_.end() || --it->second.aantal > 0) return;
+  // Closing the file lets go of its lock.
+  gehouden_.erase(it);
+}
+
+bool TProjectSloten::EldersBewerkt(int projectId, std::string& houder) {
+  houder.clear();
+  if (HoudtZelf(projectId)) return false;
+  std::unique_ptr<platform::SharedLockFile> bestand = Open(projectId, false);
+  if (bestand == nullptr || !bestand->LockedElsewhere(kBewerkSlot)) return false;
+  std::array<char, kHouderLengte> naam{};
+  bestand->ReadAt(naam.data(), naam.size(), kHouderOffset);
+  naam.back() = '\0';
+  houder = naam.data();
+  return true;
+}
+
+uint64_t TProjectSloten::Stempel(int projectId) {
+  std::unique_ptr<platform::SharedLockFile> bestand = Open(projectId, false);
+  if (bestand == nullptr) return 0;
+  uint8_t b[8];
+  bestand->ReadAt(b, sizeof b, kStempelOffset);
+  return LeesU64(b);
+}
+
+void TProjectSloten::Gelezen(int projectId) {
+  if (projectId >= 0) gelezen_[projectId] = Stempel(projectId);
+}
+
+void TProjectSloten::GelezenAlsNieuw(int projectId) {
+  if (gelezen_.count(projectId) == 0) Gelezen(projectId);
+}
+
+void TProjectSloten::Opgeslagen(int projectId) {
+  if (projectId < 0) return;
+  std::unique_ptr<platform::SharedLockFile> bestand = Open(projectId, true);
+  if (bestand == nullptr) return;
+  // Read and written under a lock of its own, so that two saves at once
+  // both move it on.
+  bestand->Lock(kStempelSlot);
+  uint8_t b[8];
+  bestand->ReadAt(b, sizeof b, kStempelOffset);
+  const uint64_t was = LeesU64(b);
+  SchrijfU64(b, was + 1);
+  bestand->WriteAt(b, sizeof b, kStempelOffset);
+  bestand->Unlock(kStempelSlot);
+  const auto it = gelezen_.find(projectId);
+  if (it == gelezen_.end() || it->second == was) gelezen_[projectId] = was + 1;
+}
+
+bool TProjectSloten::Verouderd(int projectId) {
+  const auto it = gelezen_.find(projectId);
+  return it != gelezen_.end() && Stempel(projectId) != it->second;
+}
+
+std::string EldersBewerktMelding(const std::string& houder) {
+  std::string tekst = "Dit project wordt op een andere plek bewerkt";
+  if (!houder.empty()) tekst += " (computer: " + houder + ")";
+  return tekst + ". U kunt het alleen bekijken.";
+}
+
+// ---- TProjectBewerking ----
+
+TProjectBewerking::TProjectBewerking(TProjectSloten* sloten, TProject& project,
+                                     const TBewerkOpties& opties)
+    : sloten_(sloten), projectId_(project.GetID()) {
+  if (sloten_ == nullptr || projectId_ < 0) return;
+  // A window of this process edits the project already: its objects are in
+  // use, and no other workstation stored its calculation meanwhile.
+  const bool inGebruik = sloten_->HoudtZelf(projectId_);
+  if (opties.bewerken) {
+    std::string houder;
+    genomen_ = sloten_->Neem(projectId_, houder);
+    if (!genomen_) houder_ = houder;
+  }
+  // What another workstation stored since this one read it is read again,
+  // for editing as for looking.
+  if (opties.herlees && !inGebruik && !project.NeedsSaving() && sloten_->Verouderd(projectId_))
+    project.CloseProject(false);
+}
+
+TProjectBewerking::~TProjectBewerking() {
+  if (genomen_) sloten_->LaatLos(projectId_);
+}
+
+std::string TProjectBewerking::Melding() const {
+  return houder_ ? EldersBewerktMelding(*houder_) : std::string();
+}

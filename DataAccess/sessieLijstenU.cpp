@@ -1,0 +1,130 @@
+#include "DataAccess/sessieLijstenU.h"
+
+#include <memory>
+#include <set>
+
+#include "DataAccess/catalogusLoaderU.h"
+#include "DataAccess/kluisData.h"
+#include "DataAccess/zylSessionCatalogusU.h"
+#include "classes/klantU.h"
+#include "classes/normBoekU.h"
+#include "classes/personeelU.h"
+
+namespace {
+
+template <class TList>
+bool IetsTeBewaren(TList& list) {
+  for (auto* item : list)
+    if (item->NeedsSaving()) return true;
+  return false;
+}
+
+// The objects of the list take the stored values of their rows (read anew
+// into vers, whose items are given up to the list when it lacks them).
+template <class TList, class TListO>
+void NeemOver(TList& list, TListO& vers) {
+  for (int i = vers.Count() - 1; i >= 0; --i) {
+    auto* rij = vers.Get(i);
+    const int plaats = list.IndexOfId(rij->GetID());
+    if (plaats < 0) {
+      list.Add(vers.Extract(i));
+      continue;
+    }
+    auto* item = list.Get(plaats);
+    item->Assign(rij);
+    item->SetNeedsSaving(false);
+  }
+}
+
+}  // namespace
+
+TSessieLijsten::TSessieLijsten(TKluisData& data, TZylSessionCatalogus& sessie)
+    : data_(data), sessie_(sessie) {}
+
+std::vector<std::string> TSessieLijsten::Tabellen(TSessieLijst lijst) {
+  switch (lijst) {
+    case TSessieLijst::klanten:
+      return {"klant"};
+    case TSessieLijst::personeel:
+      return {"personeel"};
+    case TSessieLijst::artikelen:
+      return {"artikel", "artPrijs"};
+    case TSessieLijst::normen:
+      return {"norm"};
+  }
+  return {};
+}
+
+TSessieLijsten::TTellers TSessieLijsten::Tellers(TSessieLijst lijst) {
+  TTellers tellers;
+  for (const std::string& tabel : Tabellen(lijst))
+    tellers.push_back(data_.WijzigingsTellers(kZyl2, tabel));
+  return tellers;
+}
+
+void TSessieLijsten::Gelezen(TSessieLijst lijst) {
+  gelezen_[lijst] = Tellers(lijst);
+}
+
+bool TSessieLijsten::Gewijzigd(TSessieLijst lijst) {
+  const auto it = gelezen_.find(lijst);
+  return it != gelezen_.end() && it->second != Tellers(lijst);
+}
+
+bool TSessieLijsten::HeeftOnopgeslagen(TSessieLijst lijst) {
+  switch (lijst) {
+    case TSessieLijst::klanten:
+      return IetsTeBewaren(sessie_.Klanten());
+    case TSessieLijst::personeel:
+      return IetsTeBewaren(sessie_.Personeel());
+    case TSessieLijst::artikelen:
+      return IetsTeBewaren(sessie_.Artikelen()) || IetsTeBewaren(sessie_.ArtikelPrijzen());
+    case TSessieLijst::normen:
+      return sessie_.GetNormBoek() == nullptr || sessie_.GetNormBoek()->HeeftOnopgeslagen();
+  }
+  return true;
+}
+
+void TSessieLijsten::LeesOpnieuw(TSessieLijst lijst) {
+  switch (lijst) {
+    case TSessieLijst::klanten: {
+      TKlantListO vers;
+      data_.LoadKlanten(vers);
+      std::set<int> opgeslagen;
+      for (TKlant* k : vers)
+        opgeslagen.insert(k->GetID());
+      NeemOver(sessie_.Klanten(), vers);
+      // A customer another workstation deleted leaves the list; one not
+      // stored yet stays.
+      TKlantListO& klanten = sessie_.Klanten();
+      for (int i = klanten.Count() - 1; i >= 0; --i)
+        if (klanten.Get(i)->GetID() >= 0 && opgeslagen.count(klanten.Get(i)->GetID()) == 0)
+          std::unique_ptr<TKlant>(klanten.Extract(i));
+      return;
+    }
+    case TSessieLijst::personeel: {
+      // Bookings point at staff members: none leaves the list.
+      TPersoneelListO vers;
+      data_.LoadPersoneel(vers);
+      NeemOver(sessie_.Personeel(), vers);
+      return;
+    }
+    case TSessieLijst::artikelen:
+      VernieuwArtikelen(data_, sessie_);
+      return;
+    case TSessieLijst::normen: {
+      TBaseNormListO vers;
+      data_.LoadUserNorms(vers);
+      sessie_.GetNormBoek()->VernieuwGebruikersnormen(vers);
+      return;
+    }
+  }
+}
+
+bool TSessieLijsten::Ververs(TSessieLijst lijst) {
+  if (!Gewijzigd(lijst) || HeeftOnopgeslagen(lijst)) return false;
+  // Noted first: what changes while the list is read is read next time.
+  Gelezen(lijst);
+  LeesOpnieuw(lijst);
+  return true;
+}

@@ -1,0 +1,55 @@
+#include "UI/printpreview/vraagDeelFactuurFormU.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "All/zylMoney.h"
+#include "All/zylText.h"
+#include "classes/ports/baseSessionUIu.h"
+#include "compon/guardedU.h"
+
+TvraagDeelFactuurForm::TvraagDeelFactuurForm(QWidget* owner)
+    : TZylbaseDialogCancelOkForm(owner), edPercentage_(new QLineEdit(TopPanel())) {
+  setWindowTitle(QStringLiteral("Deelfactuur"));
+  edPercentage_->setObjectName(QStringLiteral("edPercentage"));
+  edPercentage_->setAlignment(Qt::AlignRight);
+  auto* layout = new QVBoxLayout(TopPanel());
+  layout->addWidget(
+      new QLabel(QStringLiteral("Welk percentage van de offerte brengt deze deelfactuur in "
+                                "rekening?"),
+                 TopPanel()));
+  layout->addWidget(edPercentage_);
+  Guarded::connect(edPercentage_, &QLineEdit::returnPressed, OkAction(), &QAction::trigger);
+  SetDesign(360, 110, 46);
+}
+
+namespace {
+
+// A whole percentage above 0 and at most 100; false for any other text.
+bool LeesDeelPercentage(const QString& tekst, int& percentage) {
+  int waarde = 0;
+  if (!TryStrToInt(TrimText(tekst.toStdString()), waarde) || waarde <= 0 || waarde > 100)
+    return false;
+  percentage = waarde;
+  return true;
+}
+
+}  // namespace
+
+int TvraagDeelFactuurForm::Execute(int& percentage) {
+  edPercentage_->setText(QString::number(percentage));
+  edPercentage_->selectAll();
+  edPercentage_->setFocus();
+  const int result = ShowModal();
+  if (IsOkOrYes(result)) LeesDeelPercentage(edPercentage_->text(), percentage);
+  return result;
+}
+
+void TvraagDeelFactuurForm::actOkExecute() {
+  int waarde = 0;
+  if (!LeesDeelPercentage(edPercentage_->text(), waarde)) {
+    ShowMessageBeep("Het percentage moet een heel getal groter dan 0 en ten hoogste 100 zijn");
+    return;
+  }
+  TZylbaseDialogCancelOkForm::actOkExecute();
+}

@@ -1,0 +1,44 @@
+// The check of the company's own details.
+#include "UI/settings/core/bedrijfsgegevensU.h"
+
+#include <functional>
+
+#include "All/zylText.h"
+#include "All/zylValidate.h"
+#include "DataAccess/zylSessionNawU.h"
+
+TBedrijfsgegevensFout ControleerBedrijfsgegevens(const TLicentieHouder& houder) {
+  try {
+    houder.Controleer();
+  } catch (const EZylException& e) {
+    // Controleer names the last blank one; the dialog goes to that field.
+    std::string veld;
+    for (const auto& [key, tekst] :
+         {std::pair<const char*, const std::string&>{"naam", houder.GetName()},
+          {"straat", houder.GetStraat()},
+          {"postcode", houder.GetPostcode()},
+          {"plaats", houder.GetPlaats()}})
+      if (IsBlank(tekst)) veld = key;
+    return {e.what(), veld};
+  }
+  struct TNummer {
+    const char* veld;
+    const char* kop;
+    const std::string& tekst;
+    std::function<std::string(std::string_view)> check;
+  };
+  const TNummer nummers[] = {
+      {"telefoon", "Telefoon", houder.GetTelefoon(), CheckTelefoonNummer},
+      {"mobiel", "Mobiel", houder.GetMobiel(), CheckTelefoonNummer},
+      {"fax", "Fax", houder.GetFax(), CheckTelefoonNummer},
+      {"email", "E-mail", houder.GetEmail(), CheckEmailAdres},
+      {"rekeningnummer", "Rekeningnummer", houder.GetRekeningnummer(), CheckRekeningNummer},
+      {"G_Rekening", "G-rekening", houder.GetGRekening(), CheckRekeningNummer},
+      {"btwnummer", "BTW-nummer", houder.GetBtwNummer(), CheckBtwNummer}};
+  for (const TNummer& n : nummers) {
+    if (IsBlank(n.tekst)) continue;
+    const std::string melding = n.check(TrimText(n.tekst));
+    if (!melding.empty()) return {std::string(n.kop) + ": " + melding, n.veld};
+  }
+  return {};
+}

@@ -1,0 +1,604 @@
+// Two workstations on one data folder, each a process with its own data
+// layer: a store of a row the other stored since it was read is refused with
+// its message and the other's values read in, nothing either confirmed is
+// lost, a project edited on one opens read-only on the other, a killed
+// editor lets go of its project, and a random run of both stays consistent.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "DataAccess/catalogusLoaderU.h"
+#include "DataAccess/kluisData.h"
+#include "DataAccess/projectSlotU.h"
+#include "classes/calcU.h"
+#include "classes/eldersGewijzigdU.h"
+#include "classes/klantU.h"
+#include "classes/projectdeelU.h"
+#include "common/childProcess.h"
+#include "dataAccessFixture.h"
+#include "demoCatalogusFixture.h"
+#include "demoProject.h"
+#include "platform/osInfo.h"
+
+namespace {
+
+// The session catalogue of a workstation: the demo session's, telling no
+// open project of a changed customer (it has none).
+class TWerkplekSessie final : public TDemoSessie {
+ public:
+  void KlantChanged(TKlant&) override {}
+};
+
+// One workstation: an engine session, a data layer and a session catalogue
+// of its own, made in the process that uses them.
+class TWerkplek {
+ public:
+  TWerkplek(const std::string& zyl1, const std::string& zyl2, const std::string& naam,
+            int eersteId) {
+    session_.SetSessionName("Werkplek" + naam);
+    catalogus.documenten = zyl2 + "/../documenten/";
+    gSessionRoles = SessionRolesOf(catalogus);
+    TKluisDataOptions options;
+    options.sessionName = session_.SessionName();
+    options.drawId = [id = eersteId]() mutable { return id++; };
+    data = std::make_unique<TKluisData>(options);
+    gDataStores = StoresOf(*data);
+    std::string error;
+    data->Open(zyl1, zyl2, error);
+    if (!error.empty()) throw std::runtime_error(error);
+    catalogus.SetStandaardLengteEenheidId(2);
+    LoadCatalogusLijsten(*data, catalogus);
+    ZorgVoorDemoArtikelen(catalogus);
+    auto standaard = std::make_unique<Tprofiel>(1, true);
+    standaard->SetName("Standaard");
+    standaard->SetOrigin(OriginGebruiker);
+    standaard->SetNeedsSaving(false);
+    catalogus.Profielen().AddProfiel(std::move(standaard));
+  }
+  TKluisData& D() { return *data; }
+  TKlant& Klant(const std::string& code) {
+    if (klanten.Count() == 0) data->LoadKlanten(klanten);
+    for (TKlant* k : klanten)
+      if (k->GetCode() == code) return *k;
+    throw std::runtime_error("geen klant " + code);
+  }
+  TProject& Project(const std::string& code) {
+    if (projecten.Count() == 0) data->LoadProjecten(projecten, false);
+    for (TProject* p : projecten)
+      if (p->GetCode() == code) return *p;
+    throw std::runtime_error("geen project " + code);
+  }
+
+  TWerkplekSessie catalogus;
+  std::unique_ptr<TKluisData> data;
+  TKlantListO klanten;
+  TProjectListO projecten;
+
+ private:
+  TKluisSession session_;
+};
+
+// Fails the child with the line's message.
+#define SEAT_CHECK(cond)                                                     \
+  do {                                                                       \
+    if (!(cond)) throw std::runtime_error(std::string("mislukt: ") + #cond); \
+  } while (0)
+
+// The message of the refusal the object's store must meet.
+template <class T>
+std::string Weigering(T& object) {
+  try {
+    object.update();
+  } catch (const EEldersGewijzigd& e) {
+    return e.what();
+  }
+  throw std::runtime_error("de opslag werd niet geweigerd");
+}
+
+class WerkplekkenTest : public TDataAccessTest {
+ protected:
+  WerkplekkenTest() : TDataAccessTest(true) {}
+
+  // A child process running one workstation; its exit code is 0 when body
+  // ran to its end.
+  std::unique_ptr<TChildProcess> Plek(const std::string& naam, int eersteId,
+                                      std::function<void(TChildChannel&, TWerkplek&)> body) {
+    return std::make_unique<TChildProcess>([this, naam, eersteId, body](TChildChannel& ch) {
+      try {
+        TWerkplek plek(zyl1, zyl2, naam, eersteId);
+        body(ch, plek);
+        return 0;
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "werkplek %s: %s\n", naam.c_str(), e.what());
+        return 2;
+      }
+    });
+  }
+  // Runs work as a workstation of its own and waits for it.
+  void Eerst(const std::function<void(TWerkplek&)>& work) {
+    auto plek = Plek("Voorbereiding", 400000, [&](TChildChannel&, TWerkplek& p) { work(p); });
+    ASSERT_EQ(plek->Wait(), 0);
+  }
+  // Every workstation has read ('r'); then each turn one of them (1, 2)
+  // goes ('g') and is done ('d'); all end well.
+  static void Speel(const std::vector<TChildProcess*>& plekken, const std::vector<int>& beurten) {
+    for (TChildProcess* plek : plekken)
+      ASSERT_EQ(plek->Receive(), 'r');
+    for (int beurt : beurten) {
+      plekken[size_t(beurt - 1)]->Send('g');
+      ASSERT_EQ(plekken[size_t(beurt - 1)]->Receive(), 'd') << "beurt van werkplek " << beurt;
+    }
+    for (TChildProcess* plek : plekken)
+      ASSERT_EQ(plek->Wait(), 0);
+  }
+  static void Wacht(TChildChannel& ch, char c) {
+    const char kreeg = ch.Receive();
+    if (kreeg != c) throw std::runtime_error(std::string("verwachtte ") + c);
+  }
+
+  // The stored value of a column of a row, read after every child ended.
+  std::string Veld(const std::string& tabel, const std::string& kolom, const std::string& waar,
+                   const std::string& is) {
+    auto t = Table(zyl2, tabel);
+    t->Open();
+    std::string waarde = "geen rij";
+    for (t->First(); !t->Eof(); t->Next())
+      if (t->FieldByName(waar).AsString() == is) waarde = t->FieldByName(kolom).AsString();
+    t->Close();
+    return waarde;
+  }
+};
+
+void MaakKlant(TKluisData& d, const std::string& code, const std::string& naam) {
+  TKlant k;
+  k.SetOrigin(OriginGebruiker);
+  k.SetCode(code);
+  k.SetName(naam);
+  k.SetStraat("Dorpsstraat 1");
+  k.SetPostcode("1234 AB");
+  k.SetPlaats("Verfstad");
+  d.SaveNewKlant(k);
+}
+
+// The first walk: each workstation changes the customer it read, one after
+// the other, and neither change is lost.
+TEST_F(WerkplekkenTest, ACustomerStoredElsewhereIsRefusedReadInAndStoredAgainWithBothChanges) {
+  Eerst([](TWerkplek& p) {
+    MaakKlant(p.D(), "K1", "Jansen");
+    MaakKlant(p.D(), "K2", "Pietersen");
+  });
+  auto een = Plek("1", 100000, [](TChildChannel& ch, TWerkplek& p) {
+    TKlant& jansen = p.Klant("K1");
+    ch.Send('r');
+    Wacht(ch, 'g');
+    // Typed " BV" while the other stored its street.
+    jansen.SetName("Jansen BV");
+    const std::string tekst = Weigering(jansen);
+    SEAT_CHECK(tekst.find("klant \"Jansen BV\"") != std::string::npos);
+    SEAT_CHECK(tekst.find("Stationsweg 2") != std::string::npos);
+    // The other's street read in, the name typed here still in the object.
+    SEAT_CHECK(jansen.GetStraat() == "Stationsweg 2");
+    SEAT_CHECK(jansen.GetName() == "Jansen BV");
+    SEAT_CHECK(jansen.NeedsSaving());
+    jansen.update();
+    // Another customer nobody else touched is stored at once.
+    p.Klant("K2").SetTelefoon("010-99");
+    p.Klant("K2").update();
+    ch.Send('d');
+  });
+  auto twee = Plek("2", 200000, [](TChildChannel& ch, TWerkplek& p) {
+    TKlant& jansen = p.Klant("K1");
+    ch.Send('r');
+    Wacht(ch, 'g');
+    jansen.SetStraat("Stationsweg 2");
+    jansen.update();
+    ch.Send('d');
+    Wacht(ch, 'g');
+    // Its copy is stale now: the postcode typed on it must not take the
+    // other's " BV" away.
+    jansen.SetPostcode("3511 AA");
+    SEAT_CHECK(Weigering(jansen).find("Jansen BV") != std::string::npos);
+    jansen.update();
+    ch.Send('d');
+  });
+  Speel({een.get(), twee.get()}, {2, 1, 2});
+  EXPECT_EQ(Veld("klant", "naam", "code", "K1"), "Jansen BV");
+  EXPECT_EQ(Veld("klant", "straat", "code", "K1"), "Stationsweg 2");
+  EXPECT_EQ(Veld("klant", "postcode", "code", "K1"), "3511 AA");
+  EXPECT_EQ(Veld("klant", "telefoon", "code", "K2"), "010-99");
+}
+
+// The second walk: the project's information edited on both workstations.
+TEST_F(WerkplekkenTest, AProjectRowStoredElsewhereIsRefusedAndBothChangesEndInTheRow) {
+  Eerst([](TWerkplek& p) {
+    std::unique_ptr<TProject> project = MaakDemoProject(p.catalogus, 1, 1, 1);
+    project->update();
+  });
+  auto een = Plek("1", 100000, [](TChildChannel& ch, TWerkplek& p) {
+    TProject& project = p.Project("DEMO");
+    ch.Send('r');
+    Wacht(ch, 'g');
+    project.SetOmschrijving("Woning, twee lagen");
+    const std::string tekst = Weigering(project);
+    SEAT_CHECK(tekst.find("project \"DEMO\"") != std::string::npos);
+    SEAT_CHECK(tekst.find("Utrecht") != std::string::npos);
+    SEAT_CHECK(project.GetWerkPlaats() == "Utrecht");
+    SEAT_CHECK(project.GetOmschrijving() == "Woning, twee lagen");
+    project.update();
+    ch.Send('d');
+  });
+  auto twee = Plek("2", 200000, [](TChildChannel& ch, TWerkplek& p) {
+    TProject& project = p.Project("DEMO");
+    ch.Send('r');
+    Wacht(ch, 'g');
+    project.SetWerkPlaats("Utrecht");
+    project.update();
+    ch.Send('d');
+  });
+  Speel({een.get(), twee.get()}, {2, 1});
+  EXPECT_EQ(Veld("project", "plaats", "code", "DEMO"), "Utrecht");
+  EXPECT_EQ(Veld("project", "omschrijving", "code", "DEMO"), "Woning, twee lagen");
+}
+
+// The third walk: one editor per project. The second workstation opens it
+// read-only with the first's computer name, until the first closes its
+// window or its process dies; then it reads what the first stored.
+TEST_F(WerkplekkenTest,
+       AProjectEditedOnOneWorkstationOpensReadOnlyOnTheOtherUntilReleasedOrKilled) {
+  Eerst([](TWerkplek& p) {
+    std::unique_ptr<TProject> project = MaakDemoProject(p.catalogus, 1, 1, 1);
+    project->update();
+  });
+  auto een = Plek("1", 100000, [](TChildChannel& ch, TWerkplek& p) {
+    TProject& project = p.Project("DEMO");
+    {
+      TProjectBewerking bewerking(p.D().ProjectSloten(), project);
+      SEAT_CHECK(!bewerking.AlleenLezen());
+      project.load();
+      project.GetCalc()->GetHoofdProjectdeel(0)->SetName("Standaard calculatie");
+      project.update();
+      ch.Send('r');
+      Wacht(ch, 'g');
+    }
+    ch.Send('l');
+    Wacht(ch, 'g');
+    TProjectBewerking opnieuw(p.D().ProjectSloten(), project);
+    SEAT_CHECK(!opnieuw.AlleenLezen());
+    ch.Send('r');
+    // Holds it until killed.
+    Wacht(ch, 'x');
+  });
+  auto twee = Plek("2", 200000, [](TChildChannel& ch, TWerkplek& p) {
+    TProject& project = p.Project("DEMO");
+    project.load();
+    const int hoofddelen = project.GetCalc()->HoofdProjectdeelCount();
+    Wacht(ch, 'g');
+    {
+      TProjectBewerking bewerking(p.D().ProjectSloten(), project);
+      SEAT_CHECK(bewerking.AlleenLezen());
+      SEAT_CHECK(bewerking.Melding().find("Dit project wordt op een andere plek bewerkt") == 0);
+      SEAT_CHECK(bewerking.Melding().find(platform::ComputerName()) != std::string::npos);
+      // What the editor stored is read again for looking at it too.
+      project.load();
+      SEAT_CHECK(project.GetCalc()->GetHoofdProjectdeel(0)->GetName() == "Standaard calculatie");
+      SEAT_CHECK(project.GetCalc()->HoofdProjectdeelCount() == hoofddelen);
+    }
+    ch.Send('d');
+    Wacht(ch, 'g');
+    {
+      TProjectBewerking bewerking(p.D().ProjectSloten(), project);
+      SEAT_CHECK(!bewerking.AlleenLezen());
+    }
+    ch.Send('d');
+    Wacht(ch, 'g');
+    {
+      TProjectBewerking bewerking(p.D().ProjectSloten(), project);
+      SEAT_CHECK(bewerking.AlleenLezen());
+    }
+    ch.Send('d');
+    Wacht(ch, 'g');
+    TProjectBewerking bewerking(p.D().ProjectSloten(), project);
+    SEAT_CHECK(!bewerking.AlleenLezen());
+    ch.Send('d');
+  });
+  ASSERT_EQ(een->Receive(), 'r');
+  twee->Send('g');
+  ASSERT_EQ(twee->Receive(), 'd') << "read-only while the first edits";
+  een->Send('g');
+  ASSERT_EQ(een->Receive(), 'l');
+  twee->Send('g');
+  ASSERT_EQ(twee->Receive(), 'd') << "free once the first closed its window";
+  een->Send('g');
+  ASSERT_EQ(een->Receive(), 'r');
+  twee->Send('g');
+  ASSERT_EQ(twee->Receive(), 'd') << "read-only again while the first edits";
+  een->Kill();
+  een->Wait();
+  twee->Send('g');
+  ASSERT_EQ(twee->Receive(), 'd') << "free once the first was killed";
+  ASSERT_EQ(twee->Wait(), 0);
+}
+
+// A window opened from an editing window (a line found from the project's
+// check) shares its lock and never puts away what that window shows, also
+// when another workstation stored the project's information meanwhile; the
+// next editing window reads it again.
+TEST_F(WerkplekkenTest, AWindowInsideAnEditingWindowKeepsItsProjectTheNextReadsItAgain) {
+  Eerst([](TWerkplek& p) {
+    std::unique_ptr<TProject> project = MaakDemoProject(p.catalogus, 1, 1, 1);
+    project->update();
+  });
+  auto een = Plek("1", 100000, [](TChildChannel& ch, TWerkplek& p) {
+    TProject& project = p.Project("DEMO");
+    {
+      TProjectBewerking editor(p.D().ProjectSloten(), project);
+      project.load();
+      TBaseCalc* getoond = project.GetCalc();
+      getoond->load();
+      ch.Send('r');
+      Wacht(ch, 'g');
+      TProjectBewerking binnen(p.D().ProjectSloten(), project);
+      SEAT_CHECK(!binnen.AlleenLezen());
+      SEAT_CHECK(project.IsOpened() && project.GetCalc() == getoond);
+    }
+    TProjectBewerking volgende(p.D().ProjectSloten(), project);
+    SEAT_CHECK(!project.IsOpened());
+    project.load();
+    SEAT_CHECK(project.GetWerkPlaats() == "Utrecht");
+    ch.Send('d');
+  });
+  auto twee = Plek("2", 200000, [](TChildChannel& ch, TWerkplek& p) {
+    TProject& project = p.Project("DEMO");
+    ch.Send('r');
+    Wacht(ch, 'g');
+    project.SetWerkPlaats("Utrecht");
+    project.update();
+    ch.Send('d');
+  });
+  ASSERT_EQ(een->Receive(), 'r');
+  Speel({twee.get()}, {1});
+  een->Send('g');
+  ASSERT_EQ(een->Receive(), 'd');
+  ASSERT_EQ(een->Wait(), 0);
+}
+
+// ---- The random run ----
+
+TProjectDeelRegel* EersteRegel(TProject& p) {
+  return static_cast<Tprojectdeel*>(p.GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(0))
+      ->GetRegel(0);
+}
+
+using TKlok = std::chrono::steady_clock;
+
+int64_t Nu() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(TKlok::now().time_since_epoch())
+      .count();
+}
+
+// One confirmed store of one column: what it wrote and the time around it.
+struct TOpslag {
+  std::string rij;  // "klant K3" or "project DEMO"
+  std::string kolom;
+  std::string waarde;
+  int64_t van = 0, tot = 0;
+};
+
+struct TVerloop {
+  int opslagen = 0;
+  int geweigerd = 0;
+  int alleenLezen = 0;
+  int tellerOpslagen = 0;
+};
+
+// Stores the object as the user does: a refused store (the other's values
+// read in) applied again, zet typing this workstation's value again, until it
+// goes through. Answers the time the last try began.
+template <class T, class F>
+int64_t BewaarOpnieuw(T& object, F zet, TVerloop& verloop) {
+  for (;;) {
+    zet();
+    const int64_t van = Nu();
+    try {
+      object.update();
+      return van;
+    } catch (const EEldersGewijzigd&) {
+      ++verloop.geweigerd;
+    }
+  }
+}
+
+// A workstation's random run: customer and project rows changed column by
+// column (a refused store applied again, as the user would), and the count
+// kept in a calculation line raised by one under the project's lock. Every
+// confirmed store is logged; a second holder of a lock fails the run.
+void WillekeurigeRun(TWerkplek& p, int plek, unsigned seed, double seconden,
+                     const std::string& map) {
+  std::mt19937 kans(seed);
+  std::ofstream log(map + "/plek" + std::to_string(plek) + ".log");
+  TVerloop verloop;
+  const std::vector<std::string> klantKolommen = {"naam", "straat", "postcode", "plaats",
+                                                  "telefoon"};
+  const auto einde = TKlok::now() + std::chrono::duration<double>(seconden);
+  for (int n = 0; TKlok::now() < einde; ++n) {
+    const std::string teken = "P" + std::to_string(plek) + "-" + std::to_string(n);
+    const int soort = static_cast<int>(kans() % 3);
+    if (soort == 0) {
+      const std::string code = "K" + std::to_string(1 + kans() % 4);
+      TKlant& k = p.Klant(code);
+      const std::string kolom = klantKolommen[kans() % klantKolommen.size()];
+      auto zet = [&] {
+        if (kolom == "naam") k.SetName(teken);
+        if (kolom == "straat") k.SetStraat(teken);
+        if (kolom == "postcode") k.SetPostcode(teken);
+        if (kolom == "plaats") k.SetPlaats(teken);
+        if (kolom == "telefoon") k.SetTelefoon(teken);
+      };
+      const int64_t van = BewaarOpnieuw(k, zet, verloop);
+      log << "R klant " << code << " " << kolom << " " << teken << " " << van << " " << Nu()
+          << "\n";
+      ++verloop.opslagen;
+    } else if (soort == 1) {
+      TProject& project = p.Project(kans() % 2 == 0 ? "A" : "B");
+      const bool omschrijving = kans() % 2 == 0;
+      auto zet = [&] {
+        if (omschrijving)
+          project.SetOmschrijving(teken);
+        else
+          project.SetWerkPlaats(teken);
+      };
+      const int64_t van = BewaarOpnieuw(project, zet, verloop);
+      log << "R project " << project.GetCode() << " " << (omschrijving ? "omschrijving" : "plaats")
+          << " " << teken << " " << van << " " << Nu() << "\n";
+      ++verloop.opslagen;
+    } else {
+      TProject& project = p.Project(kans() % 2 == 0 ? "A" : "B");
+      TProjectBewerking bewerking(p.D().ProjectSloten(), project);
+      if (bewerking.AlleenLezen()) {
+        ++verloop.alleenLezen;
+        continue;
+      }
+      const std::string merk = map + "/houder" + project.GetCode();
+      {
+        std::ifstream in(merk);
+        std::string houder;
+        in >> houder;
+        SEAT_CHECK(houder.empty() || houder == "0");
+      }
+      std::ofstream(merk) << plek;
+      project.load();
+      TProjectDeelRegel* regel = EersteRegel(project);
+      const int teller = std::atoi(regel->GetBeschrijving().c_str());
+      regel->SetBeschrijving(std::to_string(teller + 1));
+      // The row may be refused (its information stored elsewhere meanwhile):
+      // the save is rolled back whole and made again.
+      BewaarOpnieuw(
+          project, [] {}, verloop);
+      {
+        std::ifstream in(merk);
+        std::string houder;
+        in >> houder;
+        SEAT_CHECK(houder == std::to_string(plek));
+      }
+      std::ofstream(merk) << 0;
+      log << "T " << project.GetCode() << "\n";
+      ++verloop.tellerOpslagen;
+    }
+  }
+  log << "V " << verloop.opslagen << " " << verloop.geweigerd << " " << verloop.alleenLezen << " "
+      << verloop.tellerOpslagen << "\n";
+}
+
+TEST_F(WerkplekkenTest, ARandomRunOfTwoWorkstationsLosesNoConfirmedChange) {
+  const char* duur = std::getenv("ZYL_SEATS_STRESS_SECONDS");
+  const double seconden = duur != nullptr ? std::atof(duur) : 3.0;
+  const char* zaad = std::getenv("ZYL_SEATS_STRESS_SEED");
+  const unsigned seed =
+      zaad != nullptr ? static_cast<unsigned>(std::atoll(zaad)) : static_cast<unsigned>(Nu());
+  std::printf("ZYL_SEATS_STRESS_SEED=%u, %.1f s\n", seed, seconden);
+  std::map<std::string, std::string> begin;
+  Eerst([&](TWerkplek& p) {
+    for (int i = 1; i <= 4; ++i)
+      MaakKlant(p.D(), "K" + std::to_string(i), "Klant " + std::to_string(i));
+    for (const char* code : {"A", "B"}) {
+      std::unique_ptr<TProject> project = MaakDemoProject(p.catalogus, 1, 1, 1);
+      project->SetCode(code);
+      EersteRegel(*project)->SetBeschrijving("0");
+      project->update();
+    }
+  });
+  const std::string map = folder.Path();
+  std::vector<std::unique_ptr<TChildProcess>> plekken;
+  for (int plek = 1; plek <= 2; ++plek)
+    plekken.push_back(
+        Plek(std::to_string(plek), 100000 * plek, [&, plek](TChildChannel& ch, TWerkplek& p) {
+          ch.Send('r');
+          Wacht(ch, 'g');
+          WillekeurigeRun(p, plek, seed + static_cast<unsigned>(plek), seconden, map);
+        }));
+  for (auto& plek : plekken)
+    ASSERT_EQ(plek->Receive(), 'r');
+  for (auto& plek : plekken)
+    plek->Send('g');
+  for (auto& plek : plekken)
+    ASSERT_EQ(plek->Wait(), 0);
+
+  // Per row and column every confirmed store; per project the count of
+  // confirmed raises.
+  std::map<std::pair<std::string, std::string>, std::vector<TOpslag>> opslagen;
+  std::map<std::string, int> tellers;
+  TVerloop totaal;
+  for (int plek = 1; plek <= 2; ++plek) {
+    std::ifstream log(map + "/plek" + std::to_string(plek) + ".log");
+    std::string regel;
+    while (std::getline(log, regel)) {
+      std::istringstream in(regel);
+      std::string soort;
+      in >> soort;
+      if (soort == "R") {
+        TOpslag o;
+        std::string tabel, code;
+        in >> tabel >> code >> o.kolom >> o.waarde >> o.van >> o.tot;
+        o.rij = tabel + " " + code;
+        opslagen[{o.rij, o.kolom}].push_back(o);
+      } else if (soort == "T") {
+        std::string code;
+        in >> code;
+        ++tellers[code];
+      } else if (soort == "V") {
+        TVerloop v;
+        in >> v.opslagen >> v.geweigerd >> v.alleenLezen >> v.tellerOpslagen;
+        totaal.opslagen += v.opslagen;
+        totaal.geweigerd += v.geweigerd;
+        totaal.alleenLezen += v.alleenLezen;
+        totaal.tellerOpslagen += v.tellerOpslagen;
+      }
+    }
+  }
+  std::printf(
+      "row stores %d (refused first and stored again: %d), line raises under the lock %d, "
+      "opened read-only %d\n",
+      totaal.opslagen, totaal.geweigerd, totaal.tellerOpslagen, totaal.alleenLezen);
+  EXPECT_GT(totaal.opslagen, 0);
+  EXPECT_GT(totaal.tellerOpslagen, 0);
+
+  // A column holds what one of its last stores wrote: a store no other store
+  // of that column surely followed.
+  for (const auto& [plaats, lijst] : opslagen) {
+    const auto& [rij, kolom] = plaats;
+    const std::string tabel = rij.substr(0, rij.find(' '));
+    const std::string code = rij.substr(rij.find(' ') + 1);
+    const std::string opgeslagen = Veld(tabel, kolom, "code", code);
+    std::set<std::string> laatste;
+    for (const TOpslag& o : lijst) {
+      bool gevolgd = false;
+      for (const TOpslag& ander : lijst)
+        gevolgd = gevolgd || ander.van > o.tot;
+      if (!gevolgd) laatste.insert(o.waarde);
+    }
+    EXPECT_TRUE(laatste.count(opgeslagen) > 0)
+        << rij << " " << kolom << " holds " << opgeslagen << ", a confirmed later store was lost";
+  }
+  // Every raise under the lock counted: none was made on a stale copy.
+  Eerst([&](TWerkplek& p) {
+    std::ofstream uit(map + "/tellers");
+    for (const char* code : {"A", "B"}) {
+      TProject& project = p.Project(code);
+      project.load();
+      uit << code << " " << EersteRegel(project)->GetBeschrijving() << "\n";
+    }
+  });
+  std::ifstream in(map + "/tellers");
+  std::string code, waarde;
+  while (in >> code >> waarde)
+    EXPECT_EQ(waarde, std::to_string(tellers[code])) << "project " << code;
+}
+
+}  // namespace

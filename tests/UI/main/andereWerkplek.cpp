@@ -1,0 +1,47 @@
+// Another workstation on the test's data folder, a process of its own with
+// the program's data layer:
+//   andereWerkplek <zyl2> rij <tabel> <zoekkolom> <zoekwaarde> <kolom> <waarde>
+//     stores the value in the column of the first row whose search column
+//     holds the search value, as the other workstation's save would, and
+//     ends (0 when stored);
+//   andereWerkplek <zyl2> slot <project id>
+//     takes the project's edit lock, writes "r" to its output, and holds it
+//     until its input ends.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "DataAccess/projectSlotU.h"
+#include "dbengine/dataset/tableDataSet.h"
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  const std::string zyl2 = argv[1];
+  const std::string opdracht = argv[2];
+  if (opdracht == "slot" && argc == 4) {
+    TProjectSloten sloten(zyl2);
+    std::string houder;
+    if (!sloten.Neem(std::atoi(argv[3]), houder)) return 3;
+    std::fputs("r\n", stdout);
+    std::fflush(stdout);
+    while (std::getchar() != EOF) {
+    }
+    return 0;
+  }
+  if (opdracht == "rij" && argc == 8) {
+    TKluisTable t;
+    t.SetDatabaseName(zyl2);
+    t.SetTableName(argv[3]);
+    t.Open();
+    for (t.First(); !t.Eof(); t.Next())
+      if (t.FieldByName(argv[4]).AsString() == argv[5]) {
+        t.Edit();
+        t.FieldByName(argv[6]).SetAsString(argv[7]);
+        t.Post();
+        t.Close();
+        return 0;
+      }
+    return 4;
+  }
+  return 2;
+}

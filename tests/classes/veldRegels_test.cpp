@@ -1,0 +1,81 @@
+// The rule of each kind of typed value, as every window and setter asks it:
+// what each takes, what it refuses and with which Dutch message.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "All/zylMoney.h"
+#include "classes/veldRegels.h"
+
+namespace {
+
+struct Geval {
+  const char* tekst;
+  const char* melding;  // empty: taken
+};
+
+void Verwacht(const char* regel, const std::function<std::string(std::string_view)>& check,
+              std::initializer_list<Geval> gevallen) {
+  for (const Geval& g : gevallen)
+    EXPECT_EQ(check(g.tekst), g.melding) << regel << "(\"" << g.tekst << "\")";
+}
+
+TEST(VeldRegels, EachKindOfValueHasOneRule) {
+  Verwacht("CheckUurloon", CheckUurloon,
+           {{"45,50", ""},
+            {"0", ""},
+            {" 38 ", ""},
+            {"-12", "Uurloon mag niet negatief zijn"},
+            {"12a", "a is niet toegestaan voor een getal"},
+            {"", "Een lege regel waar een getal verwacht werd"}});
+  Verwacht("CheckStandaardUurloon", CheckStandaardUurloon,
+           {{"45,50", ""},
+            {"0", "Het uurloon moet positief zijn"},
+            {"-12", "Het uurloon moet positief zijn"}});
+  Verwacht("CheckPercentage", CheckPercentage,
+           {{"21", ""},
+            {"12,5", ""},
+            {"0", ""},
+            {"-5", "percentage moet groter dan 0 zijn"},
+            {"12,5,1", "De ',' mag maar één keer voor komen"}});
+  Verwacht("CheckAantal", CheckAantal,
+           {{"3", ""},
+            {"0", ""},
+            {"-2", "aantal moet positief zijn "},
+            {"2,5", "Geheel getal verwacht"},
+            {"drie", "drie bestaat niet alleen uit getallen"}});
+  Verwacht("CheckPrijs", CheckPrijs,
+           {{"12,95", ""}, {"0", ""}, {"-1", "De prijs mag niet negatief zijn"}});
+  Verwacht("CheckTelefoonVeld", CheckTelefoonVeld,
+           {{"020-1234567", ""},
+            {"+49 30 1234567", ""},
+            {"0032 2 1234567", ""},
+            {"0032 2 123 45 67",
+             "Het telefoonnummer '0032 2 123 45 67' is te lang: er passen "
+             "hoogstens 15 tekens in"},
+            {"(030) 123.45/67", ""},
+            {"", ""},
+            {"   ", ""},
+            {"abc",
+             "'abc' is geen telefoonnummer: gebruik alleen cijfers, spaties en de tekens "
+             "+ - . / ( )"},
+            {"06-1234567x",
+             "'06-1234567x' is geen telefoonnummer: gebruik alleen cijfers, "
+             "spaties en de tekens + - . / ( )"}});
+  Verwacht(
+      "CheckEmailVeld", CheckEmailVeld,
+      {{"", ""}, {"info@dekwast.nl", ""}, {"info", "Het emailadres moet precies één @ bevatten"}});
+}
+
+TEST(VeldRegels, ADateIsADayOfTheCalendar) {
+  TDateTime datum = 0;
+  EXPECT_EQ(CheckDatum("28-02-2026", datum), "");
+  EXPECT_EQ(datum, EncodeDate(2026, 2, 28));
+  for (const char* geen : {"31-02-2026", "29-02-2025", "00-01-2026", "12-13-2026"})
+    EXPECT_EQ(CheckDatum(geen, datum), std::string("'") + geen + "' is geen geldige datum");
+  EXPECT_EQ(CheckDatum("  ", datum), "");
+  EXPECT_EQ(datum, EmptyDate);
+  EXPECT_EQ(CheckDatum("1-2-2026", datum), "Een datum moet als dd-mm-jjjj ingevuld worden");
+}
+
+}  // namespace
