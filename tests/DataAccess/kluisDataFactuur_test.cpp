@@ -121,8 +121,9 @@ TEST_F(FactuurTest, ADateThatCannotBeReadNamesTheInvoiceAndAnEmptyOneIsNone) {
           {"prefix", "F"},
           {"soort", "4013"},
           {"aanmaakdatum", "2024x301010101"}});
-  EXPECT_EQ(ErrorOf([&] { Kopie(p)->GetFactuurHandler()->AantalFacturen(0); }),
-            "Kan het veld aanmaakdatum van factuur met id 5 niet lezen: Incorrecte datum: 2024x301");
+  EXPECT_EQ(
+      ErrorOf([&] { Kopie(p)->GetFactuurHandler()->AantalFacturen(0); }),
+      "Kan het veld aanmaakdatum van factuur met id 5 niet lezen: Incorrecte datum: 2024x301");
   data->UpdateRecord(kZyl2, "factuur", 5, {"aanmaakdatum"}, {std::string()});
   auto kopie = Kopie(p);
   ASSERT_EQ(kopie->GetFactuurHandler()->AantalFacturen(0), 1);
