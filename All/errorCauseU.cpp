@@ -35,6 +35,9 @@ std::string CauseSentence(const TErrorCause& cause) {
           "herstellen (menu Extra, \"Onderhoud\"); lukt dat niet, zet dan met ZylBackup een "
           "backup terug.",
           cause.table, cause.path);
+    case TErrorCause::commitNotDurable:
+      return "De gegevens zijn opgeslagen, maar de schijf heeft niet bevestigd dat ze blijvend "
+             "zijn weggeschreven. Controleer de schijf en maak een reservekopie.";
   }
   return std::string();
 }

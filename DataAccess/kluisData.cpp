@@ -112,9 +112,7 @@ void CommitTransaction(TKluisDatabase& database) {
     if (CommitFault()) CommitFault()();
   } catch (const EKluisEngineError& e) {
     if (e.ErrorCode != KLUIS_COMMITNOTDURABLE) throw;
-    ShowMessageBeep(
-        "De gegevens zijn opgeslagen, maar de schijf heeft niet bevestigd dat ze blijvend zijn "
-        "weggeschreven. Controleer de schijf en maak een reservekopie.");
+    ShowMessageBeep(ErrorMessageText(e));
   }
 }
 

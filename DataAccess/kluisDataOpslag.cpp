@@ -3,6 +3,7 @@
 // and the deletes a rolled-back save owes the next one.
 #include "All/zylFormat.h"
 #include "DataAccess/kluisData.h"
+#include "classes/projectU.h"
 #include "platform/scopeGuard.h"
 
 #include "dbengine/dataset/dataSet.h"

@@ -743,13 +743,16 @@ void TDataCursor::ModifyRecord(uint8_t* buffer, const TModifyOptions& options) {
   buffer[0] = 0;
   TIndexPageCache& pages = Pages();
   pages.BeginChange();
-  auto dropChange = platform::OnFailure([&] { pages.EndChange(false); });
-  bool indexChanged = ReplaceRecordKeys(buffer, old.data(), n);
-  if (keys_[kIndexText].present)
-    indexChanged = UpdateTextIndexWords(buffer, old.data()) || indexChanged;
-  if (table_->HasBlobs()) WriteRecordBlobs(buffer);
-  pages.EndChange(true);
-  dropChange.Dismiss();
+  const bool indexChanged = platform::UndoOnFailure(
+      [&] {
+        bool changed = ReplaceRecordKeys(buffer, old.data(), n);
+        if (keys_[kIndexText].present)
+          changed = UpdateTextIndexWords(buffer, old.data()) || changed;
+        if (table_->HasBlobs()) WriteRecordBlobs(buffer);
+        pages.EndChange(true);
+        return changed;
+      },
+      [&] { pages.EndChange(false); });
   TRecord* rec = HoldRecord(n);
   rec->SetData(buffer);
   rec->SetRecordID(GetI32(buffer, 5));

@@ -357,6 +357,8 @@ TErrorCause EngineErrorCause(uint16_t code, int32_t osError, const TEngineErrorC
     case KLUIS_ENDOFBLOB:
     case KLUIS_OLDVERSION:
       return {TErrorCause::tableDamaged, folder, context.table};
+    case KLUIS_COMMITNOTDURABLE:
+      return {TErrorCause::commitNotDurable, folder, {}};
     case KLUIS_OSENOENT:
     case KLUIS_READERR:
     case KLUIS_WRITEERR:

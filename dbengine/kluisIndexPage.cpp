@@ -130,24 +130,27 @@ bool TIndexCursor::DescendForChange(const uint8_t* key, int delta, TPage*& leaf)
   const int32_t root = cache.RootPage(ActiveIndex());
   TPage* page = nullptr;
   if (!WalkPage(cache, root, true, page)) return false;
-  auto release = platform::OnFailure([&] { cache.ReleasePage(page); });
-  for (;;) {
-    pathPages_[PathLevel()] = page;
-    if (!page->IsBranch()) break;
-    int32_t pos = 0;
-    page->FindKey(*this, key, pos, delta > 0);
-    SetPathPosition(pos);
-    if (delta != 0) page->SetSubtreeCount(pos, page->GetSubtreeCount(pos) + delta);
-    const int32_t child = page->GetValue(pos);
-    const int32_t parent = page->PageNumber();
-    PathDown();
-    SetPathParent(parent);
-    cache.ReleasePage(page);
-    page = nullptr;
-    if (!WalkPage(cache, child, false, page)) return false;
-  }
-  leaf = page;
-  return true;
+  return platform::UndoOnFailure(
+      [&] {
+        for (;;) {
+          pathPages_[PathLevel()] = page;
+          if (!page->IsBranch()) break;
+          int32_t pos = 0;
+          page->FindKey(*this, key, pos, delta > 0);
+          SetPathPosition(pos);
+          if (delta != 0) page->SetSubtreeCount(pos, page->GetSubtreeCount(pos) + delta);
+          const int32_t child = page->GetValue(pos);
+          const int32_t parent = page->PageNumber();
+          PathDown();
+          SetPathParent(parent);
+          cache.ReleasePage(page);
+          page = nullptr;
+          if (!WalkPage(cache, child, false, page)) return false;
+        }
+        leaf = page;
+        return true;
+      },
+      [&] { cache.ReleasePage(page); });
 }
 
 void TIndexCursor::AdjustPathCounts(int delta) {
@@ -173,10 +176,16 @@ bool TIndexCursor::InsertKey(const uint8_t* key, int32_t recordNumber, bool uniq
   TIndexPageCache& cache = Pages();
   cache.BeginChange();
   TPage* page = nullptr;
-  auto undoChange = platform::OnFailure([&] {
-    cache.ReleasePage(page);
-    cache.EndChange(false);
-  });
+  return platform::UndoOnFailure([&] { return InsertKeyInChange(key, recordNumber, unique, page); },
+                                 [&] {
+                                   cache.ReleasePage(page);
+                                   cache.EndChange(false);
+                                 });
+}
+
+bool TIndexCursor::InsertKeyInChange(const uint8_t* key, int32_t recordNumber, bool unique,
+                                     TPage*& page) {
+  TIndexPageCache& cache = Pages();
   const int slot = ActiveIndex();
   if (cache.RootPage(slot) == 0) {
     page = cache.AllocPage(this);
@@ -316,10 +325,20 @@ bool TIndexCursor::ReplaceKey(const uint8_t* oldKey, const uint8_t* newKey, int3
   TIndexPageCache& cache = Pages();
   cache.BeginChange();
   TPage* page = nullptr;
-  auto undoChange = platform::OnFailure([&] {
-    cache.ReleasePage(page);
-    cache.EndChange(false);
-  });
+  return platform::UndoOnFailure(
+      [&] {
+        return ReplaceKeyInChange(oldKey, newKey, recordNumber, unique, oldMayBeAbsent, page);
+      },
+      [&] {
+        cache.ReleasePage(page);
+        cache.EndChange(false);
+      });
+}
+
+bool TIndexCursor::ReplaceKeyInChange(const uint8_t* oldKey, const uint8_t* newKey,
+                                      int32_t recordNumber, bool unique, bool oldMayBeAbsent,
+                                      TPage*& page) {
+  TIndexPageCache& cache = Pages();
   bool inserted = true;
   bool found = false;
   int32_t pos = 0;

@@ -85,6 +85,11 @@ bool TDataTable::UsesBlobFile() const {
   return HasBlobs() && blobFile_->IsOpen();
 }
 
+void TDataTable::NeedBits(int32_t n) {
+  if (n > lockedHere_->Size() || n > cursorLocked_->Size() || n > heldBack_->Size())
+    ResizeBitmaps();
+}
+
 void TDataTable::ResizeBitmaps() {
   // Only an open record file has a header that was checked.
   if (!dataFile_->IsOpen()) return;
@@ -667,29 +672,29 @@ void TDataTable::WriteUnlockTable() {
 // ---- record locks ------------------------------------------------------------------------
 
 void TDataTable::MarkRecordLocked(int32_t n) {
-  ResizeBitmaps();
+  NeedBits(n);
   lockedHere_->SetBit(n);
   heldBack_->ClearBit(n);
 }
 bool TDataTable::IsRecordLockedHere(int32_t n) {
-  ResizeBitmaps();
+  NeedBits(n);
   return lockedHere_->GetBit(n);
 }
 void TDataTable::ForgetRecordLock(int32_t n) {
-  ResizeBitmaps();
+  NeedBits(n);
   lockedHere_->ClearBit(n);
   heldBack_->ClearBit(n);
 }
 void TDataTable::MarkCursorLock(int32_t n) {
-  ResizeBitmaps();
+  NeedBits(n);
   cursorLocked_->SetBit(n);
 }
 bool TDataTable::IsCursorLocked(int32_t n) {
-  ResizeBitmaps();
+  NeedBits(n);
   return cursorLocked_->GetBit(n);
 }
 void TDataTable::ForgetCursorLock(int32_t n) {
-  ResizeBitmaps();
+  NeedBits(n);
   cursorLocked_->ClearBit(n);
 }
 
@@ -717,7 +722,7 @@ void TDataTable::UnlockRecord(int32_t n) {
   if (exclusive_ || readOnlyAttribute_) return;
   if (n <= 0) Raise(KLUIS_UNLOCKFAILED);
   if (transactionLockHeld_) {
-    ResizeBitmaps();
+    NeedBits(n);
     heldBack_->SetBit(n);
     return;
   }

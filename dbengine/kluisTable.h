@@ -169,7 +169,10 @@ class TDataTable {
   bool WriteHeldPages(bool forRoom = false);
 
  private:
+  // The lock bitmaps grown to the record file; NeedBits only when record n
+  // is past one of them (a bit inside reads and changes the same either way).
   void ResizeBitmaps();
+  void NeedBits(int32_t n);
   void ConfigureFiles(bool exclusive);
   bool UsesBlobFile() const;
   [[noreturn]] void Raise(uint16_t code) const;

@@ -5,7 +5,8 @@
 //   ... work that may throw ...
 //
 // OnExit runs its action whenever the scope is left; OnFailure only when the
-// scope is left by an exception (the place of `catch (...) { undo; throw; }`).
+// scope is left by an exception (the place of `catch (...) { undo; throw; }`);
+// UndoOnFailure is OnFailure over one call, for the hottest paths.
 // Either can be dismissed once the work is done and the undo is no longer
 // wanted. An action that throws while an exception is already on its way is
 // swallowed, so the first failure is the one the caller sees; an OnExit action
@@ -59,6 +60,25 @@ template <class F>
 template <class F>
 [[nodiscard]] TScopeGuard<TGuardWhen::OnFailure, F> OnFailure(F action) {
   return TScopeGuard<TGuardWhen::OnFailure, F>(std::move(action));
+}
+
+// work(), and undo() when it throws, as an OnFailure guard over it would:
+// the exception goes on, one that undo() throws is swallowed. A guard reads
+// the thread's count of exceptions on its way twice (about 30 instructions);
+// this costs nothing until something throws, for paths run per row or per
+// index key.
+template <class W, class U>
+decltype(auto) UndoOnFailure(W&& work, U&& undo) {
+  try {
+    return std::forward<W>(work)();
+  } catch (...) {
+    try {
+      std::forward<U>(undo)();
+    } catch (...) {
+      // The exception already on its way is the one that tells what failed.
+    }
+    throw;
+  }
 }
 
 }  // namespace platform

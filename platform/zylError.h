@@ -19,6 +19,7 @@ struct TErrorCause {
     dataFolderMissing,  // path: the folder
     dataFolderEmpty,    // path: the folder, which holds no tables
     tableDamaged,       // path: the table's folder; table: its name
+    commitNotDurable,   // path: the folder; stored, but the disk did not confirm it
   };
   TKind kind = none;
   std::string path;

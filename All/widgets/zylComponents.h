@@ -44,6 +44,27 @@ T* CreateChildControl(QWidget* owner) {
   return new T(owner);
 }
 
+// The children (recursively, or with Qt::FindDirectChildrenOnly the direct
+// ones) whose C++ class is T or derives from it, in Qt's order; the first of
+// them, or nullptr. The project's classes carry no meta-object of their own,
+// so QObject::findChild<T*> matches on T's nearest Qt base class and would
+// hand out any object of that class (any dialog for a form class).
+template <class T>
+std::vector<T*> FindChildrenOfClass(const QObject* parent,
+                                    Qt::FindChildOptions options = Qt::FindChildrenRecursively) {
+  std::vector<T*> found;
+  for (QObject* child : parent->findChildren<QObject*>(QString(), options))
+    if (auto* t = dynamic_cast<T*>(child)) found.push_back(t);
+  return found;
+}
+template <class T>
+T* FindChildOfClass(const QObject* parent,
+                    Qt::FindChildOptions options = Qt::FindChildrenRecursively) {
+  for (QObject* child : parent->findChildren<QObject*>(QString(), options))
+    if (auto* t = dynamic_cast<T*>(child)) return t;
+  return nullptr;
+}
+
 // The window that holds a component; nullptr when there is none.
 QWidget* GetOwnerForm(const QObject* component);
 // The nearest parent whose class is exactly cls.

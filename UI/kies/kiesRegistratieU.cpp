@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPointer>
 
+#include "All/widgets/zylComponents.h"
 #include "UI/calc/calcFormU.h"
 #include "UI/formRegistryU.h"
 #include "UI/kies/kiesBouwdeelFormsU.h"
@@ -19,8 +20,9 @@ namespace {
 // editor, kept open beside it; "Kies" hands the chosen parts over, "Sluit"
 // tells it so and closes the chooser.
 void OpenBouwdeelKiezerNaastCalc(TbaseCalcForm& calcForm, TbaseCalcForm::TBouwdeelKeuze keuze) {
-  auto* kiezer =
-      calcForm.findChild<TKiesBouwdeelSoortCBForm*>(QString(), Qt::FindDirectChildrenOnly);
+  // By its C++ class: the editor owns other dialogs too (the notice it shows
+  // on opening), and findChild would take any of them for the chooser.
+  auto* kiezer = FindChildOfClass<TKiesBouwdeelSoortCBForm>(&calcForm, Qt::FindDirectChildrenOnly);
   if (kiezer == nullptr) {
     kiezer = new TKiesBouwdeelSoortCBForm(&calcForm);
     kiezer->setWindowFlag(Qt::Window);

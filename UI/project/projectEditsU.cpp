@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "All/widgets/zylComponents.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
@@ -114,7 +115,7 @@ bool InvoerAfgerond(QWidget* venster) {
     if (eerste == nullptr) eerste = edit;
     CheckVanEdit(edit)->gemeld = FromQString(edit->text());
   }
-  for (TDatumEdit* datum : venster->findChildren<TDatumEdit*>()) {
+  for (TDatumEdit* datum : FindChildrenOfClass<TDatumEdit>(venster)) {
     const std::string melding = datum->isVisible() ? datum->Melding() : std::string();
     if (melding.empty()) continue;
     meldingen.push_back(melding);

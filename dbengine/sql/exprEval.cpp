@@ -436,9 +436,7 @@ class TOperand {
       value_ = t;
     } else if (c.scratch != nullptr) {
       TExpToken* into = c.scratch->Take();
-      auto giveBack = platform::OnFailure([&] { c.scratch->Give(); });
-      EvaluateNodeInto(t, c, *into);
-      giveBack.Dismiss();
+      platform::UndoOnFailure([&] { EvaluateNodeInto(t, c, *into); }, [&] { c.scratch->Give(); });
       scratch_ = c.scratch;
       value_ = into;
     } else {
@@ -498,10 +496,8 @@ void EvaluateNodeInto(const TExpToken* t, const TEvalContext& c, TExpToken& resu
   CheckBound(t);
   // As a token taken from the pool unreset: the copy overwrites what it held.
   // It borrows t's children until they are detached, even when the copy fails.
-  {
-    auto detach = platform::OnExit([&] { DetachChildren(&result); });
-    result.ClearAndAssign(*t);
-  }
+  platform::UndoOnFailure([&] { result.ClearAndAssign(*t); }, [&] { DetachChildren(&result); });
+  DetachChildren(&result);
   EvaluateCopy(t, c, &result);
 }
 

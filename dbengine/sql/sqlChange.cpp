@@ -430,41 +430,43 @@ void TDataQuery::ExecuteUpdate() {
   for (size_t i = 0; i < UpdateValues.size(); ++i)
     values.emplace_back(PopExpToken());
   int32_t lastUpdated = 0, lastSeen = 0;
-  RunChangeLoop(*this, target, cursor.GetRecordCount(),
-                [&](TChangeProgress& progress, auto changed) {
-                  if (!FindFirstRow()) return;
-                  LockChangedRecordsAhead(target);
-                  do {
-                    const int32_t at = cursor.GetCurrentRecordId();
-                    if (at != lastSeen) {
-                      lastSeen = at;
-                      progress.Advance();
-                    }
-                    if (!RowAccepted()) continue;
-                    std::memcpy(edit.data(), target.RecordBuffer.data(), edit.size());
-                    cursor.GetCurrentRecord(edit.data(), true);
-                    auto dropEdit = platform::OnFailure([&] {
-                      DropEditBlobs(cursor);
-                      cursor.CancelRecord();
-                    });
-                    for (size_t i = 0; i < UpdateValues.size(); ++i) {
-                      // Every value sees the row as it was read.
-                      TExpToken& v = *values[i];
-                      EvaluateOnSourcesInto(UpdateValues[i]->Expression.get(), v);
-                      StoreValue(cursor, *UpdateColumns[i], *UpdateValues[i], &v, edit.data());
-                    }
-                    // The walk goes on after this record also when the change takes it
-                    // out of the visible set.
-                    cursor.ModifyRecord(edit.data(), {.reposition = false});
-                    dropEdit.Dismiss();
-                    cursor.GetModifiedRecord(at, target.RecordBuffer.data());
-                    // A record a second joined row updates again counts once.
-                    if (at != lastUpdated) {
-                      lastUpdated = at;
-                      changed();
-                    }
-                  } while (FindNextRow());
-                });
+  RunChangeLoop(
+      *this, target, cursor.GetRecordCount(), [&](TChangeProgress& progress, auto changed) {
+        if (!FindFirstRow()) return;
+        LockChangedRecordsAhead(target);
+        do {
+          const int32_t at = cursor.GetCurrentRecordId();
+          if (at != lastSeen) {
+            lastSeen = at;
+            progress.Advance();
+          }
+          if (!RowAccepted()) continue;
+          std::memcpy(edit.data(), target.RecordBuffer.data(), edit.size());
+          cursor.GetCurrentRecord(edit.data(), true);
+          platform::UndoOnFailure(
+              [&] {
+                for (size_t i = 0; i < UpdateValues.size(); ++i) {
+                  // Every value sees the row as it was read.
+                  TExpToken& v = *values[i];
+                  EvaluateOnSourcesInto(UpdateValues[i]->Expression.get(), v);
+                  StoreValue(cursor, *UpdateColumns[i], *UpdateValues[i], &v, edit.data());
+                }
+                // The walk goes on after this record also when the change takes
+                // it out of the visible set.
+                cursor.ModifyRecord(edit.data(), {.reposition = false});
+              },
+              [&] {
+                DropEditBlobs(cursor);
+                cursor.CancelRecord();
+              });
+          cursor.GetModifiedRecord(at, target.RecordBuffer.data());
+          // A record a second joined row updates again counts once.
+          if (at != lastUpdated) {
+            lastUpdated = at;
+            changed();
+          }
+        } while (FindNextRow());
+      });
 }
 
 void TDataQuery::ExecuteDelete() {

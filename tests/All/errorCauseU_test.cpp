@@ -29,6 +29,9 @@ TEST(ErrorCause, EachCauseHasItsSentenceAboveTheMessageAndCode) {
        "De tabel 'klant' in de map /data/zyl2/ is beschadigd. Laat de tabellen controleren en "
        "herstellen (menu Extra, \"Onderhoud\"); lukt dat niet, zet dan met ZylBackup een backup "
        "terug."},
+      {{TErrorCause::commitNotDurable, "/data/zyl2/", ""},
+       "De gegevens zijn opgeslagen, maar de schijf heeft niet bevestigd dat ze blijvend zijn "
+       "weggeschreven."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.sentence);

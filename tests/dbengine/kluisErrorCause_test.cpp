@@ -46,6 +46,8 @@ TEST(KluisErrorCause, TheCodeAndTheSystemsErrorGiveTheCauseAUserCanActOn) {
        gone},
       {"key", KLUIS_KEYVIOL, ENOSPC, here, "", TErrorCause::none, ""},
       {"lock", KLUIS_LOCKED, EAGAIN, here, "", TErrorCause::none, ""},
+      {"commit not confirmed", KLUIS_COMMITNOTDURABLE, EIO, here, "", TErrorCause::commitNotDurable,
+       here},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -6,6 +6,7 @@
 #include "All/zylText.h"
 #include "All/zylValidate.h"
 #include "DataAccess/zylSessionNawU.h"
+#include "classes/veldRegels.h"
 
 TBedrijfsgegevensFout ControleerBedrijfsgegevens(const TLicentieHouder& houder) {
   try {
@@ -28,10 +29,10 @@ TBedrijfsgegevensFout ControleerBedrijfsgegevens(const TLicentieHouder& houder) 
     std::function<std::string(std::string_view)> check;
   };
   const TNummer nummers[] = {
-      {"telefoon", "Telefoon", houder.GetTelefoon(), CheckTelefoonNummer},
-      {"mobiel", "Mobiel", houder.GetMobiel(), CheckTelefoonNummer},
-      {"fax", "Fax", houder.GetFax(), CheckTelefoonNummer},
-      {"email", "E-mail", houder.GetEmail(), CheckEmailAdres},
+      {"telefoon", "Telefoon", houder.GetTelefoon(), CheckTelefoonVeld},
+      {"mobiel", "Mobiel", houder.GetMobiel(), CheckTelefoonVeld},
+      {"fax", "Fax", houder.GetFax(), CheckTelefoonVeld},
+      {"email", "E-mail", houder.GetEmail(), CheckEmailVeld},
       {"rekeningnummer", "Rekeningnummer", houder.GetRekeningnummer(), CheckRekeningNummer},
       {"G_Rekening", "G-rekening", houder.GetGRekening(), CheckRekeningNummer},
       {"btwnummer", "BTW-nummer", houder.GetBtwNummer(), CheckBtwNummer}};

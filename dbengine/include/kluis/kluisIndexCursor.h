@@ -93,6 +93,11 @@ class TIndexCursor : public TDataCursorLink {
   // went through; delta is added to the counts passed. The leaf is returned
   // pinned; false on a restart.
   bool DescendForChange(const uint8_t* key, int delta, TPage*& leaf);
+  // InsertKey and ReplaceKey inside the change they began; page is the leaf
+  // they hold, let go by their undo when they fail.
+  bool InsertKeyInChange(const uint8_t* key, int32_t recordNumber, bool unique, TPage*& page);
+  bool ReplaceKeyInChange(const uint8_t* oldKey, const uint8_t* newKey, int32_t recordNumber,
+                          bool unique, bool oldMayBeAbsent, TPage*& page);
   // Adds delta to the count of every branch entry on the path to the leaf.
   // Only right after DescendForChange, before any other page is fetched: the
   // pages come from the descent's objects as a fetch of each would find them.

@@ -5,6 +5,7 @@
 #include <QtTest/QTest>
 #include <cstdlib>
 
+#include "All/widgets/zylComponents.h"
 #include "All/widgets/zylControls.h"
 #include "UI/calc/calcFormU.h"
 #include "UI/kies/kiesBouwdeelFormsU.h"
@@ -79,7 +80,7 @@ TEST_F(KiesBouwdeelForms, TheModelessChooserAddsLinesAfterTheCurrentOneAndStaysO
     const int voor = calc->ElementCount();
     calcForm.Actie("NieuweProjectdeelRegel")->trigger();
     VerwerkKies();
-    auto* kiezer = calcForm.findChild<TKiesBouwdeelSoortCBForm*>();
+    auto* kiezer = FindChildOfClass<TKiesBouwdeelSoortCBForm>(&calcForm);
     ASSERT_NE(kiezer, nullptr);
     ASSERT_TRUE(kiezer->isVisible());
     ASSERT_GE(kiezer->lbIDObjecten->count(), 2);

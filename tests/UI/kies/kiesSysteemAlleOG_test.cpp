@@ -5,6 +5,7 @@
 
 #include <QtTest/QTest>
 
+#include "All/widgets/zylComponents.h"
 #include "UI/calc/calcFormU.h"
 #include "UI/kies/kiesRegistratieU.h"
 #include "UI/kies/kiesSysteemAlleOGU.h"
@@ -77,7 +78,7 @@ TEST_F(KiesSysteemAlleOG, AClickOnTheSystemCellAppliesTheChosenSystem) {
     ASSERT_TRUE(calcForm.Actie("actKiesSysteem")->isEnabled());
     calcForm.Actie("actKiesSysteem")->trigger();
     VerwerkAlleOG();
-    auto* kiezer = calcForm.findChild<TkiesSysteemAlleOndergrondenForm*>();
+    auto* kiezer = FindChildOfClass<TkiesSysteemAlleOndergrondenForm>(&calcForm);
     ASSERT_NE(kiezer, nullptr);
     EXPECT_TRUE(kiezer->isVisible());
     EXPECT_EQ(calcForm.SysteemKiezer(), kiezer);

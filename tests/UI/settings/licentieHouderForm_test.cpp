@@ -47,7 +47,7 @@ TEST_F(LicentieHouderFormTest, TheCheckKeepsTheDialogOnTheFieldAndOkSavesEveryFi
     EXPECT_EQ(ui->CallsOf("ShowMessage"), std::vector<std::string>{"De plaats mag niet leeg zijn"});
     EXPECT_EQ(QApplication::focusWidget(), f.Veld("plaats"));
     QTest::keyClicks(f.Veld("plaats"), "Utrecht");
-    Typ(f, "telefoon", "030-12345");
+    Typ(f, "telefoon", "030-12345ab");
     QTest::keyClick(f.Veld("telefoon"), Qt::Key_Return);
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(ui->CallsOf("ShowMessage").back().substr(0, 10), "Telefoon: ");

@@ -157,9 +157,19 @@ TEST_F(Failures, TheDataFolderGoneIsNamedWithTheWaysBack) {
     TProject* project = NewProject(main, painter, "Bouwbedrijf Aalders", "Kozijnen");
     ASSERT_NE(project, nullptr);
     code = project->GetCode();
-    fs::rename(Zyl2(), Zyl2() + "-weg");
+    // The folder goes while the window is open (opening it reads the project).
     std::string melding;
-    ChangeDescription(main, " en deuren", melding);
+    painter.Then([this](QDialog& d) {
+      auto& info = As<TprojectInfoForm>(d);
+      Events();
+      QTest::mouseClick(info.edOmschrijving, Qt::LeftButton);
+      QTest::keyClick(info.edOmschrijving, Qt::Key_End);
+      QTest::keyClicks(info.edOmschrijving, " en deuren");
+      fs::rename(Zyl2(), Zyl2() + "-weg");
+      QTest::mouseClick(info.btnSluit, Qt::LeftButton);
+    });
+    painter.Then(LeesMelding(melding));
+    Trigger(main, "actToonProjectInfo");
     ASSERT_TRUE(painter.Done());
     EXPECT_TRUE(StartsWith(melding, "De map met uw gegevens is niet gevonden: " + Zyl2() +
                                         "/. Zet de map terug, wijs met ZylDirs de map aan"))

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "All/widgets/qtTestApp.h"
+#include "All/widgets/zylComponents.h"
 #include "DataAccess/zylDatabaseMaker.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/baseFrm.h"
@@ -294,9 +295,11 @@ inline void FirstStart(TPainter& painter, bool bedrijfsgegevens = true) {
 }
 
 // A new quotation for a new customer through the new-project wizard, the
-// warning on a new quotation read; answers the project, selected.
-inline TProject* NewProject(TMainForm& main, TPainter& painter, const std::string& klant,
-                            const std::string& omschrijving) {
+// warning on a new quotation read; answers the project, selected. The kind
+// of calculation is the radio chosen (the full one unless named).
+inline TProject* NewProject(
+    TMainForm& main, TPainter& painter, const std::string& klant, const std::string& omschrijving,
+    QRadioButton* TChoseWerkmateriaalKindForm::*soort = &TChoseWerkmateriaalKindForm::rbFull) {
   main.SetCurrentTab(0);
   painter.Then([klant](QDialog& d) {
     auto& f = As<TNieuwOfKiesKlantForm>(d);
@@ -312,12 +315,12 @@ inline TProject* NewProject(TMainForm& main, TPainter& painter, const std::strin
     f.Edit(TwerkAdresForm::Omschrijving)->setText(QString::fromStdString(omschrijving));
     f.VolgendeExecute();
   });
-  painter.Then([](QDialog& d) {
+  painter.Then([soort](QDialog& d) {
     auto& f = As<TChoseWerkmateriaalKindForm>(d);
-    f.rbFull->click();
+    (f.*soort)->click();
     f.VolgendeExecute();
   });
-  painter.Then([](QDialog& d) { As<TprojectInfoForm>(d).btnNext->click(); });
+  painter.Then([](QDialog& d) { As<TBaseprojectInfoForm>(d).btnNext->click(); });
   // The wizard's starter ends with the wizard.
   painter.Then([](QDialog&) {});
   painter.Then(Read("Nieuw project"));
@@ -343,7 +346,7 @@ inline TStep NieuweRegel(TProjectDeelRegel*& regel, std::function<void(TcalcForm
     Events();
     calc.Actie("NieuweProjectdeelRegel")->trigger();
     Events();
-    auto* kiezer = calc.findChild<TKiesBouwdeelSoortCBForm*>();
+    auto* kiezer = FindChildOfClass<TKiesBouwdeelSoortCBForm>(&calc);
     ASSERT_NE(kiezer, nullptr);
     ASSERT_GT(kiezer->lbIDObjecten->count(), 0);
     kiezer->lbIDObjecten->clearSelection();

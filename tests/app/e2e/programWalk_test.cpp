@@ -28,6 +28,7 @@
 #include "UI/kies/kiesSysteemBewerkingU.h"
 #include "UI/management/projectPartErrorFormU.h"
 #include "UI/printpreview/vraagDeelFactuurFormU.h"
+#include "UI/quick/sigarendoosCalcFormU.h"
 #include "UI/regel/bewerkingenFormU.h"
 #include "UI/regel/meetstaatFormU.h"
 #include "classes/bouwdeelU.h"
@@ -349,6 +350,78 @@ TEST_F(ProgramWalk, TheCalculationsTotalsFollowAMeasurementMendedFromItsCheck) {
     Trigger(main, "OpenOfferteAct");
     ASSERT_TRUE(painter.Done()) << (fouten.empty() ? "" : fouten.front());
     EXPECT_FALSE(fouten.empty());
+    Trigger(main, "Afsluiten");
+  });
+}
+
+// The push button of the calculation's "Bewerken" panel with the caption,
+// clicked as the user clicks it.
+void KlikKnop(QWidget& venster, const char* tekst) {
+  for (QPushButton* knop : venster.findChildren<QPushButton*>())
+    if (knop->text() == QString::fromUtf8(tekst)) {
+      ASSERT_TRUE(knop->isEnabled()) << tekst;
+      QTest::mouseClick(knop, Qt::LeftButton);
+      Events();
+      return;
+    }
+  FAIL() << "no button " << tekst;
+}
+
+// "Nieuw bouwdeelsoort" in a quick calculation filled by "Standaard
+// calculatie": the chooser opens beside the editor (the price-per-unit one
+// also owns the notice on material costs it showed on opening), and the
+// building part chosen with "Kies" becomes the first line of the part
+// selected; closing the editor with that line's unit and price left empty
+// asks to remove it.
+TEST_F(ProgramWalk, NieuwBouwdeelsoortInAQuickCalculationAddsTheChosenPart) {
+  FirstStart(painter);
+  RunProgram([&](TMainForm& main) {
+    for (QRadioButton* TChoseWerkmateriaalKindForm::*soort :
+         {&TChoseWerkmateriaalKindForm::rbPrijsPerEenheid, &TChoseWerkmateriaalKindForm::rbUren}) {
+      const bool prijs = soort == &TChoseWerkmateriaalKindForm::rbPrijsPerEenheid;
+      SCOPED_TRACE(prijs ? "prijs per eenheid" : "uren");
+      ASSERT_NE(NewProject(main, painter, "Verfhuis Jansen", "Voorgevel", soort), nullptr);
+      painter.Then(Ja("Indeling van het project maken"));
+      if (prijs) painter.Then(Read("Materiaalkosten"));
+      TBaseProjectDeel* voorgevel = nullptr;
+      TBouwdeel* gekozen = nullptr;
+      painter.Then([&](QDialog& d) {
+        auto& calc = As<TbaseSigarendoosCalcForm>(d);
+        Events();
+        KlikKnop(calc, "Standaard calculatie");
+        TBaseCalc* model = calc.Calc();
+        ASSERT_GE(model->HoofdProjectdeelCount(), 1);
+        THoofdProjectdeel* huis = model->GetHoofdProjectdeel(model->HoofdProjectdeelCount() - 1);
+        voorgevel = huis->GetProjectdeel(0);
+        ASSERT_EQ(voorgevel->GetName(), "Voorgevel");
+        KlikCel(calc.Grid(), 0, calc.RijVan(voorgevel));
+        ASSERT_EQ(calc.HuidigElement(), voorgevel);
+        const int regels = voorgevel->RegelCount();
+        KlikKnop(calc, "Nieuw bouwdeelsoort");
+        auto* kiezer = FindChildOfClass<TKiesBouwdeelSoortCBForm>(&calc);
+        ASSERT_NE(kiezer, nullptr);
+        ASSERT_TRUE(kiezer->isVisible());
+        QListWidget* lijst = kiezer->lbIDObjecten;
+        ASSERT_GT(lijst->count(), 0);
+        QTest::mouseClick(lijst->viewport(), Qt::LeftButton, {},
+                          lijst->visualItemRect(lijst->item(0)).center());
+        gekozen = dynamic_cast<TBouwdeel*>(ItemObject(lijst->item(0)));
+        ASSERT_NE(gekozen, nullptr);
+        QTest::mouseClick(kiezer->btnKies, Qt::LeftButton);
+        Events();
+        ASSERT_EQ(voorgevel->RegelCount(), regels + 1);
+        auto* regel = dynamic_cast<TBaseProjectdeelRegel*>(voorgevel->GetRegelElt(0));
+        ASSERT_NE(regel, nullptr);
+        EXPECT_EQ(regel->GetBouwdeel(), gekozen);
+        QTest::mouseClick(kiezer->btnAfbreken, Qt::LeftButton);
+        Events();
+        EXPECT_FALSE(kiezer->isVisible());
+        KlikKnop(calc, "Sluit");
+      });
+      if (prijs) painter.Then(Ja("Fouten in regels"));
+      Trigger(main, "OpenOfferteAct");
+      ASSERT_TRUE(painter.Done());
+    }
     Trigger(main, "Afsluiten");
   });
 }
