@@ -374,10 +374,25 @@ std::string ProjectRecord(int id, const std::string& code) {
   return Format("project met id %d en code %s", id, SingleQuoted(code));
 }
 
-// A project's date; a stored text that is no date raises with the project
-// and the field named (an empty field is the empty date).
+// A project's date (an empty field is the empty date); a stored text that is
+// no date raises with the project and the field named.
 TDateTime LeesDatum(TKluisRij& rij, const char* column, const std::string& record) {
   return LeesVeld(column, record, [&] { return YMDTextToDate(TrimText(rij.S(column))); });
+}
+
+// A field of an opened project: one that cannot be read is noted on the
+// project with its message (which opens it read-only and keeps it from
+// being saved over the stored row) and leaves the member as it was.
+template <class F, class Set>
+void LeesProjectVeld(TProject& p, const char* column, const std::string& record, F&& read,
+                     Set&& set) {
+  try {
+    set(LeesVeld(column, record, read));
+  } catch (const EZylAssertion&) {
+    throw;
+  } catch (const EZylError& e) {
+    p.MeldOnleesbaar(e.what());
+  }
 }
 
 }  // namespace
@@ -428,10 +443,20 @@ void TKluisData::LoadProjectenNietGeopend(int calcSoort, TIdList& list) {
     auto p = std::make_unique<TprojectNotOpen>(rij.I("id"), true);
     p->SetName(rij.S("Omschrijving"));
     p->SetCode(rij.S("code"));
+    // The list only shows these dates: one that cannot be read is named,
+    // the others and the rest of the list are shown.
     const std::string record = ProjectRecord(p->GetID(), p->GetCode());
-    p->startdatum = LeesDatum(rij, "startDatum", record);
-    p->uitvoerdatum = LeesDatum(rij, "uitvoerdatum", record);
-    p->aanbestedingDatum = LeesDatum(rij, "aanbestedingdatum", record);
+    for (auto [column, date] :
+         {std::pair{"startDatum", &p->startdatum}, std::pair{"uitvoerdatum", &p->uitvoerdatum},
+          std::pair{"aanbestedingdatum", &p->aanbestedingDatum}}) {
+      try {
+        *date = LeesDatum(rij, column, record);
+      } catch (const EZylAssertion&) {
+        throw;
+      } catch (const EZylError&) {
+        p->onleesbareVelden.emplace_back(column);
+      }
+    }
     p->klantNaam = rij.S("klnaam");
     p->klantPlaats = rij.S("klPlaats");
     p->inArchief = rij.B("archief");
@@ -461,10 +486,13 @@ void TKluisData::ReadProject(TDataRij& dataRij, TProject& p) {
     const std::string text = TrimText(rij.S("laatstGeopend"));
     p.SetLaatstGeopend(text.empty() ? 0 : YMDHMSTextToDateTime(text));
   }
-  // An unreadable percentage stops the load: as a default it would look
-  // like the project's own and the next save would write it over the stored one.
+  // An unreadable field is noted on the project, not replaced by a default
+  // that the next save would write over the stored value.
+  p.WisOnleesbaar();
   const std::string record = ProjectRecord(p.GetID(), p.GetCode());
-  p.SetPercMatKosten(LeesVeld("percmatkosten", record, [&] { return rij.M("percmatkosten"); }));
+  LeesProjectVeld(
+      p, "percmatkosten", record, [&] { return rij.M("percmatkosten"); },
+      [&](TMoney v) { p.SetPercMatKosten(v); });
   p.SetOfferteNummer(rij.I("offerteNummer"));
   p.SetCalcBedrag(0, rij.M("calcBedrInk"));
   p.SetCalcBedrag(1, rij.M("calcBedrVerk"));
@@ -492,9 +520,12 @@ void TKluisData::ReadProject(TDataRij& dataRij, TProject& p) {
            "het scherm projectinfo)"});
     }
   }
-  p.SetStartDatum(LeesDatum(rij, "StartDatum", record));
-  p.SetAanbestedingDatum(LeesDatum(rij, "aanbestedingDatum", record));
-  p.SetUitvoerDatum(LeesDatum(rij, "uitvoerdatum", record));
+  for (auto [column, set] : {std::pair{"StartDatum", &TProject::SetStartDatum},
+                             std::pair{"aanbestedingDatum", &TProject::SetAanbestedingDatum},
+                             std::pair{"uitvoerdatum", &TProject::SetUitvoerDatum}})
+    LeesProjectVeld(
+        p, column, record, [&] { return YMDTextToDate(TrimText(rij.S(column))); },
+        [&](TDateTime d) { (p.*set)(d); });
   const int status = rij.I("Status");
   if (status >= 10 && status <= 12) {
     p.SetProjectState(static_cast<uint8_t>(status - 10));
@@ -548,6 +579,9 @@ void TKluisData::SaveNewProject(TProject& p) {
 void TKluisData::UpdateProject(TProject& p) {
   ZYL_ASSERT(p.GetID() != -1, "UpdateProject zonder id");
   ZYL_ASSERT(p.GetKlant() != nullptr, "UpdateProject zonder klant");
+  if (!p.OnleesbareVelden().empty())
+    throw EZylException(Format("Project %s wordt niet opgeslagen: %s", SingleQuoted(p.GetCode()),
+                               p.OnleesbareVelden().front()));
   const TRijControle controle{"project", p.GetCode(), [&](TDataSet& ds) {
                                 TKluisRij rij(ds);
                                 ReadProject(rij, p);

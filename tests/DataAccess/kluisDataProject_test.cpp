@@ -18,6 +18,7 @@
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/projectFotoU.h"
+#include "DataAccess/projectSlotU.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "classes/bewerkingU.h"
 #include "classes/bouwdeelU.h"
@@ -357,7 +358,7 @@ TEST_F(ProjectRows, StoredCodesOutsideTheirRangeGiveTheirMessageAndDefault) {
   EXPECT_EQ(Veld("werkmateriaal", calcId, "kwaliteitseisen"), "99");
 }
 
-TEST_F(ProjectRows, AFieldThatCannotBeReadStopsTheLoadNamingProjectAndFieldAndStaysStored) {
+TEST_F(ProjectRows, AFieldThatCannotBeReadIsNamedOpensTheProjectReadOnlyAndStaysStored) {
   std::unique_ptr<TProject> project = MaakDemoProject(catalogus, 1, 1, 1);
   project->update();
   const int id = project->GetID();
@@ -366,13 +367,16 @@ TEST_F(ProjectRows, AFieldThatCannotBeReadStopsTheLoadNamingProjectAndFieldAndSt
     const char* veld;
     std::function<void(TField&)> zet;
     std::string waarom;
+    bool inLijst;  // a date the list of projects shows
   } cases[] = {
       {"percmatkosten", [](TField& f) { f.SetAsFloat(std::nan("")); },
-       "De opgeslagen waarde is geen getal"},
+       "De opgeslagen waarde is geen getal", false},
       {"percmatkosten", [](TField& f) { f.SetAsFloat(1e300); },
-       "De opgeslagen waarde 1e+300 is te groot voor een bedrag"},
-      {"StartDatum", [](TField& f) { f.SetAsString("2026x301"); }, "Incorrecte datum: 2026x301"},
-      {"uitvoerdatum", [](TField& f) { f.SetAsString("20261301"); }, "Incorrecte datum: 20261301"},
+       "De opgeslagen waarde 1e+300 is te groot voor een bedrag", false},
+      {"StartDatum", [](TField& f) { f.SetAsString("2026x301"); }, "Incorrecte datum: 2026x301",
+       true},
+      {"uitvoerdatum", [](TField& f) { f.SetAsString("20261301"); }, "Incorrecte datum: 20261301",
+       true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.waarom);
@@ -387,10 +391,27 @@ TEST_F(ProjectRows, AFieldThatCannotBeReadStopsTheLoadNamingProjectAndFieldAndSt
     ui.calls.clear();
     const std::string melding =
         Format("Kan het veld %s van %s niet lezen: %s", c.veld, record, c.waarom);
-    EXPECT_EQ(ErrorOf([&] { Herlaad(id); }), melding);
+    // The project loads, the field named on it; the rest of the list loads too.
+    std::unique_ptr<TProject> terug = Herlaad(id);
+    EXPECT_EQ(terug->OnleesbareVelden(), std::vector<std::string>{melding});
     TProjectListO lijst;
-    EXPECT_EQ(ErrorOf([&] { D().LoadProjecten(lijst, false); }), melding);
-    // Not a default in place of the value: no project to save, the stored value untouched.
+    D().LoadProjecten(lijst, false);
+    ASSERT_EQ(lijst.Count(), 1);
+    EXPECT_EQ(static_cast<TProject*>(lijst.Get(0))->OnleesbareVelden(),
+              std::vector<std::string>{melding});
+    TprojectNotOpenListO nietGeopend;
+    D().LoadProjectenNietGeopend(0, nietGeopend);
+    ASSERT_EQ(nietGeopend.Count(), 1);
+    const std::vector<std::string> inLijst =
+        static_cast<TprojectNotOpen*>(nietGeopend.Get(0))->onleesbareVelden;
+    EXPECT_EQ(inLijst.size(), c.inLijst ? 1u : 0u);
+    // A window opens it read-only saying why, and no save writes over the stored value.
+    TProjectBewerking bewerking(nullptr, *terug);
+    EXPECT_TRUE(bewerking.AlleenLezen());
+    EXPECT_EQ(bewerking.Melding(), melding + ". U kunt het project alleen bekijken.");
+    terug->SetNeedsSaving(true);
+    EXPECT_EQ(ErrorOf([&] { D().UpdateProject(*terug); }),
+              "Project 'DEMO' wordt niet opgeslagen: " + melding);
     EXPECT_EQ(ui.CallsOf("ShowMessage"), std::vector<std::string>{});
     EXPECT_EQ(Veld("project", id, c.veld), opgeslagen);
     MetRij("project", id, [&](TKluisTable& t) {
@@ -398,6 +419,8 @@ TEST_F(ProjectRows, AFieldThatCannotBeReadStopsTheLoadNamingProjectAndFieldAndSt
       t.FieldByName(c.veld).SetAsString(eerder);
       t.Post();
     });
+    // Read again once mended, it is the project's own again.
+    EXPECT_EQ(Herlaad(id)->OnleesbareVelden(), std::vector<std::string>{});
   }
   // An empty date is the empty date, read without a word.
   D().UpdateRecord(kZyl2, "project", id, {"StartDatum"}, {std::string()});
