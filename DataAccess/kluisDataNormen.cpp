@@ -309,7 +309,7 @@ void TKluisProfileStore::UpdateProfiel(Tprofiel& profiel) {
 void TKluisProfileStore::DeleteProfiel(Tprofiel& profiel) {
   ZYL_ASSERT(profiel.GetID() >= 0, "DeleteProfiel van een niet opgeslagen profiel");
   db_.DeleteRecord(kProfielTabel, kZyl2, profiel.GetID());
-  ZYL_ASSERT(db_.PrepareStatement(7, {profiel.GetID()}, kZyl2), "commando 7 niet voorbereid");
+  db_.PrepareStatement(7, {profiel.GetID()}, kZyl2);
   db_.Query(kZyl2).ExecSQL();
 }
 

@@ -31,6 +31,7 @@ class TBaseCalc;
 class TBaseCalc;
 class TBaseCalc;
 class TBaseCalc;
+class TBaseCalc;
 
 class TKluisLineStore : public TLineStore {
  public:
