@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "All/XStringList.h"
+#include "All/zylBase.h"
 #include "All/zylMoney.h"
 #include "All/zylStream.h"
 #include "DataAccess/SQLstatements.h"
@@ -29,7 +30,6 @@
 #include "DataAccess/rijVersiesU.h"
 #include "DataAccess/vooruitGelezenU.h"
 #include "DataAccess/zylSchema.h"
-#include "All/zylBase.h"
 
 class TDataSet;
 class TField;

@@ -28,7 +28,8 @@ struct TAdres;
 
 class TKluisConsumptionStore : public TConsumptionStore {
  public:
-  explicit TKluisConsumptionStore(TKluisConnection& db, TKluisProjectStore& projecten) : db_(db), projecten_(projecten) {}
+  explicit TKluisConsumptionStore(TKluisConnection& db, TKluisProjectStore& projecten)
+      : db_(db), projecten_(projecten) {}
   TKluisConsumptionStore(const TKluisConsumptionStore&) = delete;
   TKluisConsumptionStore& operator=(const TKluisConsumptionStore&) = delete;
 

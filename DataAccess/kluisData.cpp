@@ -174,7 +174,7 @@ TKluisConnection::~TKluisConnection() {
 }
 
 void TKluisConnection::Open(const std::string& zyl1Folder, const std::string& zyl2Folder,
-                      std::string& errorText) {
+                            std::string& errorText) {
   errorText.clear();
   if (opened_) return;
   opened_ = true;
@@ -288,7 +288,8 @@ std::string TKluisConnection::GetTableOfCatalogue(int catalogue, int index) cons
   return tableLists_[catalogue].at(static_cast<size_t>(index));
 }
 
-std::array<int32_t, 3> TKluisConnection::WijzigingsTellers(int catalogue, const std::string& tableName) {
+std::array<int32_t, 3> TKluisConnection::WijzigingsTellers(int catalogue,
+                                                           const std::string& tableName) {
   TKluisTable& t = Table(catalogue);
   auto close = platform::OnExit([&] { t.Close(); });
   t.Close();
@@ -392,7 +393,7 @@ TField& KluisVeld(TDataSet& ds, const std::string& name) {
 }
 
 void TKluisConnection::WriteFields(TDataSet& ds, const std::vector<std::string>& fieldNames,
-                             const std::vector<TDbValue>& values) {
+                                   const std::vector<TDbValue>& values) {
   for (size_t i = 0; i < fieldNames.size(); ++i) {
     TField& f = KluisVeld(ds, fieldNames[i]);
     std::visit(
@@ -420,8 +421,8 @@ void TKluisConnection::WriteFields(TDataSet& ds, const std::vector<std::string>&
 }
 
 void TKluisConnection::WithAppendedRow(int catalogue, const std::string& tableName,
-                                 const std::string& suffix,
-                                 const std::function<void(TKluisTable&)>& write) {
+                                       const std::string& suffix,
+                                       const std::function<void(TKluisTable&)>& write) {
   if (TKluisTable* open = OpslagTabel(catalogue, tableName)) {
     WithTableMessage(suffix, [&] {
       open->Append();
@@ -457,8 +458,8 @@ int TKluisConnection::PostWithDrawnId(TKluisTable& t, const std::function<void()
 }
 
 bool TKluisConnection::InsertRecord(int catalogue, const std::string& tableName,
-                              const std::vector<std::string>& fieldNames,
-                              const std::vector<TDbValue>& values, int& id) {
+                                    const std::vector<std::string>& fieldNames,
+                                    const std::vector<TDbValue>& values, int& id) {
   ZYL_ASSERT(fieldNames.size() == values.size(),
              "InsertRecord: evenveel veldnamen als waarden verwacht");
   WithAppendedRow(catalogue, tableName,
@@ -475,8 +476,8 @@ bool TKluisConnection::InsertRecord(int catalogue, const std::string& tableName,
 }
 
 bool TKluisConnection::InsertRecordWithId(int catalogue, const std::string& tableName,
-                                    const std::vector<std::string>& fieldNames,
-                                    const std::vector<TDbValue>& values, int& id) {
+                                          const std::vector<std::string>& fieldNames,
+                                          const std::vector<TDbValue>& values, int& id) {
   ZYL_ASSERT(fieldNames.size() == values.size(),
              "InsertRecordWithId: evenveel veldnamen als waarden verwacht");
   WithAppendedRow(catalogue, tableName,
@@ -506,8 +507,9 @@ int TKluisConnection::NewRecordId(const std::string& tableName, int catalogue) {
 }
 
 void TKluisConnection::UpdateRecord(int catalogue, const std::string& tableName, int id,
-                              const std::vector<std::string>& fieldNames,
-                              const std::vector<TDbValue>& values, const TRijControle* controle) {
+                                    const std::vector<std::string>& fieldNames,
+                                    const std::vector<TDbValue>& values,
+                                    const TRijControle* controle) {
   ZYL_ASSERT(id != -1, "UpdateRecord: geen id");
   ZYL_ASSERT(fieldNames.size() == values.size(),
              "UpdateRecord: evenveel veldnamen als waarden verwacht");
@@ -535,7 +537,7 @@ void TKluisConnection::UpdateRecord(int catalogue, const std::string& tableName,
 }
 
 void TKluisConnection::UpdateRecords(int catalogue, const std::string& tableName,
-                               const std::vector<std::pair<int, TDbRij>>& rijen) {
+                                     const std::vector<std::pair<int, TDbRij>>& rijen) {
   if (rijen.empty()) return;
   TKluisTable& t = Table(catalogue);
   auto close = platform::OnExit([&] { t.Close(); });
@@ -615,7 +617,7 @@ void TKluisConnection::Gewist(int catalogue, const std::string& tableName, int i
 }
 
 void TKluisConnection::DeleteById(int id, const std::string& tableName, int catalogue,
-                            const std::string& errorMessage) {
+                                  const std::string& errorMessage) {
   currentCatalogue_ = catalogue;
   int deleted = 0;
   try {
@@ -655,7 +657,8 @@ void TKluisConnection::SaveStreamToBlob(TField& field, TStream& stream, bool com
   field.SetAsString(encoded.DataString());
 }
 
-std::unique_ptr<TMemoryStream> TKluisConnection::LoadStreamFromBlob(TField& field, bool compressed) {
+std::unique_ptr<TMemoryStream> TKluisConnection::LoadStreamFromBlob(TField& field,
+                                                                    bool compressed) {
   ZYL_ASSERT(field.IsBlob(), "LoadStreamFromBlob: " + field.FieldName() + " is geen BLOB-veld");
   auto stored = std::make_unique<TMemoryStream>(field.AsString());
   if (!compressed) return stored;

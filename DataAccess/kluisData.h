@@ -61,10 +61,10 @@ class TKluisData : public TObject,
   TDataStores Stores() { return StoresOf(*this); }
 
   // What both the connection and a role offer: the role's (which forwards).
+  using TKluisLineStore::RecreateMemTablePool;
   using TKluisObjectStore::BeginUpdateBatch;
   using TKluisObjectStore::EndUpdateBatch;
   using TKluisObjectStore::GetTableName;
-  using TKluisLineStore::RecreateMemTablePool;
   using TKluisProjectStore::BeginProjectOpslag;
   using TKluisProjectStore::EndProjectOpslag;
   using TKluisProjectStore::InProjectOpslag;

@@ -185,11 +185,11 @@ void TKluisLetterStore::LoadBriefMenuTekst(TBrief& brief) {
   ZYL_ASSERT(brief.GetID() >= 0, "menutekst van een niet opgeslagen brief");
   bool found = false;
   db_.ForEachPooledRow(19, {SqlName(kBriefTabel), brief.DbId()},
-                   brief.GetOrigin() == OriginGebruiker ? kZyl2 : kZyl1, [&](TKluisQuery& q) {
-                     if (found) return;
-                     found = true;
-                     brief.SetName(q.FieldByName("menunaam").AsString());
-                   });
+                       brief.GetOrigin() == OriginGebruiker ? kZyl2 : kZyl1, [&](TKluisQuery& q) {
+                         if (found) return;
+                         found = true;
+                         brief.SetName(q.FieldByName("menunaam").AsString());
+                       });
   if (!found) DebugMessageFmt("Kan menutekst niet laden. ID: %d", brief.GetID());
 }
 

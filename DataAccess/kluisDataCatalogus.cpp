@@ -101,7 +101,9 @@ const TTableMapper<TSysteem> kSysteem(
         Kolom<TSysteem>("kortTekst", [](TSysteem& s) { return s.GetName(); }),
         Kolom<TSysteem>("langTekst", [](TSysteem& s) { return s.GetLangtekst(); }),
         Kolom<TSysteem>("ondergrondID",
-                        [](TSysteem& s) { return TKluisConnection::GetIdOrNone(s.GetOndergrond()); }),
+                        [](TSysteem& s) {
+                          return TKluisConnection::GetIdOrNone(s.GetOndergrond());
+                        }),
         Kolom<TSysteem>("toon", [](TSysteem& s) { return s.IsVisible(); }),
     });
 
@@ -232,12 +234,13 @@ void TKluisCatalogueStore::SaveNewSysteemBewerking(TSysteemBewerking& op) {
 void TKluisCatalogueStore::UpdateSysteemBewerking(TSysteemBewerking& op) {
   ZYL_ASSERT(op.GetID() >= 0 && op.GetBewerking() != nullptr,
              "UpdateSysteemBewerking zonder id of bewerking");
-  WerkRijBij(db_, db_.CatalogueOfOrigin(op.TIDObject::GetOrigin()), kSysteemBewerking, op, op.DbId());
+  WerkRijBij(db_, db_.CatalogueOfOrigin(op.TIDObject::GetOrigin()), kSysteemBewerking, op,
+             op.DbId());
 }
 
 void TKluisCatalogueStore::DeleteSysteemBewerking(TSysteemBewerking& op) {
   db_.DeleteById(op.DbId(), kSysteemBewerkingTabel, IsInvoerModus() ? kZyl1 : kZyl2,
-             "Kan systeembewerking met ID:%d niet wissen");
+                 "Kan systeembewerking met ID:%d niet wissen");
 }
 
 void TKluisCatalogueStore::SaveNewSysteem(TSysteem& s) {
@@ -293,18 +296,17 @@ void TKluisCatalogueStore::UpdateSysteem(TSysteem& s) {
 void TKluisCatalogueStore::DeleteSysteem(TSysteem& s) {
   ZYL_ASSERT(s.GetID() >= 0, "DeleteSysteem van een niet opgeslagen systeem");
   db_.DeleteById(s.DbId(), kSysteemTabel, db_.CatalogueOfOrigin(s.GetOrigin()),
-             "Kan systeem met ID: %d niet vinden");
+                 "Kan systeem met ID: %d niet vinden");
 }
 
 // ---- Articles ----
 
 void TKluisCatalogueStore::LoadArtikel(TArtikel& artikel) {
   const int catalogue = db_.CatalogueOfOrigin(artikel.GetOrigin());
-  const bool found =
-      ReadRecord(db_, kArtikelTabel, artikel.DbId(), catalogue, [&](TKluisQuery& q) {
-        if (ReadArtikel(q, catalogue, artikel))
-          db_.RijVersies().Gelezen(catalogue, kArtikelTabel, artikel.DbId(), q);
-      });
+  const bool found = ReadRecord(db_, kArtikelTabel, artikel.DbId(), catalogue, [&](TKluisQuery& q) {
+    if (ReadArtikel(q, catalogue, artikel))
+      db_.RijVersies().Gelezen(catalogue, kArtikelTabel, artikel.DbId(), q);
+  });
   if (!found)
     DebugMessageFmt("Kan artikel met id %s niet vinden in %s", IntToDottedText(artikel.GetID()),
                     CatalogueName(catalogue));
@@ -361,8 +363,8 @@ const TTableMapper<TArtikel> kArtikel(
                             [](TArtikel& a) {
                               return TKluisConnection::GetIdOrNone(a.GetArtikelGroep());
                             }),
-            Kolom<TArtikel>("GlansID",
-                            [](TArtikel& a) { return TKluisConnection::GetIdOrNone(a.GetGlans()); }),
+            Kolom<TArtikel>(
+                "GlansID", [](TArtikel& a) { return TKluisConnection::GetIdOrNone(a.GetGlans()); }),
             Kolom<TArtikel>("houtzwaarte",
                             [](TArtikel& a) {
                               return TKluisConnection::GetIdOrNone(a.GetHoutzwaarte());
@@ -371,7 +373,9 @@ const TTableMapper<TArtikel> kArtikel(
             Kolom<TArtikel>("oplosmiddelvrij", [](TArtikel& a) { return a.GetOplosmiddelvrij(); }),
             Kolom<TArtikel>("watergedragen", [](TArtikel& a) { return a.GetWatergedragen(); }),
             Kolom<TArtikel>("PRODUCENTID",
-                            [](TArtikel& a) { return TKluisConnection::GetIdOrNone(a.GetProducent()); }),
+                            [](TArtikel& a) {
+                              return TKluisConnection::GetIdOrNone(a.GetProducent());
+                            }),
             Kolom<TArtikel>("prijs", [](TArtikel& a) { return a.GetPrijs()->GetID(); }),
             Kolom<TArtikel>("omschrijving", [](TArtikel& a) { return a.GetOmschrijving(); }),
         },
@@ -398,9 +402,9 @@ void TKluisCatalogueStore::DeleteArtikel(TArtikel& artikel, int catalogue) {
 
 void TKluisCatalogueStore::LoadArtikelOmschrijving(TArtikel& artikel) {
   db_.ForEachPooledRow(63, {SqlName(kArtikelTabel), artikel.DbId()},
-                   db_.CatalogueOfOrigin(artikel.GetOrigin()), [&](TKluisQuery& q) {
-                     artikel.SetOmschrijvingGeladen(q.FieldByName("omschrijving").AsString());
-                   });
+                       db_.CatalogueOfOrigin(artikel.GetOrigin()), [&](TKluisQuery& q) {
+                         artikel.SetOmschrijvingGeladen(q.FieldByName("omschrijving").AsString());
+                       });
 }
 
 namespace {

@@ -90,8 +90,9 @@ void TKluisInvoiceStore::LoadFacturenVanProject(TFactuurHandler& handler) {
   TProject* project = handler.GetProject();
   ZYL_ASSERT(project != nullptr, "facturen lezen zonder project");
   if (project->GetID() == -1) project->savenew();
-  db_.ForEachPooledRow(83, {project->GetID()}, kZyl2,
-                   [&](TKluisQuery& q) { handler.AddFactuur(ReadFactuur(q).release(), false); });
+  db_.ForEachPooledRow(83, {project->GetID()}, kZyl2, [&](TKluisQuery& q) {
+    handler.AddFactuur(ReadFactuur(q).release(), false);
+  });
 }
 
 void TKluisInvoiceStore::LoadFacturenVanProjecten(TProjectList& projects) {
@@ -221,10 +222,10 @@ int TKluisInvoiceStore::DeleteFacturenVanProject(TProject& project) {
 void TKluisInvoiceStore::LoadProjectenVanFactuurNummer(int jaar, int nummer, TIntList& ids) {
   // Old rows hold the year 65535: compared by the year they read as.
   db_.ForEachPooledRow(74, {jaar, nummer}, kZyl2,
-                   [&](TKluisQuery& q) { ids.Add(q.FieldByName("project").AsInteger()); });
+                       [&](TKluisQuery& q) { ids.Add(q.FieldByName("project").AsInteger()); });
   if (FactuurJaarVanOpslag(65535) == jaar)
     db_.ForEachPooledRow(74, {65535, nummer}, kZyl2,
-                     [&](TKluisQuery& q) { ids.Add(q.FieldByName("project").AsInteger()); });
+                         [&](TKluisQuery& q) { ids.Add(q.FieldByName("project").AsInteger()); });
 }
 
 void TKluisInvoiceStore::LoadFactuurOverzicht(int jaar, TProjectList& projects) {
@@ -259,11 +260,12 @@ void TKluisInvoiceStore::LoadFactuurOverzicht(int jaar, TProjectList& projects) 
 bool TKluisInvoiceStore::CountFacturenMetPrefix(const std::string& prefix) {
   bool found = false;
   db_.ForEachPooledRow(94, {SqlValue(UpperCaseText(prefix))}, kZyl2,
-                   [&](TKluisQuery&) { found = true; });
+                       [&](TKluisQuery&) { found = true; });
   return found;
 }
 
-TKluisInvoiceStore::TFactuurCodeZoek TKluisInvoiceStore::FindLaatsteFactuurCode(const std::string& prefix) {
+TKluisInvoiceStore::TFactuurCodeZoek TKluisInvoiceStore::FindLaatsteFactuurCode(
+    const std::string& prefix) {
   TFactuurCodeZoek last;
   db_.ForEachPooledRow(88, {SqlValue(UpperCaseText(prefix))}, kZyl2, [&](TKluisQuery& q) {
     if (last.found) return;
@@ -274,15 +276,16 @@ TKluisInvoiceStore::TFactuurCodeZoek TKluisInvoiceStore::FindLaatsteFactuurCode(
   return last;
 }
 
-TKluisInvoiceStore::TFactuurCodeZoek TKluisInvoiceStore::FindLaatsteFactuurCodeInJaar(const std::string& prefix,
-                                                                      int jaar) {
+TKluisInvoiceStore::TFactuurCodeZoek TKluisInvoiceStore::FindLaatsteFactuurCodeInJaar(
+    const std::string& prefix, int jaar) {
   TFactuurCodeZoek last;
   auto zoek = [&](int opgeslagen) {
-    db_.ForEachPooledRow(91, {opgeslagen, SqlValue(UpperCaseText(prefix))}, kZyl2, [&](TKluisQuery& q) {
-      const int nummer = q.FieldByName("codeInt").AsInteger();
-      if (!last.found || nummer > last.nummer) last.nummer = nummer;
-      last.found = true;
-    });
+    db_.ForEachPooledRow(91, {opgeslagen, SqlValue(UpperCaseText(prefix))}, kZyl2,
+                         [&](TKluisQuery& q) {
+                           const int nummer = q.FieldByName("codeInt").AsInteger();
+                           if (!last.found || nummer > last.nummer) last.nummer = nummer;
+                           last.found = true;
+                         });
   };
   zoek(jaar);
   if (FactuurJaarVanOpslag(65535) == jaar) zoek(65535);
@@ -290,7 +293,7 @@ TKluisInvoiceStore::TFactuurCodeZoek TKluisInvoiceStore::FindLaatsteFactuurCodeI
 }
 
 void TKluisInvoiceStore::FindFactuur(const std::string& prefix, int nummer,
-                             std::unique_ptr<TFactuur>& found) {
+                                     std::unique_ptr<TFactuur>& found) {
   found.reset();
   db_.ForEachPooledRow(89, {nummer, SqlValue(UpperCaseText(prefix))}, kZyl2, [&](TKluisQuery& q) {
     if (found == nullptr) found = ReadFactuur(q);
@@ -298,13 +301,13 @@ void TKluisInvoiceStore::FindFactuur(const std::string& prefix, int nummer,
 }
 
 void TKluisInvoiceStore::FindFactuurInJaar(const std::string& prefix, int jaar, int nummer,
-                                   std::unique_ptr<TFactuur>& found) {
+                                           std::unique_ptr<TFactuur>& found) {
   found.reset();
   auto zoek = [&](int opgeslagen) {
     db_.ForEachPooledRow(92, {opgeslagen, nummer, SqlValue(UpperCaseText(prefix))}, kZyl2,
-                     [&](TKluisQuery& q) {
-                       if (found == nullptr) found = ReadFactuur(q);
-                     });
+                         [&](TKluisQuery& q) {
+                           if (found == nullptr) found = ReadFactuur(q);
+                         });
   };
   zoek(jaar);
   if (found == nullptr && FactuurJaarVanOpslag(65535) == jaar) zoek(65535);
@@ -316,8 +319,8 @@ int TKluisInvoiceStore::HoogsteFactuurNummer(const std::string& prefix, int jaar
   return nummer;
 }
 
-bool TKluisInvoiceStore::ReserveerFactuurNummer(const TFactuurHandler& houder, const std::string& prefix,
-                                        int jaar, int nummer) {
+bool TKluisInvoiceStore::ReserveerFactuurNummer(const TFactuurHandler& houder,
+                                                const std::string& prefix, int jaar, int nummer) {
   const std::string p = UpperCaseText(prefix);
   bool gereserveerd = false;
   MetFactuurNummering([&] {
@@ -343,8 +346,8 @@ int TKluisInvoiceStore::HoogsteOnderNummering(const std::string& prefix, int jaa
   return hoogste;
 }
 
-bool TKluisInvoiceStore::BezetOnderNummering(const TFactuurHandler& houder, const std::string& prefix,
-                                     int jaar, int nummer) {
+bool TKluisInvoiceStore::BezetOnderNummering(const TFactuurHandler& houder,
+                                             const std::string& prefix, int jaar, int nummer) {
   std::unique_ptr<TFactuur> f;
   if (jaar == 0)
     FindFactuur(prefix, nummer, f);
@@ -370,7 +373,7 @@ int TKluisInvoiceStore::GetFactuurNummer() {
 void TKluisInvoiceStore::UpdateFactuurNummer(int nummer) {
   // Without its row the number would be lost without a word.
   if (!db_.EditFirstRow(11, {SqlName(kFactuurNummerTabel)}, kZyl2,
-                    [&](TKluisQuery& q) { q.FieldByName("id").SetAsInteger(nummer); }))
+                        [&](TKluisQuery& q) { q.FieldByName("id").SetAsInteger(nummer); }))
     throw EZylException(Format("Kan factuurnummer %d niet opslaan", nummer));
 }
 

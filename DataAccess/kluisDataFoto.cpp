@@ -80,10 +80,7 @@ void TProjectFotoHandlerKluis::AddFoto(std::unique_ptr<TFoto> foto) {
 }
 
 int TProjectFotoHandlerKluis::DeleteAllFotos() {
-  const int deleted =
-      project_.GetID() == -1
-          ? 0
-          : KluisFotoStore().DeleteFotosVanProject(project_);
+  const int deleted = project_.GetID() == -1 ? 0 : KluisFotoStore().DeleteFotosVanProject(project_);
   fotos_.clear();
   problemen_.clear();
   return deleted;
@@ -112,7 +109,7 @@ std::unique_ptr<TProjectFotoHandler> TKluisPhotoStore::NewProjectFotoHandler(TPr
 }
 
 void TKluisPhotoStore::LoadFotos(TProjectFotoHandlerKluis& handler, TXStringList& messages,
-                           TXStringList& problems) {
+                                 TXStringList& problems) {
   TProject& project = handler.GetProject();
   project.load();
   TBaseCalc* calc = project.IsRegiewerk() ? nullptr : project.GetCalcOf();

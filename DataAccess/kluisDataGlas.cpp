@@ -145,8 +145,9 @@ void TKluisGlassStore::UpdateGlasInfo(TRuit& ruit) {
   ZYL_ASSERT(ruit.GetIsolatieKlasse() != nullptr, "UpdateGlasInfo zonder isolatieklasse");
   // Found by its article; the row's version stays as stored.
   const TDbRij rij = kGlasInfo.Rij(ruit, TKolomBij::altijd);
-  const bool found = db_.EditFirstRow(36, {ruit.GetID()}, kZyl1,
-                                  [&](TKluisQuery& q) { db_.WriteFields(q, rij.names, rij.values); });
+  const bool found = db_.EditFirstRow(36, {ruit.GetID()}, kZyl1, [&](TKluisQuery& q) {
+    db_.WriteFields(q, rij.names, rij.values);
+  });
   if (!found) DebugMessageFmt("kan glasinfo van artikel met ID: %d niet laden", ruit.GetID());
 }
 
@@ -212,7 +213,7 @@ void TKluisGlassStore::LoadGlasNenTabel(TGlasNenTable& tabel) {
 }
 
 void TKluisGlassStore::LoadGlasProfielRegels(TGlasProfiel& profiel,
-                                       std::vector<TGlasProfielRegelRij>& rijen) {
+                                             std::vector<TGlasProfielRegelRij>& rijen) {
   Tprofiel* werkprofiel = profiel.GetProfiel();
   ZYL_ASSERT(werkprofiel != nullptr, "glasprofiel zonder werkprofiel");
   db_.ForEachPooledRow(55, {werkprofiel->GetID()}, kZyl2, [&](TKluisQuery& q) {

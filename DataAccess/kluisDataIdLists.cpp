@@ -137,8 +137,8 @@ int TKluisMaintenanceStore::DeleteByTempIds(const std::string& tableName, int ca
   return db_.ExecPooled(87, {SqlName(tableName)}, catalogue);
 }
 
-int TKluisMaintenanceStore::DeleteByIds(const std::string& tableName, int catalogue, const TIntList& ids,
-                            TLogger* logger) {
+int TKluisMaintenanceStore::DeleteByIds(const std::string& tableName, int catalogue,
+                                        const TIntList& ids, TLogger* logger) {
   if (logger != nullptr) {
     logger->LogFmt("Potentieel zijn er %d records te wissen in tabel %s", ids.Count(), tableName);
     logger->LogFmt("Het gaat om de records met ids: %s ", ids.JoinedText(','));
@@ -161,8 +161,9 @@ int TKluisMaintenanceStore::ArchiveerProjecten(const TIdList& projecten) {
   return db_.ExecPooled(105, {}, kZyl2);
 }
 
-void TKluisMaintenanceStore::RemoveProfielRegelsVanArtikelen(const TIdList& artikelen, TLogger* logger,
-                                                 int& count, std::string& errorText) {
+void TKluisMaintenanceStore::RemoveProfielRegelsVanArtikelen(const TIdList& artikelen,
+                                                             TLogger* logger, int& count,
+                                                             std::string& errorText) {
   count = 0;
   errorText.clear();
   TIntList regels;
@@ -206,8 +207,8 @@ void TKluisMaintenanceStore::RemoveProfielRegelsVanArtikelen(const TIdList& arti
   }
 }
 
-void TKluisMaintenanceStore::ReplaceArtikelId(const TArtikel& oud, const TArtikel& nieuw, int& verbruikAantal,
-                                  int& concrAantal) {
+void TKluisMaintenanceStore::ReplaceArtikelId(const TArtikel& oud, const TArtikel& nieuw,
+                                              int& verbruikAantal, int& concrAantal) {
   verbruikAantal = 0;
   concrAantal = 0;
   concrAantal = db_.ExecPooled(
@@ -215,29 +216,31 @@ void TKluisMaintenanceStore::ReplaceArtikelId(const TArtikel& oud, const TArtike
       {SqlName("concrArtikel"), SqlName("artikel"), nieuw.GetID(), SqlName("artikel"), oud.GetID()},
       kZyl2);
   verbruikAantal = db_.ExecPooled(99,
-                              {SqlName("verbruikArtikel"), SqlName("artikelId"), nieuw.GetID(),
-                               SqlName("artikelId"), oud.GetID()},
-                              kZyl2);
+                                  {SqlName("verbruikArtikel"), SqlName("artikelId"), nieuw.GetID(),
+                                   SqlName("artikelId"), oud.GetID()},
+                                  kZyl2);
 }
 
 // ---- Code numbers -------------------------------------------------------------------------
 
-void TKluisCodeNumberStore::CollectCodeNumbers(const std::string& tableName, const std::string& fieldName,
-                                    const std::string& prefix, TIntList& numbers) {
+void TKluisCodeNumberStore::CollectCodeNumbers(const std::string& tableName,
+                                               const std::string& fieldName,
+                                               const std::string& prefix, TIntList& numbers) {
   // The prefix is bound as a value; the pattern's case rule is the
   // engine's, so the prefix is compared here as well.
   db_.ForEachPooledRow(38,
-                   {SqlName(fieldName), SqlName(tableName), SqlName(fieldName),
-                    SqlValue(prefix + "%"), SqlName(fieldName)},
-                   kZyl2, [&](TKluisQuery& q) {
-                     const std::string code = q.FieldByName(fieldName).AsString();
-                     if (code.compare(0, prefix.size(), prefix) != 0 || code.size() <= 8) return;
-                     const char* begin = code.data() + 7;
-                     const char* end = code.data() + code.size();
-                     int number = 0;
-                     const auto [ptr, ec] = std::from_chars(begin, end, number);
-                     if (ec == std::errc() && ptr == end && number >= 0) numbers.Add(number);
-                   });
+                       {SqlName(fieldName), SqlName(tableName), SqlName(fieldName),
+                        SqlValue(prefix + "%"), SqlName(fieldName)},
+                       kZyl2, [&](TKluisQuery& q) {
+                         const std::string code = q.FieldByName(fieldName).AsString();
+                         if (code.compare(0, prefix.size(), prefix) != 0 || code.size() <= 8)
+                           return;
+                         const char* begin = code.data() + 7;
+                         const char* end = code.data() + code.size();
+                         int number = 0;
+                         const auto [ptr, ec] = std::from_chars(begin, end, number);
+                         if (ec == std::errc() && ptr == end && number >= 0) numbers.Add(number);
+                       });
 }
 
 namespace {

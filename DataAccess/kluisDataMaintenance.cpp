@@ -7,9 +7,9 @@
 #include "All/VVersionInfo.h"
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/checkKluisU.h"
 #include "DataAccess/kluisMaintenanceStore.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "platform/scopeGuard.h"
 
 #include "dbengine/dataset/tableDataSet.h"
@@ -67,7 +67,8 @@ std::string TKluisConnection::CheckDbVersion() const {
          Format("De versie van Palentor (het programma) is %s", TVVersionInfo::ProgramVersion());
 }
 
-void TKluisMaintenanceStore::CheckDatabaseFiles(int fromPercent, const TProgressCallback& progress) {
+void TKluisMaintenanceStore::CheckDatabaseFiles(int fromPercent,
+                                                const TProgressCallback& progress) {
   std::vector<std::string> messages;
   for (int c : {kZyl1, kZyl2}) {
     const std::string folder = db_.GetDatabaseDir(c);
@@ -87,7 +88,7 @@ void TKluisMaintenanceStore::CheckDatabaseFiles(int fromPercent, const TProgress
 }
 
 void TKluisMaintenanceStore::CheckAndRepairTables(int catalogue, int fromPercent, int toPercent,
-                                      const TProgressCallback& progress) {
+                                                  const TProgressCallback& progress) {
   db_.CheckCatalogue(catalogue);
   if (gSessionUI != nullptr) gSessionUI->BeginBusy();
   auto endBusy = platform::OnExit([] {
@@ -126,7 +127,7 @@ void TKluisMaintenanceStore::RepairDatabase(bool showStatus) {
 }
 
 void TKluisMaintenanceStore::EmptyTables(int catalogue, const std::vector<std::string>& names,
-                             const std::function<void(const std::string&)>& callback) {
+                                         const std::function<void(const std::string&)>& callback) {
   TKluisTable& t = db_.Table(catalogue);
   for (const std::string& name : names) {
     if (callback) callback(Format("Bezig met wissen van %s", name));

@@ -119,18 +119,24 @@ const TTableMapper<TUserNorm> kUserNorm(
     kNormTabel,
     {
         Kolom<TUserNorm>("bewerking",
-                         [](TUserNorm& n) { return TKluisConnection::GetIdOrNone(n.GetBewerking()); }),
+                         [](TUserNorm& n) {
+                           return TKluisConnection::GetIdOrNone(n.GetBewerking());
+                         }),
         Kolom<TUserNorm>("bouwdeel",
-                         [](TUserNorm& n) { return TKluisConnection::GetIdOrNone(n.GetBouwdeel()); }),
+                         [](TUserNorm& n) {
+                           return TKluisConnection::GetIdOrNone(n.GetBouwdeel());
+                         }),
         Kolom<TUserNorm>("artikelClass",
                          [](TUserNorm& n) {
                            const TNamedIdObject* soort = n.GetArtikelSoort();
                            return soort != nullptr ? IdClassToClassId(soort->ClassType()) : -1;
                          }),
         Kolom<TUserNorm>("artikel",
-                         [](TUserNorm& n) { return TKluisConnection::GetIdOrNone(n.GetArtikelSoort()); }),
-        Kolom<TUserNorm>("formule",
-                         [](TUserNorm& n) { return TKluisConnection::GetIdOrNone(n.GetFormule()); }),
+                         [](TUserNorm& n) {
+                           return TKluisConnection::GetIdOrNone(n.GetArtikelSoort());
+                         }),
+        Kolom<TUserNorm>(
+            "formule", [](TUserNorm& n) { return TKluisConnection::GetIdOrNone(n.GetFormule()); }),
         Kolom<TUserNorm>(
             "tijd", [](TUserNorm& n) { return NormWaarde(n.IsNormTijdGewijzigd(), n.GetTijd()); }),
         Kolom<TUserNorm>("verbruik",
@@ -154,16 +160,21 @@ const TTableMapper<TProfielRegel> kProfielRegel(
                              }),
         Kolom<TProfielRegel>("bouwdeel", [](TProfielRegel& r) { return r.GetBouwdeel()->GetID(); }),
         Kolom<TProfielRegel>("profiel", [](TProfielRegel& r) { return r.GetProfiel()->GetID(); }),
-        Kolom<TProfielRegel>(
-            "artikel", [](TProfielRegel& r) { return TKluisConnection::GetIdOrNone(r.GetArtikel()); }),
+        Kolom<TProfielRegel>("artikel",
+                             [](TProfielRegel& r) {
+                               return TKluisConnection::GetIdOrNone(r.GetArtikel());
+                             }),
     });
 
 const TTableMapper<Tprofiel> kProfiel(
-    kProfielTabel,
-    {
-        Kolom<Tprofiel>("naam", [](Tprofiel& p) { return p.GetName(); }),
-        Kolom<Tprofiel>("omschrijving", [](Tprofiel& p) { return p.GetOmschrijving(); }),
-    });
+    kProfielTabel, {
+                       Kolom<Tprofiel>(
+                           "naam", [](Tprofiel& p) { return p.GetName(); },
+                           [](Tprofiel& p, const std::string& v) { p.SetName(v); }),
+                       Kolom<Tprofiel>(
+                           "omschrijving", [](Tprofiel& p) { return p.GetOmschrijving(); },
+                           [](Tprofiel& p, const std::string& v) { p.SetOmschrijving(v); }),
+                   });
 
 }  // namespace
 
@@ -173,14 +184,15 @@ void TKluisObjectStore::LoadExtraInfo(TNamedIdObject& obj) {
   const std::string table = db_.GetTableNameOf(obj);
   const int stored = OpgeslagenId(obj, table);
   bool found = false;
-  db_.ForEachPooledRow(19, {SqlName(table), stored}, CatalogusVanHerkomst(obj), [&](TKluisQuery& q) {
-    found = true;
-    TField* f = q.FindField("ExtraInfo");
-    if (f == nullptr)
-      throw EZylException(Format("Kan het veld extrainfo in tabel %s niet vinden", table));
-    std::unique_ptr<TMemoryStream> info = db_.LoadStreamFromBlob(*f, false);
-    obj.LoadMemoFromStream(*info);
-  });
+  db_.ForEachPooledRow(
+      19, {SqlName(table), stored}, CatalogusVanHerkomst(obj), [&](TKluisQuery& q) {
+        found = true;
+        TField* f = q.FindField("ExtraInfo");
+        if (f == nullptr)
+          throw EZylException(Format("Kan het veld extrainfo in tabel %s niet vinden", table));
+        std::unique_ptr<TMemoryStream> info = db_.LoadStreamFromBlob(*f, false);
+        obj.LoadMemoFromStream(*info);
+      });
   if (!found)
     throw EZylException(
         Format("Kan extra info van %s met id %d niet laden", obj.ClassName(), stored));
@@ -225,7 +237,7 @@ void TKluisObjectStore::ResetToProgramVersion(TIDObject& obj) {
     systeem->RemoveAllBewerkingen(false);
   }
   db_.DeleteById(obj.GetUserId(), db_.GetTableNameOf(obj), CatalogusVanHerkomst(obj),
-             "Kan de gebruikerskopie met ID: %d niet wissen");
+                 "Kan de gebruikerskopie met ID: %d niet wissen");
   obj.SetUserId(-1);
   obj.SetOrigin(OriginProgramma);
   obj.load();
@@ -278,8 +290,7 @@ void TKluisProfileStore::LoadProfielen(TprofielHandler& handler) {
   db_.ForEachPooledRow(11, {SqlName(kProfielTabel)}, kZyl2, [&](TKluisQuery& q) {
     auto p = std::make_unique<Tprofiel>(IntVan(q, "id"), true);
     p->SetOrigin(OriginGebruiker);
-    p->SetName(q.FieldByName("naam").AsString());
-    p->SetOmschrijving(q.FieldByName("omschrijving").AsString());
+    kProfiel.LeesRij(q, *p);
     p->SetNeedsSaving(false);
     handler.AddProfiel(std::move(p));
   });
@@ -448,7 +459,7 @@ void TKluisSurchargeStore::LoadProjectToeslagen(TprojectToeslagenHandler& handle
     vooruitToeslagen_.erase(vooruit);
   } else {
     db_.ForEachPooledRow(33, {calc->GetID()}, kZyl2,
-                     [&](TKluisQuery& q) { rijen.push_back(LeesOfferteToeslag(q)); });
+                         [&](TKluisQuery& q) { rijen.push_back(LeesOfferteToeslag(q)); });
   }
   for (const TOfferteToeslagRij& rij : rijen) {
     std::unique_ptr<TToeslag> t = NieuweToeslag(rij.soort, rij.id, rij.naam, rij.doorberekenen);
@@ -480,12 +491,12 @@ void TKluisSurchargeStore::LeesProjectToeslagenVooruit(const std::vector<int>& c
   for (size_t from = 0; from < ids.size(); from += kIdsPerStatement) {
     const size_t to = std::min(ids.size(), from + kIdsPerStatement);
     db_.ForEachPooledRow(108,
-                     {TSqlIntList{{ids.begin() + static_cast<std::ptrdiff_t>(from),
-                                   ids.begin() + static_cast<std::ptrdiff_t>(to)}}},
-                     kZyl2, [&](TKluisQuery& q) {
-                       TOfferteToeslagRij rij = LeesOfferteToeslag(q);
-                       gelezen[IntVan(q, "offerte")].push_back(std::move(rij));
-                     });
+                         {TSqlIntList{{ids.begin() + static_cast<std::ptrdiff_t>(from),
+                                       ids.begin() + static_cast<std::ptrdiff_t>(to)}}},
+                         kZyl2, [&](TKluisQuery& q) {
+                           TOfferteToeslagRij rij = LeesOfferteToeslag(q);
+                           gelezen[IntVan(q, "offerte")].push_back(std::move(rij));
+                         });
   }
   vooruitToeslagen_ = std::move(gelezen);
 }

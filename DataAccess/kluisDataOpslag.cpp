@@ -93,7 +93,8 @@ bool TKluisConnection::PostAlsGewijzigd(TDataSet& ds) {
   return false;
 }
 
-bool TKluisConnection::BewerkGevondenRij(TDataSet& ds, const std::function<bool(bool opnieuw)>& zoek) {
+bool TKluisConnection::BewerkGevondenRij(TDataSet& ds,
+                                         const std::function<bool(bool opnieuw)>& zoek) {
   // The edit compares the row with the one found (8708 when another
   // workstation stored it in between): it is found again, so that what
   // follows sees the other's values.
@@ -119,8 +120,9 @@ bool TKluisConnection::BewerkGelezenRij(TKluisQuery& q) {
 }
 
 bool TKluisConnection::BewerkRij(int catalogue, const std::string& tableName, int id, int n,
-                           const TSqlArgs& args, const std::function<void(TDataSet&)>& edit,
-                           const std::vector<std::string>& kolommen, const TRijControle* controle) {
+                                 const TSqlArgs& args, const std::function<void(TDataSet&)>& edit,
+                                 const std::vector<std::string>& kolommen,
+                                 const TRijControle* controle) {
   bool gevonden = false;
   bool geschreven = false;
   // The edit holds the stored row under the engine's record lock until the

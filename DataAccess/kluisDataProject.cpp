@@ -70,7 +70,8 @@ TZylSessionCatalogus* ProjectSessieLijsten() {
 // the row reader is dropped; or a row of the rows read ahead.
 class TKluisRij final : public TDataRij {
  public:
-  TKluisRij(TKluisConnection& data, TKluisQuery& query) : data_(&data), query_(&query), pool_(&query) {}
+  TKluisRij(TKluisConnection& data, TKluisQuery& query)
+      : data_(&data), query_(&query), pool_(&query) {}
   explicit TKluisRij(TGelezenRijen rijen) : rijen_(std::move(rijen)) {}
   // The row the dataset stands on (Next is not called): a row being edited.
   explicit TKluisRij(TDataSet& ds) : query_(&ds) {}
@@ -305,7 +306,9 @@ const TTableMapper<TProject> kProject(
             Kolom<TProject>("Omschrijving", [](TProject& p) { return p.GetOmschrijving(); }),
             Kolom<TProject>("code", [](TProject& p) { return p.GetCode(); }),
             Kolom<TProject>("profiel",
-                            [](TProject& p) { return TKluisConnection::GetIdOrNone(p.GetProfiel()); }),
+                            [](TProject& p) {
+                              return TKluisConnection::GetIdOrNone(p.GetProfiel());
+                            }),
             Kolom<TProject>("uurloonInkoop", [](TProject& p) { return TDbMoney{p.GetUurloon(0)}; }),
             Kolom<TProject>("uurloonVerkoop",
                             [](TProject& p) { return TDbMoney{p.GetUurloon(1)}; }),
@@ -812,11 +815,12 @@ void TKluisProjectStore::UpdateHoofdProjectdeel(THoofdProjectdeel& d) {
 }
 
 void TKluisProjectStore::DeleteHoofdProjectdeel(THoofdProjectdeel& d) {
-  db_.DeleteById(d.GetID(), kHoofddeel.Tabel(), kZyl2, "Kan hoofdprojectdeel met ID: %d niet wissen");
+  db_.DeleteById(d.GetID(), kHoofddeel.Tabel(), kZyl2,
+                 "Kan hoofdprojectdeel met ID: %d niet wissen");
 }
 
 void TKluisProjectStore::LoadProjectdelenVanKlasse(THoofdProjectdeel& hoofddeel, TClass cls,
-                                           TPrjCompList& list) {
+                                                   TPrjCompList& list) {
   ZYL_ASSERT(hoofddeel.GetID() != -1, "projectdelen van een niet opgeslagen hoofdprojectdeel");
   std::unique_ptr<TDataRij> rijen =
       regels_.RijenVan(&TBoomVooruit::delen, hoofddeel.GetID(), 0, 59, {hoofddeel.GetID()});
@@ -887,7 +891,8 @@ const TTableMapper<TProjectDeelRegel> kRegel(
 
 void TKluisProjectStore::LoadProjectdeelRegels(TBaseProjectDeel& d, TPrjCompList& list) {
   ZYL_ASSERT(d.GetID() != -1, "regels van een niet opgeslagen projectdeel");
-  std::unique_ptr<TDataRij> rijen = regels_.RijenVan(&TBoomVooruit::regels, d.GetID(), 0, 21, {d.GetID()});
+  std::unique_ptr<TDataRij> rijen =
+      regels_.RijenVan(&TBoomVooruit::regels, d.GetID(), 0, 21, {d.GetID()});
   TKluisRij& rij = AlsKluisRij(*rijen);
   while (rij.Next()) {
     auto regel = std::make_unique<TProjectDeelRegel>(rij.I("id"), true);
@@ -990,7 +995,7 @@ const TTableMapper<TconcrBouwdeel> kConcrBouwdeel(
 }  // namespace
 
 void TKluisLineStore::ReadConcrBouwdeel(TDataRij& dataRij, TProjectDeelRegel& regel,
-                                   TPrjCompList& list) {
+                                        TPrjCompList& list) {
   TKluisRij& rij = AlsKluisRij(dataRij);
   TBouwdeel* bouwdeel = SessionCatalogue().GetBouwdeelById(rij.I("bouwdeelId"));
   ZYL_ASSERT(bouwdeel != nullptr,
@@ -1026,7 +1031,7 @@ void TKluisProjectStore::UpdateConcrBouwdeel(TconcrBouwdeel& b) {
   const TDbRij rij = kConcrBouwdeel.Rij(b, TKolomBij::altijd);
   // Order and line stay as stored.
   if (!db_.BewerkRij(kZyl2, kBouwdeelTabel, b.GetID(), 19, {SqlName(kBouwdeelTabel), b.GetID()},
-                 [&](TDataSet& ds) { db_.WriteFields(ds, rij.names, rij.values); }))
+                     [&](TDataSet& ds) { db_.WriteFields(ds, rij.names, rij.values); }))
     throw EZylException(Format("Kan concreet bouwdeel met id: %d niet bijwerken", b.GetID()));
 }
 
@@ -1070,9 +1075,11 @@ const std::vector<TKolom<TconcrBewerking>> kBewerkingKolommen = {
         "bewerkingID",
         [](TconcrBewerking& b) { return TKluisConnection::GetIdOrNone(b.GetBewerking()); }),
     Kolom<TconcrBewerking>(
-        "formuleID", [](TconcrBewerking& b) { return TKluisConnection::GetIdOrNone(b.GetFormule()); }),
+        "formuleID",
+        [](TconcrBewerking& b) { return TKluisConnection::GetIdOrNone(b.GetFormule()); }),
     Kolom<TconcrBewerking>(
-        "SysteemID", [](TconcrBewerking& b) { return TKluisConnection::GetIdOrNone(b.GetSysteem()); }),
+        "SysteemID",
+        [](TconcrBewerking& b) { return TKluisConnection::GetIdOrNone(b.GetSysteem()); }),
 };
 
 const TTableMapper<TconcrBewerking> kBewerking(
@@ -1309,8 +1316,8 @@ void TKluisLineStore::ReadConcrArtikel(TDataRij& dataRij, TconcrBewerking& b) {
 
 void TKluisProjectStore::LoadConcrArtikelen(TconcrBewerking& b) {
   ZYL_ASSERT(b.GetID() != -1, "artikelen van een niet opgeslagen bewerking");
-  std::unique_ptr<TDataRij> rij =
-      regels_.RijenVan(&TBoomVooruit::artikelen, b.GetID(), b.ClassID(), 30, {b.GetID(), b.ClassID()});
+  std::unique_ptr<TDataRij> rij = regels_.RijenVan(&TBoomVooruit::artikelen, b.GetID(), b.ClassID(),
+                                                   30, {b.GetID(), b.ClassID()});
   while (rij->Next())
     regels_.ReadConcrArtikel(*rij, b);
 }
@@ -1392,7 +1399,7 @@ void TKluisProjectStore::UpdateConcrArtikel(TConcrArtikel& a) {
 
 void TKluisProjectStore::DeleteConcrArtikel(TConcrArtikel& a) {
   db_.DeleteById(a.GetID(), kConcrArtikel.Tabel(), kZyl2,
-             "Kan verbruik met id %d van artikel niet wissen");
+                 "Kan verbruik met id %d van artikel niet wissen");
 }
 
 // ---- The line loader's joins ------------------------------------------------------------
@@ -1413,7 +1420,7 @@ void TKluisLineStore::ReleaseMemTable(TMemIdTabel* tabel) {
 }
 
 std::unique_ptr<TDataRij> TKluisLineStore::OpenRegelKinderen(const std::string& tabel,
-                                                        TMemIdTabel& ids) {
+                                                             TMemIdTabel& ids) {
   auto& idTabel = static_cast<TKluisIdTabel&>(ids);
   const std::string naam = LowerCaseText(tabel);
   TGelezenTabel TBoomVooruit::*vooruit =
@@ -1438,14 +1445,15 @@ std::unique_ptr<TDataRij> TKluisLineStore::OpenRegelKinderen(const std::string& 
       db_.GetPooledQuery(60, {SqlName(tabel), SqlName(idTabel.GevuldeTable().TableName())}, kZyl2));
 }
 
-std::unique_ptr<TDataRij> TKluisLineStore::OpenConcrArtikelen(TMemIdTabel& ids, int bewerkingClassId) {
+std::unique_ptr<TDataRij> TKluisLineStore::OpenConcrArtikelen(TMemIdTabel& ids,
+                                                              int bewerkingClassId) {
   auto& idTabel = static_cast<TKluisIdTabel&>(ids);
   if (AlleVooruitGelezen(&TBoomVooruit::artikelen, idTabel.Ids(), bewerkingClassId))
     return std::make_unique<TKluisRij>(
         NeemVooruitGelezen(&TBoomVooruit::artikelen, idTabel.Ids(), bewerkingClassId));
   return std::make_unique<TKluisRij>(
-      db_,
-      db_.GetPooledQuery(61, {SqlName(idTabel.GevuldeTable().TableName()), bewerkingClassId}, kZyl2));
+      db_, db_.GetPooledQuery(61, {SqlName(idTabel.GevuldeTable().TableName()), bewerkingClassId},
+                              kZyl2));
 }
 
 // ---- Reading ahead ----------------------------------------------------------------------
@@ -1470,14 +1478,14 @@ void TKluisLineStore::VergeetVooruitGelezenRijen(const std::string& tabel) {
 }
 
 std::unique_ptr<TDataRij> TKluisLineStore::RijenVan(TGelezenTabel TBoomVooruit::*tabel, int ouder,
-                                               int soort, int n, const TSqlArgs& args) {
+                                                    int soort, int n, const TSqlArgs& args) {
   if (vooruit_ != nullptr && ((*vooruit_).*tabel).Dekt(ouder, soort))
     return std::make_unique<TKluisRij>(((*vooruit_).*tabel).Neem(ouder, soort));
   return std::make_unique<TKluisRij>(db_, db_.GetPooledQuery(n, args, kZyl2));
 }
 
 bool TKluisLineStore::AlleVooruitGelezen(TGelezenTabel TBoomVooruit::*tabel,
-                                    const std::vector<int>& ouders, int soort) const {
+                                         const std::vector<int>& ouders, int soort) const {
   if (vooruit_ == nullptr) return false;
   const TGelezenTabel& t = (*vooruit_).*tabel;
   std::unordered_set<int> gezien;
@@ -1487,7 +1495,7 @@ bool TKluisLineStore::AlleVooruitGelezen(TGelezenTabel TBoomVooruit::*tabel,
 }
 
 TGelezenRijen TKluisLineStore::NeemVooruitGelezen(TGelezenTabel TBoomVooruit::*tabel,
-                                             const std::vector<int>& ouders, int soort) {
+                                                  const std::vector<int>& ouders, int soort) {
   TGelezenTabel& t = (*vooruit_).*tabel;
   TGelezenRijen alle;
   std::unordered_set<int> gezien;
@@ -1500,7 +1508,7 @@ TGelezenRijen TKluisLineStore::NeemVooruitGelezen(TGelezenTabel TBoomVooruit::*t
 }
 
 void TKluisLineStore::LeesVooruit(TGelezenTabel& tabel, const std::string& naam,
-                             const std::string& kolom, const std::vector<int>& ouders) {
+                                  const std::string& kolom, const std::vector<int>& ouders) {
   tabel.Dek(ouders);
   if (ouders.empty()) return;
   // The parents' rows through the index on their column, a key range per
@@ -1635,8 +1643,9 @@ const TTableMapper<TCalcElt> kSdRegel(
         Kolom<TCalcElt>("afmetingEenheid",
                         [](TCalcElt& r) {
                           TsdPrijsPerEenhRegel* p = PrijsRegel(r);
-                          return p != nullptr ? TKluisConnection::GetIdOrNone(p->GetAfmetingEenheid())
-                                              : -1;
+                          return p != nullptr
+                                     ? TKluisConnection::GetIdOrNone(p->GetAfmetingEenheid())
+                                     : -1;
                         }),
         Kolom<TCalcElt>("prijsperEenheid",
                         [](TCalcElt& r) {

@@ -15,7 +15,8 @@ const TTableMapper<Thoutzwaarte> kHoutzwaarte(
 void TKluisCatalogueStore::SaveNewHoutzwaarte(Thoutzwaarte& houtzwaarte) {
   ZYL_ASSERT(houtzwaarte.GetID() == -1, "SaveNewHoutzwaarte van een opgeslagen houtzwaarte");
   const int catalogue = db_.CatalogueOfOrigin(houtzwaarte.GetOrigin());
-  houtzwaarte.SetID(db_.ToObjectId(VoegRijIn(db_, catalogue, kHoutzwaarte, houtzwaarte), catalogue));
+  houtzwaarte.SetID(
+      db_.ToObjectId(VoegRijIn(db_, catalogue, kHoutzwaarte, houtzwaarte), catalogue));
 }
 
 void TKluisCatalogueStore::UpdateHoutzwaarte(Thoutzwaarte& houtzwaarte) {

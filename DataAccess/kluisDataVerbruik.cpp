@@ -239,7 +239,7 @@ void TKluisConsumptionStore::DeleteVerbruikVanHandler(TProject& project, int han
   for (const char* tabel : {kVerbruikPersoneel, kVerbruikAlgemeen, kVerbruikArtikel}) {
     std::vector<int> ids;
     db_.ForEachPooledRow(47, {SqlName(tabel), project.GetID(), SqlValue(soort)}, kZyl2,
-                     [&](TKluisQuery& q) { ids.push_back(q.FieldByName("id").AsInteger()); });
+                         [&](TKluisQuery& q) { ids.push_back(q.FieldByName("id").AsInteger()); });
     for (int id : ids)
       db_.DeleteRecord(tabel, kZyl2, id);
   }
@@ -254,7 +254,7 @@ void TKluisConsumptionStore::DeleteVerbruikVanProject(TProject& project) {
 bool TKluisConsumptionStore::PersoneelHeeftUren(const Tpersoneel& personeel) {
   bool found = false;
   db_.ForEachPooledRow(48, {SqlName(kVerbruikPersoneel), personeel.GetID()}, kZyl2,
-                   [&](TKluisQuery&) { found = true; });
+                       [&](TKluisQuery&) { found = true; });
   return found;
 }
 
@@ -263,8 +263,8 @@ void TKluisConsumptionStore::LoadUrenProjecten(TProjectListO& list) {
   projecten_.LoadProjecten(list, true);
 }
 
-void TKluisConsumptionStore::LoadGewerkteUren(const TIdList& personeel, TGewerktListO& list, TDateTime van,
-                                  TDateTime tot) {
+void TKluisConsumptionStore::LoadGewerkteUren(const TIdList& personeel, TGewerktListO& list,
+                                              TDateTime van, TDateTime tot) {
   const std::string vanaf = DateToYMDText(van);
   const std::string totEnMet = DateToYMDText(tot);
   list.LaadProjecten();
@@ -281,7 +281,8 @@ void TKluisConsumptionStore::LoadGewerkteUren(const TIdList& personeel, TGewerkt
 
 int TKluisConsumptionStore::CountVerbruikPersoneel() {
   int n = 0;
-  db_.ForEachPooledRow(75, {}, kZyl2, [&](TKluisQuery& q) { n = q.FieldByName("cnt").AsInteger(); });
+  db_.ForEachPooledRow(75, {}, kZyl2,
+                       [&](TKluisQuery& q) { n = q.FieldByName("cnt").AsInteger(); });
   return n;
 }
 

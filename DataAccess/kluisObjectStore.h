@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "DataAccess/kluisConnection.h"
 #include "DataAccess/kluisCatalogueStore.h"
+#include "DataAccess/kluisConnection.h"
 #include "classes/ports/objectStore.h"
 
 class TDataSet;
@@ -30,7 +30,8 @@ struct TAdres;
 
 class TKluisObjectStore : public TObjectStore {
  public:
-  explicit TKluisObjectStore(TKluisConnection& db, TKluisCatalogueStore& catalogus) : db_(db), catalogus_(catalogus) {}
+  explicit TKluisObjectStore(TKluisConnection& db, TKluisCatalogueStore& catalogus)
+      : db_(db), catalogus_(catalogus) {}
   TKluisObjectStore(const TKluisObjectStore&) = delete;
   TKluisObjectStore& operator=(const TKluisObjectStore&) = delete;
 

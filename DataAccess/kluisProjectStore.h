@@ -28,7 +28,8 @@ struct TAdres;
 
 class TKluisProjectStore : public TProjectStore {
  public:
-  explicit TKluisProjectStore(TKluisConnection& db, TKluisLineStore& regels) : db_(db), regels_(regels) {}
+  explicit TKluisProjectStore(TKluisConnection& db, TKluisLineStore& regels)
+      : db_(db), regels_(regels) {}
   TKluisProjectStore(const TKluisProjectStore&) = delete;
   TKluisProjectStore& operator=(const TKluisProjectStore&) = delete;
 

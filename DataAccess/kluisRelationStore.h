@@ -28,7 +28,8 @@ struct TAdres;
 
 class TKluisRelationStore : public TRelationStore {
  public:
-  explicit TKluisRelationStore(TKluisConnection& db, TKluisObjectStore& objecten) : db_(db), objecten_(objecten) {}
+  explicit TKluisRelationStore(TKluisConnection& db, TKluisObjectStore& objecten)
+      : db_(db), objecten_(objecten) {}
   TKluisRelationStore(const TKluisRelationStore&) = delete;
   TKluisRelationStore& operator=(const TKluisRelationStore&) = delete;
 
@@ -37,8 +38,6 @@ class TKluisRelationStore : public TRelationStore {
   // list (which owns them), visible, origin 1, not needing saving.
   void LoadKlanten(TKlantList& list);
   static void ReadKlant(TDataSet& ds, TKlant& klant);
-  static void ReadAdres(TDataSet& ds, bool withPostbus, TAdres& adres);
-  static void ReadFactuurAdres(TDataSet& ds, TAdres& adres);
   void LoadKlant(TKlant& klant) override;
   void SaveNewKlant(TKlant& klant) override;
   void UpdateKlant(TKlant& klant) override;

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "documents/macroHandlerU.h"
 #include "classes/klantU.h"
+#include "documents/macroHandlerU.h"
 
 namespace benchsupport {
 

@@ -5,7 +5,6 @@
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/dataThreadsU.h"
 #include "DataAccess/zylCodesU.h"
 #include "DataAccess/zylSessionNawU.h"
@@ -16,6 +15,7 @@
 #include "classes/klantU.h"
 #include "classes/orders.h"
 #include "classes/personeelU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/producentU.h"
 #include "classes/projectU.h"
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
-#include "documents/macroHandlerU.h"
 #include "DataAccess/zylSessionU.h"
+#include "documents/macroHandlerU.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "UI/management/printPrevBaseResultatenFormU.h"
 
-#include "documents/macroHandlerU.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/formRegistryU.h"
 #include "UI/management/managementAfdrukkenU.h"
 #include "classes/briefU.h"
+#include "documents/macroHandlerU.h"
 #include "documents/rtfTablePainter.h"
 #include "documents/textFinder.h"
 

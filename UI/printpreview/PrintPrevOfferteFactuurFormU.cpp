@@ -4,7 +4,6 @@
 
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"
-#include "documents/macroHandlerU.h"
 #include "UI/printpreview/urenOfferteSchrijverU.h"
 #include "UI/printpreview/vraagDeelFactuurFormU.h"
 #include "classes/btwU.h"
@@ -14,6 +13,7 @@
 #include "classes/projectU.h"
 #include "classes/toeslagU.h"
 #include "documents/ZylhufuRich.h"
+#include "documents/macroHandlerU.h"
 #include "documents/textFinder.h"
 
 namespace {

@@ -27,7 +27,6 @@
 #include "All/widgets/zylControls.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "documents/sessieMacrosU.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/baseForms/contextPopUp.h"
@@ -45,6 +44,7 @@
 #include "documents/rtfDocument.h"
 #include "documents/rtfReader.h"
 #include "documents/rtfWriter.h"
+#include "documents/sessieMacrosU.h"
 
 namespace fs = std::filesystem;
 

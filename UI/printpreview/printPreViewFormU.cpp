@@ -10,7 +10,6 @@
 #include "All/widgets/zylControls.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "documents/sessieMacrosU.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/printpreview/core/emailSenderU.h"
@@ -34,6 +33,7 @@
 #include "documents/macroMerge.h"
 #include "documents/rtfReader.h"
 #include "documents/rtfWriter.h"
+#include "documents/sessieMacrosU.h"
 #include "documents/textFinder.h"
 #include "platform/scopeGuard.h"
 

@@ -8,8 +8,6 @@
 #include "All/zylDates.h"
 #include "All/zylText.h"
 #include "DataAccess/kluisData.h"
-#include "documents/macroHandlerU.h"
-#include "documents/sessieMacrosU.h"
 #include "DataAccess/zylCodesU.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/printpreview/printPrevBaseFactuurFormNewU.h"
@@ -18,6 +16,8 @@
 #include "classes/factuurNummeringU.h"
 #include "classes/projectU.h"
 #include "compon/zylButtons.h"
+#include "documents/macroHandlerU.h"
+#include "documents/sessieMacrosU.h"
 
 std::unique_ptr<TfactuurNummerCreater> NieuweFactuurNummerCreater() {
   TZylSession& session = ZylSession();

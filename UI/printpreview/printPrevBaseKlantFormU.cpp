@@ -1,10 +1,10 @@
 #include "UI/printpreview/printPrevBaseKlantFormU.h"
 
-#include "documents/sessieMacrosU.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/printpreview/KiesKlantenFormU.h"
 #include "classes/briefU.h"
+#include "documents/sessieMacrosU.h"
 
 TPrintPrevBaseKlantForm::TPrintPrevBaseKlantForm(QWidget* owner) : TPrintPrevLosBriefForm(owner) {
   setWindowTitle(QStringLiteral("Overzicht van alle klanten"));

@@ -4,7 +4,6 @@
 #include <QTextTable>
 #include <filesystem>
 
-#include "documents/macroHandlerU.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/baseKiesIdObjectenFormU.h"
 #include "UI/formRegistryU.h"
@@ -12,6 +11,7 @@
 #include "UI/printpreview/core/werkbonOpbouwU.h"
 #include "classes/personeelU.h"
 #include "classes/prjComp.h"
+#include "documents/macroHandlerU.h"
 
 namespace fs = std::filesystem;
 

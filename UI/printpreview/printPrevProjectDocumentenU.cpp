@@ -3,8 +3,6 @@
 #include <QTextDocumentFragment>
 
 #include "DataAccess/kluisData.h"
-#include "documents/macroHandlerU.h"
-#include "documents/sessieMacrosU.h"
 #include "DataAccess/zylCodesU.h"
 #include "DataAccess/zylSchema.h"
 #include "DataAccess/zylSessionU.h"
@@ -15,8 +13,10 @@
 #include "classes/factuurU.h"
 #include "classes/projectU.h"
 #include "documents/ZylhufuRich.h"
+#include "documents/macroHandlerU.h"
 #include "documents/mailMerge.h"
 #include "documents/rtfWriter.h"
+#include "documents/sessieMacrosU.h"
 
 namespace {
 

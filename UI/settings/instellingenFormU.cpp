@@ -20,9 +20,7 @@
 #include "All/zylText.h"
 #include "DataAccess/dataThreadsU.h"
 #include "DataAccess/kluisData.h"
-#include "documents/macroHandlerU.h"
 #include "DataAccess/oudeProjectenU.h"
-#include "documents/sessieMacrosU.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/settings/licentieHouderFormU.h"
 #include "UI/settings/nieuweBTWFormU.h"
@@ -33,6 +31,8 @@
 #include "compon/AlignEdit.h"
 #include "compon/guardedU.h"
 #include "compon/zylGroupBox.h"
+#include "documents/macroHandlerU.h"
+#include "documents/sessieMacrosU.h"
 
 namespace so = settingsoffset;
 using namespace Instellingen;

@@ -8,14 +8,14 @@
 #include <stdexcept>
 
 #include "DataAccess/dataThreadsU.h"
-#include "documents/macroHandlerU.h"
+#include "DataAccess/demoCatalogusFixture.h"
+#include "DataAccess/demoProject.h"
 #include "DataAccess/zylSessionNawU.h"
 #include "classes/calcU.h"
 #include "classes/factuurU.h"
 #include "classes/klantU.h"
 #include "classes/personeelU.h"
-#include "DataAccess/demoCatalogusFixture.h"
-#include "DataAccess/demoProject.h"
+#include "documents/macroHandlerU.h"
 #include "documents/macroMerge.h"
 
 namespace {
