@@ -3,27 +3,10 @@
 // Main thread only.
 #pragma once
 
-#include <map>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "DataAccess/kluisConnection.h"
 #include "classes/ports/codeNumberStore.h"
-
-class TDataSet;
-class TField;
-class TKluisQuery;
-class TKluisTable;
-class TFoto;
-class TProjectFotoHandlerKluis;
-class TBrief;
-class TBriefHandler;
-class TIsolatieKlasseList;
-class TKlantList;
-class TPersoneelList;
-class TAfmeting;
-struct TAdres;
 
 class TKluisCodeNumberStore : public TCodeNumberStore {
  public:

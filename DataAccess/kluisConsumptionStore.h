@@ -3,28 +3,9 @@
 // Main thread only.
 #pragma once
 
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "DataAccess/kluisConnection.h"
 #include "DataAccess/kluisProjectStore.h"
 #include "classes/ports/consumptionStore.h"
-
-class TDataSet;
-class TField;
-class TKluisQuery;
-class TKluisTable;
-class TFoto;
-class TProjectFotoHandlerKluis;
-class TBrief;
-class TBriefHandler;
-class TIsolatieKlasseList;
-class TKlantList;
-class TPersoneelList;
-class TAfmeting;
-struct TAdres;
 
 class TKluisConsumptionStore : public TConsumptionStore {
  public:

@@ -3,8 +3,6 @@
 // Main thread only.
 #pragma once
 
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,18 +10,7 @@
 #include "classes/ports/glassStore.h"
 
 class TDataSet;
-class TField;
-class TKluisQuery;
-class TKluisTable;
-class TFoto;
-class TProjectFotoHandlerKluis;
-class TBrief;
-class TBriefHandler;
 class TIsolatieKlasseList;
-class TKlantList;
-class TPersoneelList;
-class TAfmeting;
-struct TAdres;
 
 class TKluisGlassStore : public TGlassStore {
  public:

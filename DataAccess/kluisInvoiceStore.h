@@ -3,7 +3,6 @@
 // Main thread only.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,18 +11,7 @@
 #include "classes/ports/invoiceStore.h"
 
 class TDataSet;
-class TField;
-class TKluisQuery;
 class TKluisTable;
-class TFoto;
-class TProjectFotoHandlerKluis;
-class TBrief;
-class TBriefHandler;
-class TIsolatieKlasseList;
-class TKlantList;
-class TPersoneelList;
-class TAfmeting;
-struct TAdres;
 
 class TKluisInvoiceStore : public TInvoiceStore {
  public:

@@ -5,7 +5,6 @@
 // Main thread only.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,19 +13,7 @@
 #include "DataAccess/vooruitGelezenU.h"
 #include "classes/ports/lineStore.h"
 
-class TDataSet;
-class TField;
-class TKluisQuery;
-class TKluisTable;
-class TFoto;
-class TProjectFotoHandlerKluis;
-class TBrief;
-class TBriefHandler;
-class TIsolatieKlasseList;
-class TKlantList;
-class TPersoneelList;
 class TAfmeting;
-struct TAdres;
 class TBaseCalc;
 class TBaseCalc;
 class TBaseCalc;

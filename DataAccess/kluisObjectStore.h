@@ -5,28 +5,11 @@
 // Main thread only.
 #pragma once
 
-#include <map>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "DataAccess/kluisCatalogueStore.h"
 #include "DataAccess/kluisConnection.h"
 #include "classes/ports/objectStore.h"
-
-class TDataSet;
-class TField;
-class TKluisQuery;
-class TKluisTable;
-class TFoto;
-class TProjectFotoHandlerKluis;
-class TBrief;
-class TBriefHandler;
-class TIsolatieKlasseList;
-class TKlantList;
-class TPersoneelList;
-class TAfmeting;
-struct TAdres;
 
 class TKluisObjectStore : public TObjectStore {
  public:

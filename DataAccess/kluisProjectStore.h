@@ -3,28 +3,13 @@
 // Main thread only.
 #pragma once
 
-#include <map>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "DataAccess/kluisConnection.h"
 #include "DataAccess/kluisLineStore.h"
 #include "classes/ports/projectStore.h"
 
-class TDataSet;
-class TField;
-class TKluisQuery;
-class TKluisTable;
-class TFoto;
-class TProjectFotoHandlerKluis;
-class TBrief;
-class TBriefHandler;
-class TIsolatieKlasseList;
-class TKlantList;
-class TPersoneelList;
 class TAfmeting;
-struct TAdres;
 
 class TKluisProjectStore : public TProjectStore {
  public:

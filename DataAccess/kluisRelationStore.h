@@ -3,28 +3,15 @@
 // Main thread only.
 #pragma once
 
-#include <map>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "DataAccess/kluisConnection.h"
 #include "DataAccess/kluisObjectStore.h"
 #include "classes/ports/relationStore.h"
 
 class TDataSet;
-class TField;
-class TKluisQuery;
-class TKluisTable;
-class TFoto;
-class TProjectFotoHandlerKluis;
-class TBrief;
-class TBriefHandler;
-class TIsolatieKlasseList;
 class TKlantList;
 class TPersoneelList;
-class TAfmeting;
-struct TAdres;
 
 class TKluisRelationStore : public TRelationStore {
  public:

@@ -5,26 +5,11 @@
 #pragma once
 
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "DataAccess/kluisConnection.h"
 #include "classes/ports/surchargeStore.h"
-
-class TDataSet;
-class TField;
-class TKluisQuery;
-class TKluisTable;
-class TFoto;
-class TProjectFotoHandlerKluis;
-class TBrief;
-class TBriefHandler;
-class TIsolatieKlasseList;
-class TKlantList;
-class TPersoneelList;
-class TAfmeting;
-struct TAdres;
 
 class TKluisSurchargeStore : public TSurchargeStore {
  public:

@@ -42,11 +42,15 @@ enum class TKolomBij { altijd, invoegen };
 
 template <class T>
 struct TKolom {
+  TKolom(std::string naam_, std::function<TDbValue(T&)> waarde_, TKolomBij bij_ = TKolomBij::altijd,
+         std::function<void(T&, TField&)> lees_ = {})
+      : naam(std::move(naam_)), waarde(std::move(waarde_)), bij(bij_), lees(std::move(lees_)) {}
+
   std::string naam;
   std::function<TDbValue(T&)> waarde;
-  TKolomBij bij = TKolomBij::altijd;
+  TKolomBij bij;
   // Puts the stored value into the object; empty for a column only written.
-  std::function<void(T&, TField&)> lees = nullptr;
+  std::function<void(T&, TField&)> lees;
 };
 
 // The field's value as the type a column's getter gives.
