@@ -133,7 +133,11 @@ class TKluisData : public TObject,
                    public TLetterStore,
                    public TPhotoStore,
                    public TMaintenanceStore,
-                   public TCodeNumberStore {
+                   public TCodeNumberStore,
+                   public TCatalogueUseStore,
+                   public TOverviewStore,
+                   public TLetterTextStore,
+                   public TDatabaseAdminStore {
   ZYL_CLASS(TKluisData, TObject)
  public:
   explicit TKluisData(TKluisDataOptions options = {});
