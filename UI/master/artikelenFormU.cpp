@@ -327,7 +327,7 @@ void TArtikelenForm::done(int result) {
     // Stored elsewhere meanwhile: the article shows the other's values under
     // what was typed here, for storing again.
     if (dynamic_cast<const EEldersGewijzigd*>(&e) != nullptr) UpdateEditor();
-    ShowMessageBeep(e.what());
+    ShowMessageBeep(ErrorMessageText(e));
     return;
   }
   if (Initialised()) SaveSettings();
@@ -451,7 +451,7 @@ void TArtikelenForm::ArtikelGekozen(int) {
     try {
       editor_->SaveArtikel();
     } catch (const std::exception& e) {
-      ShowMessageBeep(e.what());
+      ShowMessageBeep(ErrorMessageText(e));
     }
   }
   if (!CurrentArtikelValid()) return;
@@ -480,7 +480,7 @@ void TArtikelenForm::UpdateEditor() {
           if (ItemObject(lbArtikelen->item(i)) == getoond)
             lbArtikelen->item(i)->setBackground(ArtikelRijKleur(getoond->GetRowColour()));
       } catch (const std::exception& e) {
-        ShowMessageBeep(e.what());
+        ShowMessageBeep(ErrorMessageText(e));
       }
     }
   }
