@@ -20,10 +20,6 @@ class TKluisCatalogueStore : public TCatalogueStore {
   // stored code trimmed and in upper case; Split answers the stored code.
   static std::string JoinSysteemCode(const std::string& code, bool nieuwbouw);
   static std::string SplitSysteemCode(const std::string& code, bool& nieuwbouw);
-  // Some calculation operation names the system (by its object id). Outside
-  // the data-entry mode the system must be a user item: made by the user or
-  // a changed program system, which keeps its program id.
-  bool SysteemInGebruik(const TSysteem& systeem);
   // Suppliers (kluisDataCatalogus.cpp): zyl1 in the data-entry mode, else
   // zyl2; the first update of a program supplier outside that mode gives it
   // a user copy in zyl2 that names it in progID.
@@ -60,11 +56,7 @@ class TKluisCatalogueStore : public TCatalogueStore {
   void WriteArtikel(TArtikel& artikel, int catalogue);
   void DeleteArtikel(TArtikel& artikel, int catalogue) override;
   void LoadArtikelOmschrijving(TArtikel& artikel) override;
-  // Some calculation article (zyl2) refers to the article.
-  bool HasConcrArtikelen(const TArtikel& artikel);
   bool CountConcrArtikelen(const TArtikel& artikel) override;
-  // Every calculation article of the article takes its name as description.
-  void UpdateConcrArtikelOmschrijvingen(const TArtikel& artikel);
   // The column of table HoofdArtikelGroep that tells whether property index
   // (kmKleur..kmGlans) applies.
   static std::string HoofdArtikelGroepVeldNaam(int index);

@@ -30,9 +30,6 @@ class TKluisConsumptionStore : public TConsumptionStore {
   void LoadGewerkteUren(const TIdList& personeel, TGewerktListO& list, TDateTime van,
                         TDateTime tot) override;
   int CountVerbruikPersoneel();
-  // The dates of the first and the last staff booking; false, and both
-  // EmptyDate, without any.
-  bool GetVerbruikPersoneelPeriode(TDateTime& begin, TDateTime& eind);
   bool CountVerbruikVanArtikel(const TArtikel& artikel) override;
 
  private:

@@ -131,10 +131,14 @@ TKluisData::TKluisData(TKluisDataOptions options)
       TKluisInvoiceStore(Connection()),
       TKluisConsumptionStore(Connection(), *this),
       TKluisGlassStore(Connection()),
-      TKluisLetterStore(Connection()),
+      TKluisLetterTextStore(Connection()),
+      TKluisLetterStore(Connection(), *this),
       TKluisPhotoStore(Connection()),
       TKluisMaintenanceStore(Connection()),
-      TKluisCodeNumberStore(Connection()) {}
+      TKluisCodeNumberStore(Connection()),
+      TKluisCatalogueUseStore(Connection()),
+      TKluisOverviewStore(Connection()),
+      TKluisDatabaseAdminStore(Connection()) {}
 
 TKluisData::~TKluisData() {
   if (gDataStores.objects == static_cast<TObjectStore*>(this)) gDataStores = {};

@@ -13,16 +13,20 @@
 #include <string>
 
 #include "DataAccess/kluisCatalogueStore.h"
+#include "DataAccess/kluisCatalogueUseStore.h"
 #include "DataAccess/kluisCodeNumberStore.h"
 #include "DataAccess/kluisConnection.h"
 #include "DataAccess/kluisConsumptionStore.h"
+#include "DataAccess/kluisDatabaseAdminStore.h"
 #include "DataAccess/kluisGlassStore.h"
 #include "DataAccess/kluisInvoiceStore.h"
 #include "DataAccess/kluisLetterStore.h"
+#include "DataAccess/kluisLetterTextStore.h"
 #include "DataAccess/kluisLineStore.h"
 #include "DataAccess/kluisMaintenanceStore.h"
 #include "DataAccess/kluisNormStore.h"
 #include "DataAccess/kluisObjectStore.h"
+#include "DataAccess/kluisOverviewStore.h"
 #include "DataAccess/kluisPhotoStore.h"
 #include "DataAccess/kluisProfileStore.h"
 #include "DataAccess/kluisProjectStore.h"
@@ -45,10 +49,14 @@ class TKluisData : public TObject,
                    public TKluisInvoiceStore,
                    public TKluisConsumptionStore,
                    public TKluisGlassStore,
+                   public TKluisLetterTextStore,
                    public TKluisLetterStore,
                    public TKluisPhotoStore,
                    public TKluisMaintenanceStore,
-                   public TKluisCodeNumberStore {
+                   public TKluisCodeNumberStore,
+                   public TKluisCatalogueUseStore,
+                   public TKluisOverviewStore,
+                   public TKluisDatabaseAdminStore {
   ZYL_CLASS(TKluisData, TObject)
  public:
   explicit TKluisData(TKluisDataOptions options = {});
@@ -61,6 +69,9 @@ class TKluisData : public TObject,
   TDataStores Stores() { return StoresOf(*this); }
 
   // What both the connection and a role offer: the role's (which forwards).
+  using TKluisConnection::ProjectSloten;
+  using TKluisConnection::Query;
+  using TKluisConnection::Table;
   using TKluisLineStore::RecreateMemTablePool;
   using TKluisObjectStore::BeginUpdateBatch;
   using TKluisObjectStore::EndUpdateBatch;

@@ -5,6 +5,7 @@
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "DataAccess/kluisLetterStore.h"
+#include "DataAccess/kluisLetterTextStore.h"
 #include "DataAccess/tableMapper.h"
 #include "classes/ports/baseSessionUIu.h"
 #include "platform/scopeGuard.h"
@@ -163,7 +164,7 @@ void TKluisLetterStore::LoadGebruikersBrieven(TBriefHandler& handler) {
   }
 }
 
-bool TKluisLetterStore::LoadRtfTekst(int id, int catalogue, std::vector<std::string>& parts) {
+bool TKluisLetterTextStore::LoadRtfTekst(int id, int catalogue, std::vector<std::string>& parts) {
   bool found = false;
   db_.ForEachPooledRow(19, {SqlName(kBriefTabel), id}, catalogue, [&](TKluisQuery& q) {
     if (found) return;
@@ -177,7 +178,7 @@ bool TKluisLetterStore::LoadRtfTekst(int id, int catalogue, std::vector<std::str
 
 void TKluisLetterStore::LoadBriefTekst(TBrief& brief) {
   std::vector<std::string> parts(static_cast<size_t>(brief.GetPartCount()));
-  LoadRtfTekst(brief.DbId(), brief.GetOrigin() == OriginGebruiker ? kZyl2 : kZyl1, parts);
+  teksten_.LoadRtfTekst(brief.DbId(), brief.GetOrigin() == OriginGebruiker ? kZyl2 : kZyl1, parts);
   brief.SetTeksten(std::move(parts));
 }
 
@@ -245,7 +246,7 @@ void TKluisLetterStore::DeleteRtfTekst(TBrief& brief) {
   brief.WisTeksten();
 }
 
-void TKluisLetterStore::MergeTeksten(TBrief& brief) {
+void TKluisLetterTextStore::MergeTeksten(TBrief& brief) {
   // Only the data-entry mode changes the program's row: elsewhere the zyl1
   // query answers a copy, and the user's texts would go for nothing.
   if (!IsInvoerModus()) return;

@@ -6,6 +6,7 @@
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisCatalogueStore.h"
+#include "DataAccess/kluisCatalogueUseStore.h"
 #include "DataAccess/pooledQuery.h"
 #include "DataAccess/tableMapper.h"
 #include "DataAccess/verpakkingKolommen.h"
@@ -417,7 +418,7 @@ bool HeeftRij(TKluisConnection& data, int n, int artikelId) {
 
 }  // namespace
 
-bool TKluisCatalogueStore::HasConcrArtikelen(const TArtikel& artikel) {
+bool TKluisCatalogueUseStore::HasConcrArtikelen(const TArtikel& artikel) {
   return HeeftRij(db_, 45, artikel.GetID());
 }
 
@@ -425,7 +426,7 @@ bool TKluisCatalogueStore::CountConcrArtikelen(const TArtikel& artikel) {
   return HeeftRij(db_, 66, artikel.GetID());
 }
 
-void TKluisCatalogueStore::UpdateConcrArtikelOmschrijvingen(const TArtikel& artikel) {
+void TKluisCatalogueUseStore::UpdateConcrArtikelOmschrijvingen(const TArtikel& artikel) {
   db_.ForEachPooledRow(45, {artikel.GetID()}, kZyl2, [&](TKluisQuery& q) {
     q.Edit();
     q.FieldByName("Omschrijving").SetAsString(artikel.GetName());

@@ -8,6 +8,7 @@
 #include "All/zylText.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisInvoiceStore.h"
+#include "DataAccess/kluisOverviewStore.h"
 #include "DataAccess/tableMapper.h"
 #include "classes/ports/baseSessionUIu.h"
 #include "platform/scopeGuard.h"
@@ -95,7 +96,7 @@ void TKluisInvoiceStore::LoadFacturenVanProject(TFactuurHandler& handler) {
   });
 }
 
-void TKluisInvoiceStore::LoadFacturenVanProjecten(TProjectList& projects) {
+void TKluisOverviewStore::LoadFacturenVanProjecten(TProjectList& projects) {
   TKluisTable& ids = db_.AcquirePooledMemTable();
   {
     auto release = platform::OnExit([&] { db_.ReleasePooledMemTable(ids); });
@@ -111,7 +112,7 @@ void TKluisInvoiceStore::LoadFacturenVanProjecten(TProjectList& projects) {
     }
     if (!added.empty()) {
       db_.ForEachPooledRow(72, {SqlName(ids.TableName())}, kZyl2, [&](TKluisQuery& q) {
-        std::unique_ptr<TFactuur> f = ReadFactuur(q);
+        std::unique_ptr<TFactuur> f = TKluisInvoiceStore::ReadFactuur(q);
         const int projectId = q.FieldByName("project").AsInteger();
         auto* p = static_cast<TProject*>(projects.FindByID(projectId));
         if (p == nullptr) {
@@ -228,7 +229,7 @@ void TKluisInvoiceStore::LoadProjectenVanFactuurNummer(int jaar, int nummer, TIn
                          [&](TKluisQuery& q) { ids.Add(q.FieldByName("project").AsInteger()); });
 }
 
-void TKluisInvoiceStore::LoadFactuurOverzicht(int jaar, TProjectList& projects) {
+void TKluisOverviewStore::LoadFactuurOverzicht(int jaar, TProjectList& projects) {
   int vorige = -2000;
   TProject* project = nullptr;
   db_.ForEachPooledRow(93, {jaar}, kZyl2, [&](TKluisQuery& q) {
@@ -370,7 +371,7 @@ int TKluisInvoiceStore::GetFactuurNummer() {
   return nummer;
 }
 
-void TKluisInvoiceStore::UpdateFactuurNummer(int nummer) {
+void TKluisDatabaseAdminStore::UpdateFactuurNummer(int nummer) {
   // Without its row the number would be lost without a word.
   if (!db_.EditFirstRow(11, {SqlName(kFactuurNummerTabel)}, kZyl2,
                         [&](TKluisQuery& q) { q.FieldByName("id").SetAsInteger(nummer); }))

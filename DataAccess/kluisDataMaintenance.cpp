@@ -8,6 +8,7 @@
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"
 #include "DataAccess/checkKluisU.h"
+#include "DataAccess/kluisDatabaseAdminStore.h"
 #include "DataAccess/kluisMaintenanceStore.h"
 #include "classes/ports/baseSessionUIu.h"
 #include "platform/scopeGuard.h"
@@ -67,8 +68,8 @@ std::string TKluisConnection::CheckDbVersion() const {
          Format("De versie van Palentor (het programma) is %s", TVVersionInfo::ProgramVersion());
 }
 
-void TKluisMaintenanceStore::CheckDatabaseFiles(int fromPercent,
-                                                const TProgressCallback& progress) {
+void TKluisDatabaseAdminStore::CheckDatabaseFiles(int fromPercent,
+                                                  const TProgressCallback& progress) {
   std::vector<std::string> messages;
   for (int c : {kZyl1, kZyl2}) {
     const std::string folder = db_.GetDatabaseDir(c);
@@ -87,8 +88,8 @@ void TKluisMaintenanceStore::CheckDatabaseFiles(int fromPercent,
   if (!messages.empty()) ShowMessageBeep(JoinLines(messages));
 }
 
-void TKluisMaintenanceStore::CheckAndRepairTables(int catalogue, int fromPercent, int toPercent,
-                                                  const TProgressCallback& progress) {
+void TKluisDatabaseAdminStore::CheckAndRepairTables(int catalogue, int fromPercent, int toPercent,
+                                                    const TProgressCallback& progress) {
   db_.CheckCatalogue(catalogue);
   if (gSessionUI != nullptr) gSessionUI->BeginBusy();
   auto endBusy = platform::OnExit([] {
@@ -110,7 +111,7 @@ void TKluisMaintenanceStore::CheckAndRepairTables(int catalogue, int fromPercent
   }
 }
 
-void TKluisMaintenanceStore::RepairDatabase(bool showStatus) {
+void TKluisDatabaseAdminStore::RepairDatabase(bool showStatus) {
   TProgressCallback progress;
   if (showStatus && gSessionUI != nullptr) {
     gSessionUI->ShowStringForm();
@@ -126,8 +127,9 @@ void TKluisMaintenanceStore::RepairDatabase(bool showStatus) {
   CheckAndRepairTables(kZyl2, 30, 100, progress);
 }
 
-void TKluisMaintenanceStore::EmptyTables(int catalogue, const std::vector<std::string>& names,
-                                         const std::function<void(const std::string&)>& callback) {
+void TKluisDatabaseAdminStore::EmptyTables(
+    int catalogue, const std::vector<std::string>& names,
+    const std::function<void(const std::string&)>& callback) {
   TKluisTable& t = db_.Table(catalogue);
   for (const std::string& name : names) {
     if (callback) callback(Format("Bezig met wissen van %s", name));

@@ -11,6 +11,7 @@
 #include "All/zylFormat.h"
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/dbValues.h"
+#include "DataAccess/kluisCatalogueUseStore.h"
 #include "DataAccess/kluisNormStore.h"
 #include "DataAccess/kluisObjectStore.h"
 #include "DataAccess/kluisProfileStore.h"
@@ -262,7 +263,7 @@ void TKluisRelationStore::DeleteKlant(TKlant& klant) {
   db_.DeleteRecord("klant", kZyl2, klant.GetID());
 }
 
-bool TKluisCatalogueStore::SysteemInGebruik(const TSysteem& systeem) {
+bool TKluisCatalogueUseStore::SysteemInGebruik(const TSysteem& systeem) {
   ZYL_ASSERT(systeem.GetID() >= 0, "SysteemInGebruik van een niet opgeslagen systeem");
   if (!IsInvoerModus())
     ZYL_ASSERT(systeem.GetOrigin() == OriginGebruiker,

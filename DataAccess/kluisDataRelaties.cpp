@@ -2,6 +2,7 @@
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "DataAccess/dbValues.h"
+#include "DataAccess/kluisLetterTextStore.h"
 #include "DataAccess/kluisRelationStore.h"
 #include "DataAccess/pooledQuery.h"
 #include "DataAccess/tableMapper.h"
@@ -304,8 +305,8 @@ void TKluisRelationStore::DeleteBtw(TBTW& btw) {
   db_.DeleteRecord("btw", kZyl2, btw.GetID());
 }
 
-void TKluisRelationStore::SaveLogo(int id, int catalogue, const std::string* graphic, int classId,
-                                   double breedte) {
+void TKluisLetterTextStore::SaveLogo(int id, int catalogue, const std::string* graphic, int classId,
+                                     double breedte) {
   ZYL_ASSERT(catalogue == kZyl2, "SaveLogo buiten zyl2");
   auto write = [&](auto& row) {
     if (graphic != nullptr) {

@@ -3,6 +3,7 @@
 #include "All/zylFormat.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisConsumptionStore.h"
+#include "DataAccess/kluisOverviewStore.h"
 #include "DataAccess/tableMapper.h"
 #include "DataAccess/verpakkingKolommen.h"
 #include "classes/ports/baseSessionDataU.h"
@@ -286,7 +287,7 @@ int TKluisConsumptionStore::CountVerbruikPersoneel() {
   return n;
 }
 
-bool TKluisConsumptionStore::GetVerbruikPersoneelPeriode(TDateTime& begin, TDateTime& eind) {
+bool TKluisOverviewStore::GetVerbruikPersoneelPeriode(TDateTime& begin, TDateTime& eind) {
   begin = EmptyDate;
   eind = EmptyDate;
   bool first = true;

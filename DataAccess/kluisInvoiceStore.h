@@ -21,19 +21,13 @@ class TKluisInvoiceStore : public TInvoiceStore {
   TKluisInvoiceStore& operator=(const TKluisInvoiceStore&) = delete;
 
   // Invoices (kluisDataFactuur.cpp).
-  std::unique_ptr<TFactuur> ReadFactuur(TDataSet& ds);
+  static std::unique_ptr<TFactuur> ReadFactuur(TDataSet& ds);
   void LoadFacturenVanProject(TFactuurHandler& handler) override;
-  // The invoices of every project of the list whose handler is not loaded
-  // yet, through one statement joined with a memory table of their ids.
-  void LoadFacturenVanProjecten(TProjectList& projects);
   void SaveNewFactuur(TFactuur& factuur) override;
   bool UpdateFactuur(TFactuur& factuur) override;
   bool DeleteFactuur(TFactuur& factuur) override;
   int DeleteFacturenVanProject(TProject& project) override;
   void LoadProjectenVanFactuurNummer(int jaar, int nummer, TIntList& ids) override;
-  // Light projects (code, customer name, description) with their invoices
-  // of the year, appended to the list (which owns them).
-  void LoadFactuurOverzicht(int jaar, TProjectList& projects);
   bool CountFacturenMetPrefix(const std::string& prefix) override;
   // The highest sequence number of the prefix (any year, or the year given);
   // found is false when there is none.
@@ -53,7 +47,6 @@ class TKluisInvoiceStore : public TInvoiceStore {
                               int nummer) override;
   // The key of the single factuurNummer row.
   int GetFactuurNummer();
-  void UpdateFactuurNummer(int nummer);
 
  private:
   TKluisConnection& db_;

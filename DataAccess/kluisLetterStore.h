@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DataAccess/kluisConnection.h"
+#include "DataAccess/kluisLetterTextStore.h"
 #include "classes/ports/letterStore.h"
 
 class TDataSet;
@@ -15,7 +16,8 @@ class TBriefHandler;
 
 class TKluisLetterStore : public TLetterStore {
  public:
-  explicit TKluisLetterStore(TKluisConnection& db) : db_(db) {}
+  TKluisLetterStore(TKluisConnection& db, TKluisLetterTextStore& teksten)
+      : db_(db), teksten_(teksten) {}
   TKluisLetterStore(const TKluisLetterStore&) = delete;
   TKluisLetterStore& operator=(const TKluisLetterStore&) = delete;
 
@@ -28,7 +30,6 @@ class TKluisLetterStore : public TLetterStore {
   void ReadBrief(int catalogue, TDataSet& ds, TBrief& brief);
   // The rich-text parts of the template's row, read lazily.
   void LoadBriefTekst(TBrief& brief) override;
-  bool LoadRtfTekst(int id, int catalogue, std::vector<std::string>& parts);
   void LoadBriefMenuTekst(TBrief& brief) override;
   // A changed program template becomes (or writes) its user copy.
   void UpdateBrief(TBrief& brief) override;
@@ -36,11 +37,8 @@ class TKluisLetterStore : public TLetterStore {
   void DeleteBriefKopie(TBrief& brief) override;
   // The user copy's row goes; the template is the program's again.
   void DeleteRtfTekst(TBrief& brief);
-  // The maker's data entry: the first two rich-text parts of the user copy
-  // replace the program row's, and the user copy's row goes. Nothing happens
-  // without both rows or when the program row cannot be changed.
-  void MergeTeksten(TBrief& brief);
 
  private:
   TKluisConnection& db_;
+  TKluisLetterTextStore& teksten_;
 };

@@ -31,21 +31,6 @@ class TKluisMaintenanceStore : public TMaintenanceStore {
                                        std::string& errorText) override;
   void ReplaceArtikelId(const TArtikel& oud, const TArtikel& nieuw, int& verbruikAantal,
                         int& concrAantal) override;
-  // Every table file of both lists: a missing .dat (else a missing .idx) is
-  // one message, reported through progress at fromPercent; all of them shown
-  // at once at the end.
-  void CheckDatabaseFiles(int fromPercent, const TProgressCallback& progress);
-  // Repairs and optimises every table of the catalogue's list, widening and
-  // re-indexing the two zyl2 tables that need it.
-  void CheckAndRepairTables(int catalogue, int fromPercent, int toPercent,
-                            const TProgressCallback& progress);
-  // Both catalogues (0-30 %, 30-100 %), through the session's progress text
-  // window when showStatus is set. The duplicate-price repair that may
-  // follow belongs to the session (TZylSession::RepairDatabase).
-  void RepairDatabase(bool showStatus);
-  // Empties and optimises each named table, reporting through callback.
-  void EmptyTables(int catalogue, const std::vector<std::string>& names,
-                   const std::function<void(const std::string&)>& callback);
 
  private:
   TKluisConnection& db_;

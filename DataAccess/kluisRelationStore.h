@@ -36,10 +36,6 @@ class TKluisRelationStore : public TRelationStore {
   // The user's VAT values (zyl2): the insert gives the value its row's id.
   void SaveNewBtw(TBTW& btw) override;
   void DeleteBtw(TBTW& btw) override;
-  // The logo row: the graphic's bytes as the user interface saved them
-  // (none: an empty BLOB and class id -1), its picture class id (1055 JPEG,
-  // stored as it is; 1056 bitmap, compressed) and the printed width.
-  void SaveLogo(int id, int catalogue, const std::string* graphic, int classId, double breedte);
 
  private:
   TKluisConnection& db_;

@@ -237,6 +237,19 @@ void FreeSession() {
   gZylSession = nullptr;
 }
 
+TSessionMaker ProgramSessionMaker(TZylSessionOptions options,
+                                  std::function<void(TZylSession&)> configure) {
+  return TSessionMaker{
+      .create = [options = std::move(options), configure = std::move(configure)](
+                    std::unique_ptr<TBaseSessionUI> ui) -> TProgramSession& {
+        TZylSession& session = CreateSession(true, std::move(ui), options);
+        if (configure) configure(session);
+        return session;
+      },
+      .free = [] { FreeSession(); },
+  };
+}
+
 // ---- Folders ----
 
 std::string TZylSession::GetProgramDir() const {

@@ -1,6 +1,6 @@
 #include "UI/printpreview/printPrevBaseKlantFormU.h"
 
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/printpreview/KiesKlantenFormU.h"
 #include "classes/briefU.h"
@@ -17,7 +17,7 @@ int TPrintPrevBaseKlantForm::ExecuteBrief(TBrief& brief, TIDObject* object) {
 
 int TPrintPrevBaseKlantForm::ChooseKlanten() {
   klanten_.Clear();
-  if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session))
+  if (auto* sessie = gSessionRoles.programSession)
     for (TKlant* klant : sessie->Klanten())
       klanten_.Add(klant);
   TIntList gekozen;

@@ -4,7 +4,7 @@
 #include <QTextTable>
 #include <filesystem>
 
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/baseForms/baseKiesIdObjectenFormU.h"
 #include "UI/formRegistryU.h"
 #include "UI/printpreview/core/emailSenderU.h"
@@ -23,7 +23,7 @@ TprintPrevBaseWerkbonForm::~TprintPrevBaseWerkbonForm() = default;
 int TprintPrevBaseWerkbonForm::Execute(TPrjComp* project, TBrief* brief) {
   dagKolommen_ = kWerkbonDagKolommen;
   personeel_ = std::make_unique<TPersoneelList>();
-  auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
+  auto* sessie = gSessionRoles.programSession;
   if (sessie != nullptr)
     for (Tpersoneel* p : WerkbonKandidaten(sessie->Personeel(), Today()))
       personeel_->Add(p);

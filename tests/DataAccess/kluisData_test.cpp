@@ -58,6 +58,10 @@ TEST_F(KluisDataTest, AStoreWorksOverTheConnectionAloneAndEachRoleHasItsOwnStore
       dynamic_cast<TKluisPhotoStore*>(rollen.photos),
       dynamic_cast<TKluisMaintenanceStore*>(rollen.maintenance),
       dynamic_cast<TKluisCodeNumberStore*>(rollen.codeNumbers),
+      dynamic_cast<TKluisCatalogueUseStore*>(rollen.catalogueUse),
+      dynamic_cast<TKluisOverviewStore*>(rollen.overviews),
+      dynamic_cast<TKluisLetterTextStore*>(rollen.letterTexts),
+      dynamic_cast<TKluisDatabaseAdminStore*>(rollen.admin),
   };
   std::set<const void*> verschillend;
   for (const void* speler : spelers) {
