@@ -469,7 +469,9 @@ void TDataQuery::ExecuteUpdate() {
                 DropEditBlobs(cursor);
                 cursor.CancelRecord();
               });
-          cursor.GetModifiedRecord(at, target.RecordBuffer.data());
+          // A joined row after this one may reach the record again and reads
+          // it as changed; one table's next step reads the next record over it.
+          if (SourceTables.size() > 1) cursor.GetModifiedRecord(at, target.RecordBuffer.data());
           // A record a second joined row updates again counts once.
           if (at != lastUpdated) {
             lastUpdated = at;
