@@ -68,7 +68,8 @@ class TKluisData : public TObject,
   // Each role set to the store that plays it.
   TDataStores Stores() { return StoresOf(*this); }
 
-  // What both the connection and a role offer: the role's (which forwards).
+  // Names both the connection and a store offer, one of them chosen; the
+  // store's forwards to the connection, so both do the same.
   using TKluisConnection::ProjectSloten;
   using TKluisConnection::Query;
   using TKluisConnection::Table;
