@@ -118,27 +118,35 @@ void CommitTransaction(TKluisDatabase& database) {
 
 // ---- the composition --------------------------------------------------------------
 
+namespace {
+// The connection part of the data layer while its stores are built: a plain
+// conversion, since no member of the data layer may run before it is whole.
+TKluisConnection& Verbinding(TKluisConnection& connection) {
+  return connection;
+}
+}  // namespace
+
 TKluisData::TKluisData(TKluisDataOptions options)
     : TKluisConnection(std::move(options)),
-      TKluisLineStore(Connection()),
-      TKluisProjectStore(Connection(), *this),
-      TKluisCatalogueStore(Connection()),
-      TKluisObjectStore(Connection(), *this),
-      TKluisRelationStore(Connection(), *this),
-      TKluisNormStore(Connection()),
-      TKluisProfileStore(Connection()),
-      TKluisSurchargeStore(Connection()),
-      TKluisInvoiceStore(Connection()),
-      TKluisConsumptionStore(Connection(), *this),
-      TKluisGlassStore(Connection()),
-      TKluisLetterTextStore(Connection()),
-      TKluisLetterStore(Connection(), *this),
-      TKluisPhotoStore(Connection()),
-      TKluisMaintenanceStore(Connection()),
-      TKluisCodeNumberStore(Connection()),
-      TKluisCatalogueUseStore(Connection()),
-      TKluisOverviewStore(Connection()),
-      TKluisDatabaseAdminStore(Connection()) {}
+      TKluisLineStore(Verbinding(*this)),
+      TKluisProjectStore(Verbinding(*this), *this),
+      TKluisCatalogueStore(Verbinding(*this)),
+      TKluisObjectStore(Verbinding(*this), *this),
+      TKluisRelationStore(Verbinding(*this), *this),
+      TKluisNormStore(Verbinding(*this)),
+      TKluisProfileStore(Verbinding(*this)),
+      TKluisSurchargeStore(Verbinding(*this)),
+      TKluisInvoiceStore(Verbinding(*this)),
+      TKluisConsumptionStore(Verbinding(*this), *this),
+      TKluisGlassStore(Verbinding(*this)),
+      TKluisLetterTextStore(Verbinding(*this)),
+      TKluisLetterStore(Verbinding(*this), *this),
+      TKluisPhotoStore(Verbinding(*this)),
+      TKluisMaintenanceStore(Verbinding(*this)),
+      TKluisCodeNumberStore(Verbinding(*this)),
+      TKluisCatalogueUseStore(Verbinding(*this)),
+      TKluisOverviewStore(Verbinding(*this)),
+      TKluisDatabaseAdminStore(Verbinding(*this)) {}
 
 TKluisData::~TKluisData() {
   if (gDataStores.objects == static_cast<TObjectStore*>(this)) gDataStores = {};
