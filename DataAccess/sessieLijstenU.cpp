@@ -6,6 +6,7 @@
 
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/kluisData.h"
+#include "DataAccess/projectSlotU.h"
 #include "DataAccess/zylSessionU.h"
 #include "classes/klantU.h"
 #include "classes/normBoekU.h"
@@ -85,10 +86,16 @@ bool TSessieLijsten::HeeftOnopgeslagen(TSessieLijst lijst) {
       return IetsTeBewaren(sessie_.Artikelen()) || IetsTeBewaren(sessie_.ArtikelPrijzen());
     case TSessieLijst::normen:
       return sessie_.GetNormBoek() == nullptr || sessie_.GetNormBoek()->HeeftOnopgeslagen();
-    case TSessieLijst::projecten:
-      for (int i = 0; i < sessie_.ProjectCount(); ++i)
-        if (sessie_.GetProject(i)->NeedsSaving()) return true;
+    case TSessieLijst::projecten: {
+      // A project a window of this process holds counts as in use too.
+      TProjectSloten* sloten = data_.ProjectSloten();
+      for (int i = 0; i < sessie_.ProjectCount(); ++i) {
+        TProject* project = sessie_.GetProject(i);
+        if (project->NeedsSaving() || (sloten != nullptr && sloten->HoudtZelf(project->GetID())))
+          return true;
+      }
       return false;
+    }
   }
   return true;
 }
@@ -136,6 +143,7 @@ void TSessieLijsten::LeesProjectenOpnieuw() {
   std::map<int, TProject*> open;
   for (int i = 0; i < sessie_.ProjectCount(); ++i)
     open[sessie_.GetProject(i)->GetID()] = sessie_.GetProject(i);
+  TProjectSloten* sloten = data_.ProjectSloten();
   TProjectListO vers;
   data_.LoadProjecten(vers, false);
   std::vector<int> nieuw;
@@ -147,7 +155,11 @@ void TSessieLijsten::LeesProjectenOpnieuw() {
     }
     // The open project reads its own row again, through the reader every
     // load takes, so that it holds each stored value it is noted as read.
+    // That notes the project's save stamp as read too: a calculation
+    // another workstation stored since this one loaded it is put away
+    // first, as opening the project would, and read again when it opens.
     TProject& project = *it->second;
+    if (sloten != nullptr && sloten->Verouderd(project.GetID())) project.CloseProject(false);
     data_.LoadProject(project);
     project.SetNeedsSaving(false);
     if (project.GetKlant() != nullptr) project.GetKlant()->SetNeedsSaving(false);

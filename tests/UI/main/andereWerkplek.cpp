@@ -9,6 +9,9 @@
 //     value, with the next free id and the values in the columns given, as
 //     the other workstation's new record would be stored, and ends (0 when
 //     stored);
+//   andereWerkplek <zyl2> stempel <project id>
+//     moves the project's save stamp on, as the other workstation's save of
+//     the project's calculation does, and ends;
 //   andereWerkplek <zyl2> slot <project id>
 //     takes the project's edit lock, writes "r" to its output, and holds it
 //     until its input ends.
@@ -33,6 +36,10 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     while (std::getchar() != EOF) {
     }
+    return 0;
+  }
+  if (opdracht == "stempel" && argc == 4) {
+    TProjectSloten(zyl2).Opgeslagen(std::atoi(argv[3]));
     return 0;
   }
   if (opdracht == "rij" && argc == 8) {

@@ -219,8 +219,11 @@ TEST_F(Werkplekken, ACustomerStoredElsewhereWhileTheWindowWasOpenComesBackWithBo
 }
 
 // A project another workstation added and one it renamed show in the
-// project list when the main window is active again, on the same selection.
+// project list when the main window is active again, on the same selection;
+// the quote this workstation opened before the other stored it is read
+// again when it opens next.
 TEST_F(Werkplekken, TheProjectListShowsWhatTheOtherStoredWhenTheMainWindowIsActiveAgain) {
+  TMainStandIn editor("TcalcForm");
   TProject* q = NieuwProject("Q1", 0);
   q->update();
   TMainForm& main = Form();
@@ -228,12 +231,17 @@ TEST_F(Werkplekken, TheProjectListShowsWhatTheOtherStoredWhenTheMainWindowIsActi
   main.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
   Selecteer(q);
+  runner.Then([](QDialog& form) { form.done(1); });
+  main.Actie("OpenOfferteAct")->trigger();
+  ASSERT_TRUE(runner.Done());
+  ASSERT_TRUE(q->IsOpened());
   // The user works in another window meanwhile.
   QWidget elders;
   elders.show();
   elders.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&elders));
   Elders("project", "code", "Q1", "Omschrijving", "Woning na verbouwing");
+  ASSERT_EQ(TAndereWerkplek::Doe({zyl2, "stempel", std::to_string(q->GetID())}), 0);
   ASSERT_EQ(TAndereWerkplek::Doe(
                 {zyl2, "kopie", "project", "code", "Q1", "code", "Q2", "Omschrijving", "Schuur"}),
             0);
@@ -262,6 +270,7 @@ TEST_F(Werkplekken, TheProjectListShowsWhatTheOtherStoredWhenTheMainWindowIsActi
   EXPECT_TRUE(toont("Woning na verbouwing")) << ::testing::PrintToString(rijen());
   EXPECT_EQ(q->GetOmschrijving(), "Woning na verbouwing");
   EXPECT_FALSE(q->NeedsSaving());
+  EXPECT_FALSE(q->IsOpened()) << "the stale quote is put away, to be read again";
   EXPECT_EQ(main.GeselecteerdProject(), q);
   // Nothing changed since: the list stays as it is.
   const size_t aantal = rijen().size();
