@@ -779,7 +779,7 @@ void TMainForm::LaadProjecten() {
 }
 
 void TMainForm::VernieuwVanElders() {
-  TSessieLijsten* lijsten = session_.Data() != nullptr ? session_.Lijsten() : nullptr;
+  TSessieLijsten* lijsten = session_.DataOpen() ? session_.Lijsten() : nullptr;
   if (lijsten == nullptr || vullen_ || !lijsten->Ververs(TSessieLijst::projecten)) return;
   TObject* geselecteerd = GeselecteerdObject();
   LaadProjecten();
