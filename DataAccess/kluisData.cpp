@@ -116,9 +116,45 @@ void CommitTransaction(TKluisDatabase& database) {
   }
 }
 
+// ---- the composition --------------------------------------------------------------
+
+namespace {
+// The connection part of the data layer while its stores are built: a plain
+// conversion, since no member of the data layer may run before it is whole.
+TKluisConnection& Verbinding(TKluisConnection& connection) {
+  return connection;
+}
+}  // namespace
+
+TKluisData::TKluisData(TKluisDataOptions options)
+    : TKluisConnection(std::move(options)),
+      TKluisLineStore(Verbinding(*this)),
+      TKluisProjectStore(Verbinding(*this), *this),
+      TKluisCatalogueStore(Verbinding(*this)),
+      TKluisObjectStore(Verbinding(*this), *this),
+      TKluisRelationStore(Verbinding(*this), *this),
+      TKluisNormStore(Verbinding(*this)),
+      TKluisProfileStore(Verbinding(*this)),
+      TKluisSurchargeStore(Verbinding(*this)),
+      TKluisInvoiceStore(Verbinding(*this)),
+      TKluisConsumptionStore(Verbinding(*this), *this),
+      TKluisGlassStore(Verbinding(*this)),
+      TKluisLetterTextStore(Verbinding(*this)),
+      TKluisLetterStore(Verbinding(*this), *this),
+      TKluisPhotoStore(Verbinding(*this)),
+      TKluisMaintenanceStore(Verbinding(*this)),
+      TKluisCodeNumberStore(Verbinding(*this)),
+      TKluisCatalogueUseStore(Verbinding(*this)),
+      TKluisOverviewStore(Verbinding(*this)),
+      TKluisDatabaseAdminStore(Verbinding(*this)) {}
+
+TKluisData::~TKluisData() {
+  if (gDataStores.objects == static_cast<TObjectStore*>(this)) gDataStores = {};
+}
+
 // ---- creation and opening ------------------------------------------------------
 
-TKluisData::TKluisData(TKluisDataOptions options) : options_(std::move(options)) {
+TKluisConnection::TKluisConnection(TKluisDataOptions options) : options_(std::move(options)) {
   drawId_ = options_.drawId;
   if (!drawId_) {
     auto engine = std::make_shared<std::mt19937>(static_cast<std::mt19937::result_type>(
@@ -140,8 +176,7 @@ TKluisData::TKluisData(TKluisDataOptions options) : options_(std::move(options))
   RegisterModelTables(*this);
 }
 
-TKluisData::~TKluisData() {
-  if (gDataStores.objects == this) gDataStores = {};
+TKluisConnection::~TKluisConnection() {
   queryPool_.reset();
   for (int c : {kZyl1, kZyl2}) {
     queries_[c]->Close();
@@ -150,8 +185,8 @@ TKluisData::~TKluisData() {
   memTablePool_.reset();
 }
 
-void TKluisData::Open(const std::string& zyl1Folder, const std::string& zyl2Folder,
-                      std::string& errorText) {
+void TKluisConnection::Open(const std::string& zyl1Folder, const std::string& zyl2Folder,
+                            std::string& errorText) {
   errorText.clear();
   if (opened_) return;
   opened_ = true;
@@ -204,68 +239,69 @@ std::unique_ptr<TKluisData> OpenDatabase(const std::string& zyl1Folder,
     }
   }
   auto data = std::make_unique<TKluisData>(std::move(options));
-  gDataStores = StoresOf(*data);
+  gDataStores = data->Stores();
   data->Open(zyl1Folder, zyl2Folder, errorText);
   return data;
 }
 
-void TKluisData::RecreateMemTablePool() {
+void TKluisConnection::RecreateMemTablePool() {
   memTablePool_.reset();
   memTablePool_ = std::make_unique<TMemTablePool>(options_.sessionName);
 }
 
 // ---- ids and the registry -----------------------------------------------------
 
-bool TKluisData::IdMatchesOrigin(const TIDObject& object) {
+bool TKluisConnection::IdMatchesOrigin(const TIDObject& object) {
   return (object.GetID() >= kUserIdOffset) == (object.GetOrigin() == OriginGebruiker);
 }
 
-int TKluisData::CatalogueOfOrigin(uint8_t origin) {
+int TKluisConnection::CatalogueOfOrigin(uint8_t origin) {
   return origin == OriginGebruiker ? kZyl2 : kZyl1;
 }
 
-int TKluisData::GetIdOrNone(const TIDObject* object) {
+int TKluisConnection::GetIdOrNone(const TIDObject* object) {
   return object == nullptr ? -1 : object->GetID();
 }
 
-std::string TKluisData::ConsumptionKindCode(int kind) {
+std::string TKluisConnection::ConsumptionKindCode(int kind) {
   if (kind == 0 || kind == 1) return "V";
   if (kind == 2) return "M";
   return std::string();
 }
 
-std::string TKluisData::GetTableName(TClass cls) {
+std::string TKluisConnection::GetTableName(TClass cls) {
   for (const auto& [c, name] : registry_)
     if (c == cls) return name;
   ZYL_ASSERT(false, std::string("Geen tabel bekend voor ") + (cls ? cls->name : "(geen klasse)"));
   return std::string();
 }
 
-void TKluisData::AddTableName(TClass cls, const std::string& name) {
+void TKluisConnection::AddTableName(TClass cls, const std::string& name) {
   registry_.emplace_back(cls, name);
 }
 
 // ---- folders, lists -------------------------------------------------------------
 
-void TKluisData::CheckCatalogue(int catalogue) const {
+void TKluisConnection::CheckCatalogue(int catalogue) const {
   ZYL_ASSERT(catalogue == kZyl1 || catalogue == kZyl2, Format("Ongeldige catalogus %d", catalogue));
 }
 
-std::string TKluisData::GetDatabaseDir(int catalogue) const {
+std::string TKluisConnection::GetDatabaseDir(int catalogue) const {
   return catalogue == kZyl1 || catalogue == kZyl2 ? folders_[catalogue] : std::string();
 }
 
-int TKluisData::TableCountOfCatalogue(int catalogue) const {
+int TKluisConnection::TableCountOfCatalogue(int catalogue) const {
   CheckCatalogue(catalogue);
   return static_cast<int>(tableLists_[catalogue].size());
 }
 
-std::string TKluisData::GetTableOfCatalogue(int catalogue, int index) const {
+std::string TKluisConnection::GetTableOfCatalogue(int catalogue, int index) const {
   CheckCatalogue(catalogue);
   return tableLists_[catalogue].at(static_cast<size_t>(index));
 }
 
-std::array<int32_t, 3> TKluisData::WijzigingsTellers(int catalogue, const std::string& tableName) {
+std::array<int32_t, 3> TKluisConnection::WijzigingsTellers(int catalogue,
+                                                           const std::string& tableName) {
   TKluisTable& t = Table(catalogue);
   auto close = platform::OnExit([&] { t.Close(); });
   t.Close();
@@ -274,7 +310,7 @@ std::array<int32_t, 3> TKluisData::WijzigingsTellers(int catalogue, const std::s
   return t.Cursor()->ChangeCounters();
 }
 
-void TKluisData::EmptyTableOfCatalogue(int catalogue, int index) {
+void TKluisConnection::EmptyTableOfCatalogue(int catalogue, int index) {
   TKluisTable& t = Table(catalogue);
   t.Close();
   t.SetTableName(GetTableOfCatalogue(catalogue, index));
@@ -283,23 +319,23 @@ void TKluisData::EmptyTableOfCatalogue(int catalogue, int index) {
 
 // ---- statements -------------------------------------------------------------------
 
-std::string TKluisData::GetStatementText(int n) const {
+std::string TKluisConnection::GetStatementText(int n) const {
   TSQLStatement* s = FindSQLStatement(statements_, n);
   ZYL_ASSERT(s != nullptr, Format("Kan sql statement met id %d niet vinden", n));
   return s->Text;
 }
 
-TKluisQuery& TKluisData::Query(int catalogue) {
+TKluisQuery& TKluisConnection::Query(int catalogue) {
   CheckCatalogue(catalogue);
   return *queries_[catalogue];
 }
 
-TKluisTable& TKluisData::Table(int catalogue) {
+TKluisTable& TKluisConnection::Table(int catalogue) {
   CheckCatalogue(catalogue);
   return *tables_[catalogue];
 }
 
-void TKluisData::OpenTableToWrite(int catalogue, const std::string& tableName) {
+void TKluisConnection::OpenTableToWrite(int catalogue, const std::string& tableName) {
   TKluisTable& t = Table(catalogue);
   t.Close();
   t.SetTableName(tableName);
@@ -310,7 +346,7 @@ void TKluisData::OpenTableToWrite(int catalogue, const std::string& tableName) {
   t.Open();
 }
 
-void TKluisData::PrepareStatement(int n, const TSqlArgs& args, int catalogue) {
+void TKluisConnection::PrepareStatement(int n, const TSqlArgs& args, int catalogue) {
   TKluisQuery& q = Query(catalogue);
   const std::string text = GetStatementText(n);
   q.Close();
@@ -328,32 +364,32 @@ void TKluisData::PrepareStatement(int n, const TSqlArgs& args, int catalogue) {
   if (IsInvoerModus() || catalogue != kZyl1) q.RequestLive = true;
 }
 
-TKluisQuery& TKluisData::GetPooledQuery(int n, const TSqlArgs& args, int catalogue) {
+TKluisQuery& TKluisConnection::GetPooledQuery(int n, const TSqlArgs& args, int catalogue) {
   CheckCatalogue(catalogue);
   return queryPool_->AcquireQuery(catalogue, n, args);
 }
 
-void TKluisData::ReleasePooledQuery(TKluisQuery& query) {
+void TKluisConnection::ReleasePooledQuery(TKluisQuery& query) {
   queryPool_->ReleaseQuery(&query);
 }
 
-TKluisTable& TKluisData::AcquirePooledMemTable() {
+TKluisTable& TKluisConnection::AcquirePooledMemTable() {
   return memTablePool_->AcquireTable();
 }
 
-void TKluisData::ReleasePooledMemTable(TKluisTable& table) {
+void TKluisConnection::ReleasePooledMemTable(TKluisTable& table) {
   memTablePool_->ReleaseTable(table);
 }
 
 // ---- writers ------------------------------------------------------------------------
 
-int TKluisData::DrawId() {
+int TKluisConnection::DrawId() {
   const int id = drawId_();
   ZYL_ASSERT(id >= 0 && id < kUserIdOffset, Format("getrokken id %d ligt buiten 0..599999", id));
   return id;
 }
 
-bool TKluisData::IsPrimaryViolation(const std::exception& e) const {
+bool TKluisConnection::IsPrimaryViolation(const std::exception& e) const {
   const auto* engine = dynamic_cast<const EKluisEngineError*>(&e);
   return engine != nullptr && engine->ErrorCode == KLUIS_KEYVIOL &&
          (engine->ErrorIndexName.empty() || engine->ErrorIndexName == "Primary");
@@ -368,8 +404,8 @@ TField& KluisVeld(TDataSet& ds, const std::string& name) {
   return ds.FieldByName(name);
 }
 
-void TKluisData::WriteFields(TDataSet& ds, const std::vector<std::string>& fieldNames,
-                             const std::vector<TDbValue>& values) {
+void TKluisConnection::WriteFields(TDataSet& ds, const std::vector<std::string>& fieldNames,
+                                   const std::vector<TDbValue>& values) {
   for (size_t i = 0; i < fieldNames.size(); ++i) {
     TField& f = KluisVeld(ds, fieldNames[i]);
     std::visit(
@@ -396,9 +432,9 @@ void TKluisData::WriteFields(TDataSet& ds, const std::vector<std::string>& field
   }
 }
 
-void TKluisData::WithAppendedRow(int catalogue, const std::string& tableName,
-                                 const std::string& suffix,
-                                 const std::function<void(TKluisTable&)>& write) {
+void TKluisConnection::WithAppendedRow(int catalogue, const std::string& tableName,
+                                       const std::string& suffix,
+                                       const std::function<void(TKluisTable&)>& write) {
   if (TKluisTable* open = OpslagTabel(catalogue, tableName)) {
     WithTableMessage(suffix, [&] {
       open->Append();
@@ -417,7 +453,7 @@ void TKluisData::WithAppendedRow(int catalogue, const std::string& tableName,
   });
 }
 
-int TKluisData::PostWithDrawnId(TKluisTable& t, const std::function<void()>& fill) {
+int TKluisConnection::PostWithDrawnId(TKluisTable& t, const std::function<void()>& fill) {
   for (int draw = 1;; ++draw) {
     const int id = DrawId();
     t.FieldByName("ID").SetAsInteger(id);
@@ -433,9 +469,9 @@ int TKluisData::PostWithDrawnId(TKluisTable& t, const std::function<void()>& fil
   }
 }
 
-bool TKluisData::InsertRecord(int catalogue, const std::string& tableName,
-                              const std::vector<std::string>& fieldNames,
-                              const std::vector<TDbValue>& values, int& id) {
+bool TKluisConnection::InsertRecord(int catalogue, const std::string& tableName,
+                                    const std::vector<std::string>& fieldNames,
+                                    const std::vector<TDbValue>& values, int& id) {
   ZYL_ASSERT(fieldNames.size() == values.size(),
              "InsertRecord: evenveel veldnamen als waarden verwacht");
   WithAppendedRow(catalogue, tableName,
@@ -451,9 +487,9 @@ bool TKluisData::InsertRecord(int catalogue, const std::string& tableName,
   return true;
 }
 
-bool TKluisData::InsertRecordWithId(int catalogue, const std::string& tableName,
-                                    const std::vector<std::string>& fieldNames,
-                                    const std::vector<TDbValue>& values, int& id) {
+bool TKluisConnection::InsertRecordWithId(int catalogue, const std::string& tableName,
+                                          const std::vector<std::string>& fieldNames,
+                                          const std::vector<TDbValue>& values, int& id) {
   ZYL_ASSERT(fieldNames.size() == values.size(),
              "InsertRecordWithId: evenveel veldnamen als waarden verwacht");
   WithAppendedRow(catalogue, tableName,
@@ -469,7 +505,7 @@ bool TKluisData::InsertRecordWithId(int catalogue, const std::string& tableName,
   return true;
 }
 
-int TKluisData::NewRecordId(const std::string& tableName, int catalogue) {
+int TKluisConnection::NewRecordId(const std::string& tableName, int catalogue) {
   int id = -1;
   WithAppendedRow(catalogue, tableName,
                   Format(" Kan geen nieuw gegeven invoeren in tabel: %s", tableName),
@@ -482,9 +518,10 @@ int TKluisData::NewRecordId(const std::string& tableName, int catalogue) {
   return id;
 }
 
-void TKluisData::UpdateRecord(int catalogue, const std::string& tableName, int id,
-                              const std::vector<std::string>& fieldNames,
-                              const std::vector<TDbValue>& values, const TRijControle* controle) {
+void TKluisConnection::UpdateRecord(int catalogue, const std::string& tableName, int id,
+                                    const std::vector<std::string>& fieldNames,
+                                    const std::vector<TDbValue>& values,
+                                    const TRijControle* controle) {
   ZYL_ASSERT(id != -1, "UpdateRecord: geen id");
   ZYL_ASSERT(fieldNames.size() == values.size(),
              "UpdateRecord: evenveel veldnamen als waarden verwacht");
@@ -511,8 +548,8 @@ void TKluisData::UpdateRecord(int catalogue, const std::string& tableName, int i
                    });
 }
 
-void TKluisData::UpdateRecords(int catalogue, const std::string& tableName,
-                               const std::vector<std::pair<int, TDbRij>>& rijen) {
+void TKluisConnection::UpdateRecords(int catalogue, const std::string& tableName,
+                                     const std::vector<std::pair<int, TDbRij>>& rijen) {
   if (rijen.empty()) return;
   TKluisTable& t = Table(catalogue);
   auto close = platform::OnExit([&] { t.Close(); });
@@ -542,7 +579,7 @@ void TKluisData::UpdateRecords(int catalogue, const std::string& tableName,
   }
 }
 
-void TKluisData::EndUpdateBatch() {
+void TKluisConnection::EndUpdateBatch() {
   ZYL_ASSERT(batchDiepte_ > 0, "EndUpdateBatch zonder BeginUpdateBatch");
   if (--batchDiepte_ > 0) return;
   std::vector<TUitgesteldeRij> rijen = std::move(uitgesteld_);
@@ -561,7 +598,7 @@ void TKluisData::EndUpdateBatch() {
   }
 }
 
-int TKluisData::DeleteRecord(const std::string& tableName, int catalogue, int id) {
+int TKluisConnection::DeleteRecord(const std::string& tableName, int catalogue, int id) {
   int deleted = 0;
   WithTableMessage(Format(" Kan geen record verwijderen uit tabel: %s", tableName), [&] {
     CheckWriteFault(tableName);
@@ -585,14 +622,14 @@ int TKluisData::DeleteRecord(const std::string& tableName, int catalogue, int id
   return deleted;
 }
 
-void TKluisData::Gewist(int catalogue, const std::string& tableName, int id) {
+void TKluisConnection::Gewist(int catalogue, const std::string& tableName, int id) {
   versies_->Vergeet(catalogue, tableName, id);
   if (opslag_ != nullptr && catalogue == kZyl2) opslag_->Gewist(tableName, id);
   RijGeschreven(tableName, TRijSchrijving::wissen, id);
 }
 
-void TKluisData::DeleteById(int id, const std::string& tableName, int catalogue,
-                            const std::string& errorMessage) {
+void TKluisConnection::DeleteById(int id, const std::string& tableName, int catalogue,
+                                  const std::string& errorMessage) {
   currentCatalogue_ = catalogue;
   int deleted = 0;
   try {
@@ -621,7 +658,7 @@ void TKluisData::DeleteById(int id, const std::string& tableName, int catalogue,
 
 // ---- BLOB fields ----------------------------------------------------------------------
 
-void TKluisData::SaveStreamToBlob(TField& field, TStream& stream, bool compressed) {
+void TKluisConnection::SaveStreamToBlob(TField& field, TStream& stream, bool compressed) {
   if (!field.IsBlob()) {
     ShowPlainMessage("Fout in saveStreamToBlob " + field.FieldName() + " " + FieldClassName(field));
     return;
@@ -632,7 +669,8 @@ void TKluisData::SaveStreamToBlob(TField& field, TStream& stream, bool compresse
   field.SetAsString(encoded.DataString());
 }
 
-std::unique_ptr<TMemoryStream> TKluisData::LoadStreamFromBlob(TField& field, bool compressed) {
+std::unique_ptr<TMemoryStream> TKluisConnection::LoadStreamFromBlob(TField& field,
+                                                                    bool compressed) {
   ZYL_ASSERT(field.IsBlob(), "LoadStreamFromBlob: " + field.FieldName() + " is geen BLOB-veld");
   auto stored = std::make_unique<TMemoryStream>(field.AsString());
   if (!compressed) return stored;
@@ -644,9 +682,9 @@ std::unique_ptr<TMemoryStream> TKluisData::LoadStreamFromBlob(TField& field, boo
 
 // ---- model-facing operations -------------------------------------------------------
 
-void TKluisData::LoadEenheden(TUnitList& list, TunitFactory& factory) {
-  PrepareStatement(11, {SqlName("Eenheid")}, kZyl1);
-  TKluisQuery& q = Query(kZyl1);
+void TKluisObjectStore::LoadEenheden(TUnitList& list, TunitFactory& factory) {
+  db_.PrepareStatement(11, {SqlName("Eenheid")}, kZyl1);
+  TKluisQuery& q = db_.Query(kZyl1);
   auto close = platform::OnExit([&] { q.Close(); });
   q.Open();
   for (q.First(); !q.Eof(); q.Next()) {

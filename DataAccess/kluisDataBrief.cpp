@@ -4,7 +4,8 @@
 #include "All/invoerU.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/kluisData.h"
+#include "DataAccess/kluisLetterStore.h"
+#include "DataAccess/kluisLetterTextStore.h"
 #include "DataAccess/tableMapper.h"
 #include "classes/ports/baseSessionUIu.h"
 #include "platform/scopeGuard.h"
@@ -71,7 +72,7 @@ const TTableMapper<TBrief> kBrief(
 
 // Writes the template into the row storedId of the catalogue, naming the
 // program template its progId holds.
-void WriteBrief(TKluisData& data, TBrief& brief, int catalogue, int storedId) {
+void WriteBrief(TKluisConnection& data, TBrief& brief, int catalogue, int storedId) {
   if (catalogue == kZyl2 && brief.GetProgId() == -1) {
     ShowMessageBeep("Fout met vastleggen een ontwerp. Wilt u dit bij ZylSoftware melden.");
     return;
@@ -85,7 +86,7 @@ void WriteBrief(TKluisData& data, TBrief& brief, int catalogue, int storedId) {
         data.WriteFields(q, rij.names, rij.values);
         for (int i = 0; i < brief.GetPartCount(); ++i) {
           TMemoryStream part(brief.GetTekst(i));
-          TKluisData::SaveStreamToBlob(q.FieldByName(TekstVeld(i)), part, true);
+          TKluisConnection::SaveStreamToBlob(q.FieldByName(TekstVeld(i)), part, true);
         }
         q.FieldByName("versie").SetAsInteger(data.DbVersion());
       });
@@ -95,8 +96,8 @@ void WriteBrief(TKluisData& data, TBrief& brief, int catalogue, int storedId) {
 
 }  // namespace
 
-void TKluisData::ReadBrief(int catalogue, TDataSet& ds, TBrief& brief) {
-  brief.SetID(ToObjectId(ds.FieldByName("id").AsInteger(), catalogue));
+void TKluisLetterStore::ReadBrief(int catalogue, TDataSet& ds, TBrief& brief) {
+  brief.SetID(db_.ToObjectId(ds.FieldByName("id").AsInteger(), catalogue));
   brief.SetOrigId(ds.FieldByName("progId").AsInteger());
   brief.SetNeedsSaving(false);
   const int editorClass = ds.FieldByName("editorClass").AsInteger();
@@ -123,10 +124,10 @@ void TKluisData::ReadBrief(int catalogue, TDataSet& ds, TBrief& brief) {
   brief.SetNeedsSaving(false);
 }
 
-void TKluisData::LoadBrievenOf(TIdList& list, int catalogue) {
+void TKluisLetterStore::LoadBrievenOf(TIdList& list, int catalogue) {
   const int n = catalogue == kZyl1 ? 69 : 11;
   const TSqlArgs args = catalogue == kZyl1 ? TSqlArgs{} : TSqlArgs{SqlName(kBriefTabel)};
-  ForEachPooledRow(n, args, catalogue, [&](TKluisQuery& q) {
+  db_.ForEachPooledRow(n, args, catalogue, [&](TKluisQuery& q) {
     if (!q.FieldByName("geldig").AsBoolean()) return;
     TClass cls = ClassIdToIdClass(q.FieldByName("class").AsInteger());
     if (cls == nullptr) return;
@@ -141,7 +142,7 @@ void TKluisData::LoadBrievenOf(TIdList& list, int catalogue) {
   });
 }
 
-void TKluisData::LoadGebruikersBrieven(TBriefHandler& handler) {
+void TKluisLetterStore::LoadGebruikersBrieven(TBriefHandler& handler) {
   TIdList programma;
   LoadBrievenOf(programma, kZyl1);
   for (TIDObject* b : programma)
@@ -163,48 +164,48 @@ void TKluisData::LoadGebruikersBrieven(TBriefHandler& handler) {
   }
 }
 
-bool TKluisData::LoadRtfTekst(int id, int catalogue, std::vector<std::string>& parts) {
+bool TKluisLetterTextStore::LoadRtfTekst(int id, int catalogue, std::vector<std::string>& parts) {
   bool found = false;
-  ForEachPooledRow(19, {SqlName(kBriefTabel), id}, catalogue, [&](TKluisQuery& q) {
+  db_.ForEachPooledRow(19, {SqlName(kBriefTabel), id}, catalogue, [&](TKluisQuery& q) {
     if (found) return;
     found = true;
     for (size_t i = 0; i < parts.size(); ++i)
       parts[i] =
-          LoadStreamFromBlob(q.FieldByName(TekstVeld(static_cast<int>(i))), true)->DataString();
+          db_.LoadStreamFromBlob(q.FieldByName(TekstVeld(static_cast<int>(i))), true)->DataString();
   });
   return found;
 }
 
-void TKluisData::LoadBriefTekst(TBrief& brief) {
+void TKluisLetterStore::LoadBriefTekst(TBrief& brief) {
   std::vector<std::string> parts(static_cast<size_t>(brief.GetPartCount()));
-  LoadRtfTekst(brief.DbId(), brief.GetOrigin() == OriginGebruiker ? kZyl2 : kZyl1, parts);
+  teksten_.LoadRtfTekst(brief.DbId(), brief.GetOrigin() == OriginGebruiker ? kZyl2 : kZyl1, parts);
   brief.SetTeksten(std::move(parts));
 }
 
-void TKluisData::LoadBriefMenuTekst(TBrief& brief) {
+void TKluisLetterStore::LoadBriefMenuTekst(TBrief& brief) {
   ZYL_ASSERT(brief.GetID() >= 0, "menutekst van een niet opgeslagen brief");
   bool found = false;
-  ForEachPooledRow(19, {SqlName(kBriefTabel), brief.DbId()},
-                   brief.GetOrigin() == OriginGebruiker ? kZyl2 : kZyl1, [&](TKluisQuery& q) {
-                     if (found) return;
-                     found = true;
-                     brief.SetName(q.FieldByName("menunaam").AsString());
-                   });
+  db_.ForEachPooledRow(19, {SqlName(kBriefTabel), brief.DbId()},
+                       brief.GetOrigin() == OriginGebruiker ? kZyl2 : kZyl1, [&](TKluisQuery& q) {
+                         if (found) return;
+                         found = true;
+                         brief.SetName(q.FieldByName("menunaam").AsString());
+                       });
   if (!found) DebugMessageFmt("Kan menutekst niet laden. ID: %d", brief.GetID());
 }
 
-void TKluisData::UpdateBrief(TBrief& brief) {
+void TKluisLetterStore::UpdateBrief(TBrief& brief) {
   if (IsInvoerModus()) {
     if (brief.GetOrigin() == OriginGebruiker) {
       DebugMessage("Bij invoer kunnen alleen maar programma-brieven gewijzigd worden");
       return;
     }
-    WriteBrief(*this, brief, kZyl1, brief.GetID());
+    WriteBrief(db_, brief, kZyl1, brief.GetID());
     brief.SetNeedsSaving(false);
     return;
   }
   if (brief.GetOrigin() == OriginGebruiker) {
-    WriteBrief(*this, brief, kZyl2, brief.GetUserId());
+    WriteBrief(db_, brief, kZyl2, brief.GetUserId());
     brief.SetNeedsSaving(false);
     return;
   }
@@ -213,18 +214,18 @@ void TKluisData::UpdateBrief(TBrief& brief) {
   // new, empty one.
   for (int i = 0; i < brief.GetPartCount(); ++i)
     brief.GetTekst(i);
-  const int userId = NewRecordId(kBriefTabel, kZyl2);
+  const int userId = db_.NewRecordId(kBriefTabel, kZyl2);
   brief.SetUserId(userId);
   brief.SetOrigin(OriginGebruiker);
   brief.SetOrigId(brief.GetID());
   brief.SetNeedsSaving(false);
-  WriteBrief(*this, brief, kZyl2, userId);
+  WriteBrief(db_, brief, kZyl2, userId);
 }
 
-void TKluisData::DeleteBriefKopie(TBrief& brief) {
+void TKluisLetterStore::DeleteBriefKopie(TBrief& brief) {
   if (brief.GetProgId() == -1) return;
   brief.SetOpened(false);
-  const int deleted = ExecPooled(67, {SqlName("rtfTekst"), brief.GetProgId()}, kZyl2);
+  const int deleted = db_.ExecPooled(67, {SqlName("rtfTekst"), brief.GetProgId()}, kZyl2);
   if (deleted > 0) {
     brief.SetOrigId(-1);
     brief.SetUserId(-1);
@@ -233,10 +234,10 @@ void TKluisData::DeleteBriefKopie(TBrief& brief) {
   brief.load();
 }
 
-void TKluisData::DeleteRtfTekst(TBrief& brief) {
+void TKluisLetterStore::DeleteRtfTekst(TBrief& brief) {
   ZYL_ASSERT(brief.GetOrigin() == OriginGebruiker && brief.GetUserId() >= 0,
              "DeleteRtfTekst van een brief zonder gebruikerskopie");
-  DeleteRecord("rtfTekst", kZyl2, brief.GetUserId());
+  db_.DeleteRecord("rtfTekst", kZyl2, brief.GetUserId());
   brief.SetOrigin(OriginProgramma);
   brief.SetUserId(-1);
   brief.SetID(brief.GetProgId());
@@ -245,16 +246,16 @@ void TKluisData::DeleteRtfTekst(TBrief& brief) {
   brief.WisTeksten();
 }
 
-void TKluisData::MergeTeksten(TBrief& brief) {
+void TKluisLetterTextStore::MergeTeksten(TBrief& brief) {
   // Only the data-entry mode changes the program's row: elsewhere the zyl1
   // query answers a copy, and the user's texts would go for nothing.
   if (!IsInvoerModus()) return;
   bool merged = false;
-  WithPooledQuery(19, {SqlName(kBriefTabel), brief.GetUserId()}, kZyl2, [&](TKluisQuery& user) {
+  db_.WithPooledQuery(19, {SqlName(kBriefTabel), brief.GetUserId()}, kZyl2, [&](TKluisQuery& user) {
     user.Open();
     if (user.IsEmpty()) return;
-    PrepareStatement(19, {SqlName(kBriefTabel), brief.GetID()}, kZyl1);
-    TKluisQuery& programma = Query(kZyl1);
+    db_.PrepareStatement(19, {SqlName(kBriefTabel), brief.GetID()}, kZyl1);
+    TKluisQuery& programma = db_.Query(kZyl1);
     auto close = platform::OnExit([&] { programma.Close(); });
     programma.Open();
     // The user's copy stays when its texts have nowhere to go; the user is
@@ -274,5 +275,5 @@ void TKluisData::MergeTeksten(TBrief& brief) {
     programma.Post();
     merged = true;
   });
-  if (merged) DeleteRecord(kBriefTabel, kZyl2, brief.GetUserId());
+  if (merged) db_.DeleteRecord(kBriefTabel, kZyl2, brief.GetUserId());
 }

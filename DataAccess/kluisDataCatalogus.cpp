@@ -5,7 +5,8 @@
 #include "All/zylText.h"
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/dbValues.h"
-#include "DataAccess/kluisData.h"
+#include "DataAccess/kluisCatalogueStore.h"
+#include "DataAccess/kluisCatalogueUseStore.h"
 #include "DataAccess/pooledQuery.h"
 #include "DataAccess/tableMapper.h"
 #include "DataAccess/verpakkingKolommen.h"
@@ -40,7 +41,7 @@ int StoredIdIn(const TIDObject& o, int catalogue) {
 }
 
 // The first row statement 19 finds for the stored id in the table.
-bool ReadRecord(TKluisData& data, const char* table, int stored, int catalogue,
+bool ReadRecord(TKluisConnection& data, const char* table, int stored, int catalogue,
                 const std::function<void(TKluisQuery&)>& read) {
   bool found = false;
   data.ForEachPooledRow(19, {SqlName(table), stored}, catalogue, [&](TKluisQuery& q) {
@@ -53,7 +54,7 @@ bool ReadRecord(TKluisData& data, const char* table, int stored, int catalogue,
 
 // The user copy of a program item another workstation made meanwhile (its
 // zyl2 row naming the item in progID); -1 when there is none.
-int KopieVan(TKluisData& data, const char* table, int progId) {
+int KopieVan(TKluisConnection& data, const char* table, int progId) {
   int kopie = -1;
   data.ForEachPooledRow(11, {SqlName(table)}, kZyl2, [&](TKluisQuery& q) {
     if (kopie < 0 && q.FieldByName("progID").AsInteger() == progId)
@@ -67,7 +68,7 @@ int KopieVan(TKluisData& data, const char* table, int progId) {
 // program row. That copy is then checked against the program row, which is
 // what this workstation read (program rows do not change outside the
 // data-entry mode), so that the other's change is never overwritten unseen.
-int RijVoorEersteWijziging(TKluisData& data, const char* table, int progId) {
+int RijVoorEersteWijziging(TKluisConnection& data, const char* table, int progId) {
   const int kopie = KopieVan(data, table, progId);
   if (kopie < 0) return data.NewRecordId(table, kZyl2);
   ReadRecord(data, table, progId, kZyl1,
@@ -77,18 +78,18 @@ int RijVoorEersteWijziging(TKluisData& data, const char* table, int progId) {
 
 // The object id the operation rows of the system carry.
 int SysteemRijId(const TSysteem& s) {
-  return TKluisData::ToObjectId(s.DbId(), TKluisData::CatalogueOfOrigin(s.GetOrigin()));
+  return TKluisConnection::ToObjectId(s.DbId(), TKluisConnection::CatalogueOfOrigin(s.GetOrigin()));
 }
 
 // The stored code without its new-build letter, and that letter as a flag.
 std::string SysteemCode(const TSysteem& s) {
   bool nieuwbouw = false;
-  return TKluisData::SplitSysteemCode(s.GetCode(), nieuwbouw);
+  return TKluisCatalogueStore::SplitSysteemCode(s.GetCode(), nieuwbouw);
 }
 
 bool SysteemNieuwbouw(const TSysteem& s) {
   bool nieuwbouw = false;
-  TKluisData::SplitSysteemCode(s.GetCode(), nieuwbouw);
+  TKluisCatalogueStore::SplitSysteemCode(s.GetCode(), nieuwbouw);
   return nieuwbouw;
 }
 
@@ -101,11 +102,13 @@ const TTableMapper<TSysteem> kSysteem(
         Kolom<TSysteem>("kortTekst", [](TSysteem& s) { return s.GetName(); }),
         Kolom<TSysteem>("langTekst", [](TSysteem& s) { return s.GetLangtekst(); }),
         Kolom<TSysteem>("ondergrondID",
-                        [](TSysteem& s) { return TKluisData::GetIdOrNone(s.GetOndergrond()); }),
+                        [](TSysteem& s) {
+                          return TKluisConnection::GetIdOrNone(s.GetOndergrond());
+                        }),
         Kolom<TSysteem>("toon", [](TSysteem& s) { return s.IsVisible(); }),
     });
 
-void WriteSysteem(TKluisData& data, TSysteem& s, int catalogue) {
+void WriteSysteem(TKluisConnection& data, TSysteem& s, int catalogue) {
   ZYL_ASSERT(s.GetID() >= 0, "WriteSysteem van een niet opgeslagen systeem");
   if (catalogue == kZyl2)
     ZYL_ASSERT(s.GetOrigin() == OriginGebruiker && s.GetUserId() >= 0,
@@ -147,27 +150,27 @@ const TTableMapper<Tproducent> kProducent(kProducentTabel, ProducentKolommen());
 
 }  // namespace
 
-void TKluisData::SaveNewProducent(Tproducent& p) {
+void TKluisCatalogueStore::SaveNewProducent(Tproducent& p) {
   ZYL_ASSERT(p.GetID() == -1, "SaveNewProducent van een opgeslagen fabrikant");
   const int catalogue = IsInvoerModus() ? kZyl1 : kZyl2;
   ZYL_ASSERT(p.GetOrigin() == catalogue, "SaveNewProducent: herkomst en catalogus verschillen");
-  p.SetID(ToObjectId(VoegRijIn(*this, catalogue, kProducent, p), catalogue));
+  p.SetID(db_.ToObjectId(VoegRijIn(db_, catalogue, kProducent, p), catalogue));
   ZYL_ASSERT(catalogue == kZyl1 ? p.GetID() < kUserIdOffset : p.GetID() >= kUserIdOffset,
              "SaveNewProducent: id buiten de catalogus");
 }
 
-void TKluisData::UpdateProducent(Tproducent& p) {
+void TKluisCatalogueStore::UpdateProducent(Tproducent& p) {
   ZYL_ASSERT(p.GetID() >= 0, "UpdateProducent van een niet opgeslagen fabrikant");
   if (IsInvoerModus()) {
     ZYL_ASSERT(p.GetOrigin() == OriginProgramma, "UpdateProducent: gebruikersitem in invoermodus");
-    WerkRijBij(*this, kZyl1, kProducent, p, p.DbId());
+    WerkRijBij(db_, kZyl1, kProducent, p, p.DbId());
     return;
   }
   if (p.GetOrigin() == OriginProgramma) {
     // The first change of a program supplier: it becomes the user copy of
     // itself, a new zyl2 row whose progID names the program supplier, so
     // that the next load merges it again. It keeps its program id.
-    const int userId = RijVoorEersteWijziging(*this, kProducentTabel, p.GetID());
+    const int userId = RijVoorEersteWijziging(db_, kProducentTabel, p.GetID());
     p.SetUserId(userId);
     p.SetOrigin(OriginGebruiker);
     p.SetOrigId(p.GetID());
@@ -176,38 +179,38 @@ void TKluisData::UpdateProducent(Tproducent& p) {
                                 p.Assign(ReadProducent(ds, kZyl2).get());
                                 p.SetNeedsSaving(true);
                               }};
-  WerkRijBij(*this, kZyl2, kProducent, p, p.DbId(), &controle);
+  WerkRijBij(db_, kZyl2, kProducent, p, p.DbId(), &controle);
   p.SetNeedsSaving(false);
 }
 
-void TKluisData::DeleteProducent(Tproducent& p) {
+void TKluisCatalogueStore::DeleteProducent(Tproducent& p) {
   ZYL_ASSERT(!IsInvoerModus(), "DeleteProducent in de invoermodus");
   ZYL_ASSERT(p.GetID() >= 0, "DeleteProducent van een niet opgeslagen fabrikant");
-  DeleteRecord(kProducentTabel, p.GetOrigin() == OriginGebruiker ? kZyl2 : kZyl1, p.DbId());
+  db_.DeleteRecord(kProducentTabel, p.GetOrigin() == OriginGebruiker ? kZyl2 : kZyl1, p.DbId());
 }
 
-std::string TKluisData::JoinSysteemCode(const std::string& code, bool nieuwbouw) {
+std::string TKluisCatalogueStore::JoinSysteemCode(const std::string& code, bool nieuwbouw) {
   return (nieuwbouw ? "N" : "O") + TrimUpper(code);
 }
 
-std::string TKluisData::SplitSysteemCode(const std::string& code, bool& nieuwbouw) {
+std::string TKluisCatalogueStore::SplitSysteemCode(const std::string& code, bool& nieuwbouw) {
   const std::string t = TrimUpper(code);
   nieuwbouw = !t.empty() && t[0] == 'N';
   return t.empty() ? t : t.substr(1);
 }
 
-void TKluisData::LoadSysteemBewerkingen(TSysteem& s) {
+void TKluisCatalogueStore::LoadSysteemBewerkingen(TSysteem& s) {
   ZYL_ASSERT(s.GetID() >= 0, "LoadSysteemBewerkingen van een niet opgeslagen systeem");
   if (s.GetOndergrond() == nullptr) return;
-  const int catalogue = CatalogueOfOrigin(s.GetOrigin());
-  WithPooledQuery(23, {SysteemRijId(s)}, catalogue, [&](TKluisQuery& q) {
+  const int catalogue = db_.CatalogueOfOrigin(s.GetOrigin());
+  db_.WithPooledQuery(23, {SysteemRijId(s)}, catalogue, [&](TKluisQuery& q) {
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) {
       const int bewerkingId = q.FieldByName("bewerkingID").AsInteger();
       ZYL_ASSERT(bewerkingId < kUserIdOffset, "systeembewerking met een gebruikersbewerking");
       TBewerking* bewerking = SessionCatalogue().GetBewerkingById(bewerkingId);
       if (bewerking == nullptr) continue;
-      const int id = ToObjectId(q.FieldByName("id").AsInteger(), catalogue);
+      const int id = db_.ToObjectId(q.FieldByName("id").AsInteger(), catalogue);
       ZYL_ASSERT(id >= 0, "systeembewerking met een negatief id");
       auto* op = new TSysteemBewerking(id, true);
       op->SetOrigin(catalogue);
@@ -219,47 +222,48 @@ void TKluisData::LoadSysteemBewerkingen(TSysteem& s) {
   });
 }
 
-void TKluisData::SaveNewSysteemBewerking(TSysteemBewerking& op) {
+void TKluisCatalogueStore::SaveNewSysteemBewerking(TSysteemBewerking& op) {
   ZYL_ASSERT(op.GetID() == -1 && op.GetBewerking() != nullptr,
              "SaveNewSysteemBewerking van een opgeslagen systeembewerking");
   const TSysteem& s = OwnerSysteem(op);
-  const int catalogue = IsInvoerModus() ? kZyl1 : CatalogueOfOrigin(s.GetOrigin());
-  op.SetID(ToObjectId(VoegRijIn(*this, catalogue, kSysteemBewerking, op), catalogue));
+  const int catalogue = IsInvoerModus() ? kZyl1 : db_.CatalogueOfOrigin(s.GetOrigin());
+  op.SetID(db_.ToObjectId(VoegRijIn(db_, catalogue, kSysteemBewerking, op), catalogue));
   op.SetOrigin(catalogue);
   op.SetNeedsSaving(false);
 }
 
-void TKluisData::UpdateSysteemBewerking(TSysteemBewerking& op) {
+void TKluisCatalogueStore::UpdateSysteemBewerking(TSysteemBewerking& op) {
   ZYL_ASSERT(op.GetID() >= 0 && op.GetBewerking() != nullptr,
              "UpdateSysteemBewerking zonder id of bewerking");
-  WerkRijBij(*this, CatalogueOfOrigin(op.TIDObject::GetOrigin()), kSysteemBewerking, op, op.DbId());
+  WerkRijBij(db_, db_.CatalogueOfOrigin(op.TIDObject::GetOrigin()), kSysteemBewerking, op,
+             op.DbId());
 }
 
-void TKluisData::DeleteSysteemBewerking(TSysteemBewerking& op) {
-  DeleteById(op.DbId(), kSysteemBewerkingTabel, IsInvoerModus() ? kZyl1 : kZyl2,
-             "Kan systeembewerking met ID:%d niet wissen");
+void TKluisCatalogueStore::DeleteSysteemBewerking(TSysteemBewerking& op) {
+  db_.DeleteById(op.DbId(), kSysteemBewerkingTabel, IsInvoerModus() ? kZyl1 : kZyl2,
+                 "Kan systeembewerking met ID:%d niet wissen");
 }
 
-void TKluisData::SaveNewSysteem(TSysteem& s) {
+void TKluisCatalogueStore::SaveNewSysteem(TSysteem& s) {
   ZYL_ASSERT(s.GetID() == -1, "SaveNewSysteem van een opgeslagen systeem");
-  const int catalogue = IsInvoerModus() ? kZyl1 : CatalogueOfOrigin(s.GetOrigin());
-  const int id = VoegRijIn(*this, catalogue, kSysteem, s);
+  const int catalogue = IsInvoerModus() ? kZyl1 : db_.CatalogueOfOrigin(s.GetOrigin());
+  const int id = VoegRijIn(db_, catalogue, kSysteem, s);
   s.SetOrigin(catalogue == kZyl2 ? OriginGebruiker : OriginProgramma);
-  s.SetID(ToObjectId(id, catalogue));
+  s.SetID(db_.ToObjectId(id, catalogue));
   s.SetUserId(catalogue == kZyl2 ? id : -1);
   s.SetOrigId(catalogue == kZyl2 ? -1 : id);
   s.SetNeedsSaving(false);
 }
 
-void TKluisData::UpdateSysteem(TSysteem& s) {
+void TKluisCatalogueStore::UpdateSysteem(TSysteem& s) {
   ZYL_ASSERT(s.GetID() >= 0, "UpdateSysteem van een niet opgeslagen systeem");
   if (IsInvoerModus()) {
     ZYL_ASSERT(s.GetOrigin() == OriginProgramma, "UpdateSysteem: gebruikerssysteem in invoermodus");
-    WriteSysteem(*this, s, kZyl1);
+    WriteSysteem(db_, s, kZyl1);
     return;
   }
   if (s.GetOrigin() == OriginGebruiker) {
-    WriteSysteem(*this, s, kZyl2);
+    WriteSysteem(db_, s, kZyl2);
     return;
   }
   // The first change of a program system: a user copy in a zyl2 row of its
@@ -268,11 +272,11 @@ void TKluisData::UpdateSysteem(TSysteem& s) {
   std::unique_ptr<TIDObject> made = s.CopyAsUserItem();
   auto* copy = static_cast<TSysteem*>(made.get());
   ZYL_ASSERT(copy->GetID() == -1, "de kopie van een systeem heeft al een id");
-  const int userId = NewRecordId(kSysteemTabel, kZyl2);
+  const int userId = db_.NewRecordId(kSysteemTabel, kZyl2);
   copy->SetUserId(userId);
-  copy->SetID(ToObjectId(userId, kZyl2));
+  copy->SetID(db_.ToObjectId(userId, kZyl2));
   copy->SetOrigId(s.GetID());
-  WriteSysteem(*this, *copy, kZyl2);
+  WriteSysteem(db_, *copy, kZyl2);
   copy->SaveBewerkingen();
   s.ClearChildGroup(0);
   for (int i = 0; i < copy->SysteemBewerkingCount(); ++i) {
@@ -290,40 +294,39 @@ void TKluisData::UpdateSysteem(TSysteem& s) {
   s.SetNeedsSaving(false);
 }
 
-void TKluisData::DeleteSysteem(TSysteem& s) {
+void TKluisCatalogueStore::DeleteSysteem(TSysteem& s) {
   ZYL_ASSERT(s.GetID() >= 0, "DeleteSysteem van een niet opgeslagen systeem");
-  DeleteById(s.DbId(), kSysteemTabel, CatalogueOfOrigin(s.GetOrigin()),
-             "Kan systeem met ID: %d niet vinden");
+  db_.DeleteById(s.DbId(), kSysteemTabel, db_.CatalogueOfOrigin(s.GetOrigin()),
+                 "Kan systeem met ID: %d niet vinden");
 }
 
 // ---- Articles ----
 
-void TKluisData::LoadArtikel(TArtikel& artikel) {
-  const int catalogue = CatalogueOfOrigin(artikel.GetOrigin());
-  const bool found =
-      ReadRecord(*this, kArtikelTabel, artikel.DbId(), catalogue, [&](TKluisQuery& q) {
-        if (ReadArtikel(q, catalogue, artikel))
-          versies_->Gelezen(catalogue, kArtikelTabel, artikel.DbId(), q);
-      });
+void TKluisCatalogueStore::LoadArtikel(TArtikel& artikel) {
+  const int catalogue = db_.CatalogueOfOrigin(artikel.GetOrigin());
+  const bool found = ReadRecord(db_, kArtikelTabel, artikel.DbId(), catalogue, [&](TKluisQuery& q) {
+    if (ReadArtikel(q, catalogue, artikel))
+      db_.RijVersies().Gelezen(catalogue, kArtikelTabel, artikel.DbId(), q);
+  });
   if (!found)
     DebugMessageFmt("Kan artikel met id %s niet vinden in %s", IntToDottedText(artikel.GetID()),
                     CatalogueName(catalogue));
 }
 
-void TKluisData::SaveNewArtikel(TArtikel& artikel) {
+void TKluisCatalogueStore::SaveNewArtikel(TArtikel& artikel) {
   ZYL_ASSERT(artikel.GetID() == -1, "SaveNewArtikel van een opgeslagen artikel");
   ZYL_ASSERT(artikel.GetPrijs() != nullptr && artikel.GetPrijs()->GetID() >= 0,
              "SaveNewArtikel zonder opgeslagen prijs");
   const int catalogue = IsInvoerModus() ? kZyl1 : kZyl2;
   ZYL_ASSERT(catalogue == kZyl1 ? artikel.IsProgramItem() : artikel.IsUserItem(),
              "SaveNewArtikel: herkomst en catalogus verschillen");
-  const int id = NewRecordId(kArtikelTabel, catalogue);
-  artikel.SetID(ToObjectId(id, catalogue));
+  const int id = db_.NewRecordId(kArtikelTabel, catalogue);
+  artikel.SetID(db_.ToObjectId(id, catalogue));
   artikel.SetUserId(catalogue == kZyl2 ? id : -1);
   UpdateArtikel(artikel);
 }
 
-void TKluisData::UpdateArtikel(TArtikel& artikel) {
+void TKluisCatalogueStore::UpdateArtikel(TArtikel& artikel) {
   ZYL_ASSERT(artikel.GetID() >= 0, "UpdateArtikel van een niet opgeslagen artikel");
   if (IsInvoerModus()) {
     ZYL_ASSERT(artikel.GetOrigin() == OriginProgramma,
@@ -338,7 +341,7 @@ void TKluisData::UpdateArtikel(TArtikel& artikel) {
     // merges it again. Its description is read from the program row while
     // the article still stands for it.
     artikel.LaadOmschrijving();
-    const int userId = RijVoorEersteWijziging(*this, kArtikelTabel, artikel.GetID());
+    const int userId = RijVoorEersteWijziging(db_, kArtikelTabel, artikel.GetID());
     artikel.SetUserId(userId);
     artikel.SetOrigin(OriginGebruiker);
     artikel.SetOrigId(artikel.GetID());
@@ -359,19 +362,21 @@ const TTableMapper<TArtikel> kArtikel(
             Kolom<TArtikel>("code", [](TArtikel& a) { return a.GetCode(); }),
             Kolom<TArtikel>("ArtikelGroepID",
                             [](TArtikel& a) {
-                              return TKluisData::GetIdOrNone(a.GetArtikelGroep());
+                              return TKluisConnection::GetIdOrNone(a.GetArtikelGroep());
                             }),
-            Kolom<TArtikel>("GlansID",
-                            [](TArtikel& a) { return TKluisData::GetIdOrNone(a.GetGlans()); }),
+            Kolom<TArtikel>(
+                "GlansID", [](TArtikel& a) { return TKluisConnection::GetIdOrNone(a.GetGlans()); }),
             Kolom<TArtikel>("houtzwaarte",
                             [](TArtikel& a) {
-                              return TKluisData::GetIdOrNone(a.GetHoutzwaarte());
+                              return TKluisConnection::GetIdOrNone(a.GetHoutzwaarte());
                             }),
             Kolom<TArtikel>("kleur", [](TArtikel& a) { return a.GetKleur(); }),
             Kolom<TArtikel>("oplosmiddelvrij", [](TArtikel& a) { return a.GetOplosmiddelvrij(); }),
             Kolom<TArtikel>("watergedragen", [](TArtikel& a) { return a.GetWatergedragen(); }),
             Kolom<TArtikel>("PRODUCENTID",
-                            [](TArtikel& a) { return TKluisData::GetIdOrNone(a.GetProducent()); }),
+                            [](TArtikel& a) {
+                              return TKluisConnection::GetIdOrNone(a.GetProducent());
+                            }),
             Kolom<TArtikel>("prijs", [](TArtikel& a) { return a.GetPrijs()->GetID(); }),
             Kolom<TArtikel>("omschrijving", [](TArtikel& a) { return a.GetOmschrijving(); }),
         },
@@ -379,33 +384,33 @@ const TTableMapper<TArtikel> kArtikel(
 
 }  // namespace
 
-void TKluisData::WriteArtikel(TArtikel& artikel, int catalogue) {
+void TKluisCatalogueStore::WriteArtikel(TArtikel& artikel, int catalogue) {
   TArtikelPrijs* prijs = artikel.GetPrijs();
   ZYL_ASSERT(prijs != nullptr && prijs->GetID() >= 0, "WriteArtikel zonder opgeslagen prijs");
   const TRijControle controle{"artikel", artikel.GetName(), [&](TDataSet& ds) {
                                 ReadArtikel(ds, catalogue, artikel);
                                 artikel.SetNeedsSaving(true);
                               }};
-  WerkRijBij(*this, catalogue, kArtikel, artikel, StoredIdIn(artikel, catalogue),
+  WerkRijBij(db_, catalogue, kArtikel, artikel, StoredIdIn(artikel, catalogue),
              catalogue == kZyl2 ? &controle : nullptr);
 }
 
-void TKluisData::DeleteArtikel(TArtikel& artikel, int catalogue) {
+void TKluisCatalogueStore::DeleteArtikel(TArtikel& artikel, int catalogue) {
   const int stored = StoredIdIn(artikel, catalogue);
   ZYL_ASSERT(stored >= 0, "DeleteArtikel van een niet opgeslagen artikel");
-  DeleteRecord(kArtikelTabel, catalogue, stored);
+  db_.DeleteRecord(kArtikelTabel, catalogue, stored);
 }
 
-void TKluisData::LoadArtikelOmschrijving(TArtikel& artikel) {
-  ForEachPooledRow(63, {SqlName(kArtikelTabel), artikel.DbId()},
-                   CatalogueOfOrigin(artikel.GetOrigin()), [&](TKluisQuery& q) {
-                     artikel.SetOmschrijvingGeladen(q.FieldByName("omschrijving").AsString());
-                   });
+void TKluisCatalogueStore::LoadArtikelOmschrijving(TArtikel& artikel) {
+  db_.ForEachPooledRow(63, {SqlName(kArtikelTabel), artikel.DbId()},
+                       db_.CatalogueOfOrigin(artikel.GetOrigin()), [&](TKluisQuery& q) {
+                         artikel.SetOmschrijvingGeladen(q.FieldByName("omschrijving").AsString());
+                       });
 }
 
 namespace {
 
-bool HeeftRij(TKluisData& data, int n, int artikelId) {
+bool HeeftRij(TKluisConnection& data, int n, int artikelId) {
   bool found = false;
   data.ForEachPooledRow(n, {artikelId}, kZyl2, [&](TKluisQuery&) { found = true; });
   return found;
@@ -413,23 +418,23 @@ bool HeeftRij(TKluisData& data, int n, int artikelId) {
 
 }  // namespace
 
-bool TKluisData::HasConcrArtikelen(const TArtikel& artikel) {
-  return HeeftRij(*this, 45, artikel.GetID());
+bool TKluisCatalogueUseStore::HasConcrArtikelen(const TArtikel& artikel) {
+  return HeeftRij(db_, 45, artikel.GetID());
 }
 
-bool TKluisData::CountConcrArtikelen(const TArtikel& artikel) {
-  return HeeftRij(*this, 66, artikel.GetID());
+bool TKluisCatalogueStore::CountConcrArtikelen(const TArtikel& artikel) {
+  return HeeftRij(db_, 66, artikel.GetID());
 }
 
-void TKluisData::UpdateConcrArtikelOmschrijvingen(const TArtikel& artikel) {
-  ForEachPooledRow(45, {artikel.GetID()}, kZyl2, [&](TKluisQuery& q) {
+void TKluisCatalogueUseStore::UpdateConcrArtikelOmschrijvingen(const TArtikel& artikel) {
+  db_.ForEachPooledRow(45, {artikel.GetID()}, kZyl2, [&](TKluisQuery& q) {
     q.Edit();
     q.FieldByName("Omschrijving").SetAsString(artikel.GetName());
     q.Post();
   });
 }
 
-std::string TKluisData::HoofdArtikelGroepVeldNaam(int index) {
+std::string TKluisCatalogueStore::HoofdArtikelGroepVeldNaam(int index) {
   static const char* const kVelden[] = {"kleur",         "Houtzwaarte", "Oplosmiddelvrij",
                                         "watergedragen", "verpakking",  "glans"};
   ZYL_ASSERT(index >= 0 && index < 6, Format("geen kenmerk %d van een hoofdartikelgroep", index));
@@ -438,9 +443,9 @@ std::string TKluisData::HoofdArtikelGroepVeldNaam(int index) {
 
 // ---- Prices ----
 
-void TKluisData::LoadArtikelPrijs(TArtikelPrijs& prijs) {
-  const int catalogue = CatalogueOfOrigin(prijs.GetOrigin());
-  ReadRecord(*this, kPrijsTabel, prijs.DbId(), catalogue,
+void TKluisCatalogueStore::LoadArtikelPrijs(TArtikelPrijs& prijs) {
+  const int catalogue = db_.CatalogueOfOrigin(prijs.GetOrigin());
+  ReadRecord(db_, kPrijsTabel, prijs.DbId(), catalogue,
              [&](TKluisQuery& q) { ReadArtikelPrijs(q, catalogue, prijs); });
 }
 
@@ -460,32 +465,32 @@ const TTableMapper<TArtikelPrijs> kArtikelPrijs(
 
 }  // namespace
 
-void TKluisData::SaveNewArtikelPrijs(TArtikelPrijs& prijs, bool keepId) {
+void TKluisCatalogueStore::SaveNewArtikelPrijs(TArtikelPrijs& prijs, bool keepId) {
   const int catalogue = IsInvoerModus() ? kZyl1 : kZyl2;
   ZYL_ASSERT(prijs.GetOrigin() == (catalogue == kZyl2 ? OriginGebruiker : OriginProgramma),
              "SaveNewArtikelPrijs: herkomst en catalogus verschillen");
   ZYL_ASSERT(!keepId || prijs.GetID() >= 0, "SaveNewArtikelPrijs: te houden id ontbreekt");
-  int id = VoegRijIn(*this, catalogue, kArtikelPrijs, prijs);
+  int id = VoegRijIn(db_, catalogue, kArtikelPrijs, prijs);
   if (keepId) {
     // The row takes the id the price already has (its stored form in the
     // catalogue written, so that the next load gives the same object id).
     int rowCatalogue = catalogue;
-    const int keep = SplitObjectId(prijs.GetID(), rowCatalogue);
-    TPooledQuery(*this, 95, {SqlName(kPrijsTabel), keep, id}, catalogue)->ExecSQL();
+    const int keep = db_.SplitObjectId(prijs.GetID(), rowCatalogue);
+    TPooledQuery(db_, 95, {SqlName(kPrijsTabel), keep, id}, catalogue)->ExecSQL();
     id = keep;
   } else {
-    prijs.SetID(ToObjectId(id, catalogue));
+    prijs.SetID(db_.ToObjectId(id, catalogue));
   }
   prijs.SetUserId(catalogue == kZyl2 ? id : -1);
   prijs.SetNeedsSaving(false);
 }
 
-void TKluisData::WriteArtikelPrijs(int catalogue, TArtikelPrijs& prijs) {
-  WerkRijBij(*this, catalogue, kArtikelPrijs, prijs, StoredIdIn(prijs, catalogue));
+void TKluisCatalogueStore::WriteArtikelPrijs(int catalogue, TArtikelPrijs& prijs) {
+  WerkRijBij(db_, catalogue, kArtikelPrijs, prijs, StoredIdIn(prijs, catalogue));
   prijs.SetNeedsSaving(false);
 }
 
-void TKluisData::UpdateArtikelPrijs(TArtikelPrijs& prijs) {
+void TKluisCatalogueStore::UpdateArtikelPrijs(TArtikelPrijs& prijs) {
   ZYL_ASSERT(prijs.GetID() >= 0, "UpdateArtikelPrijs van een niet opgeslagen prijs");
   if (IsInvoerModus()) {
     ZYL_ASSERT(prijs.GetOrigin() == OriginProgramma, "UpdateArtikelPrijs: gebruikersprijs");
@@ -509,20 +514,20 @@ void TKluisData::UpdateArtikelPrijs(TArtikelPrijs& prijs) {
   prijs.SetNeedsSaving(false);
 }
 
-void TKluisData::DeleteArtikelPrijs(TArtikelPrijs& prijs, int catalogue) {
+void TKluisCatalogueStore::DeleteArtikelPrijs(TArtikelPrijs& prijs, int catalogue) {
   const int stored = StoredIdIn(prijs, catalogue);
   ZYL_ASSERT(stored >= 0, "DeleteArtikelPrijs van een niet opgeslagen prijs");
-  DeleteRecord(kPrijsTabel, catalogue, stored);
+  db_.DeleteRecord(kPrijsTabel, catalogue, stored);
 }
 
 // ---- Suppliers ----
 
-void TKluisData::LoadProducent(Tproducent& producent) {
-  const int catalogue = CatalogueOfOrigin(producent.GetOrigin());
+void TKluisCatalogueStore::LoadProducent(Tproducent& producent) {
+  const int catalogue = db_.CatalogueOfOrigin(producent.GetOrigin());
   const bool found =
-      ReadRecord(*this, kProducentTabel, producent.DbId(), catalogue, [&](TKluisQuery& q) {
+      ReadRecord(db_, kProducentTabel, producent.DbId(), catalogue, [&](TKluisQuery& q) {
         std::unique_ptr<Tproducent> rij = ReadProducent(q, catalogue);
-        versies_->Gelezen(catalogue, kProducentTabel, producent.DbId(), q);
+        db_.RijVersies().Gelezen(catalogue, kProducentTabel, producent.DbId(), q);
         producent.Assign(rij.get());
         producent.SetOrigin(rij->GetOrigin());
         producent.SetOrigId(rij->GetProgId());

@@ -7,7 +7,8 @@
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "DataAccess/dbValues.h"
-#include "DataAccess/kluisData.h"
+#include "DataAccess/kluisInvoiceStore.h"
+#include "DataAccess/kluisOverviewStore.h"
 #include "DataAccess/tableMapper.h"
 #include "classes/ports/baseSessionUIu.h"
 #include "platform/scopeGuard.h"
@@ -39,7 +40,7 @@ const TTableMapper<TFactuur> kFactuur(
                         }),
         Kolom<TFactuur>("percentage", [](TFactuur& f) { return f.GetPercentage(); }),
         Kolom<TFactuur>("project",
-                        [](TFactuur& f) { return TKluisData::GetIdOrNone(f.GetProject()); }),
+                        [](TFactuur& f) { return TKluisConnection::GetIdOrNone(f.GetProject()); }),
         Kolom<TFactuur>("betaald", [](TFactuur& f) { return f.IsBetaald(); }),
         Kolom<TFactuur>("verstuurd", [](TFactuur& f) { return f.IsVerstuurd(); }),
         Kolom<TFactuur>("prefix", [](TFactuur& f) { return UpperCaseText(f.GetPrefix()); }),
@@ -62,7 +63,7 @@ TDateTime LeesDatumTijd(TDataSet& ds, const char* veld, const char* idVeld = "id
 
 }  // namespace
 
-std::unique_ptr<TFactuur> TKluisData::ReadFactuur(TDataSet& ds) {
+std::unique_ptr<TFactuur> TKluisInvoiceStore::ReadFactuur(TDataSet& ds) {
   TClass cls = ClassIdToIdClass(ds.FieldByName("soort").AsInteger());
   ZYL_ASSERT(cls != nullptr && cls->InheritsFrom(TFactuur::StaticClass()),
              Format("factuur met soort %d", ds.FieldByName("soort").AsInteger()));
@@ -86,18 +87,19 @@ std::unique_ptr<TFactuur> TKluisData::ReadFactuur(TDataSet& ds) {
   return f;
 }
 
-void TKluisData::LoadFacturenVanProject(TFactuurHandler& handler) {
+void TKluisInvoiceStore::LoadFacturenVanProject(TFactuurHandler& handler) {
   TProject* project = handler.GetProject();
   ZYL_ASSERT(project != nullptr, "facturen lezen zonder project");
   if (project->GetID() == -1) project->savenew();
-  ForEachPooledRow(83, {project->GetID()}, kZyl2,
-                   [&](TKluisQuery& q) { handler.AddFactuur(ReadFactuur(q).release(), false); });
+  db_.ForEachPooledRow(83, {project->GetID()}, kZyl2, [&](TKluisQuery& q) {
+    handler.AddFactuur(ReadFactuur(q).release(), false);
+  });
 }
 
-void TKluisData::LoadFacturenVanProjecten(TProjectList& projects) {
-  TKluisTable& ids = AcquirePooledMemTable();
+void TKluisOverviewStore::LoadFacturenVanProjecten(TProjectList& projects) {
+  TKluisTable& ids = db_.AcquirePooledMemTable();
   {
-    auto release = platform::OnExit([&] { ReleasePooledMemTable(ids); });
+    auto release = platform::OnExit([&] { db_.ReleasePooledMemTable(ids); });
     std::set<int> added;
     for (TProject* p : projects) {
       TFactuurHandler* handler = p->GetFactuurHandler();
@@ -109,8 +111,8 @@ void TKluisData::LoadFacturenVanProjecten(TProjectList& projects) {
       ids.Post();
     }
     if (!added.empty()) {
-      ForEachPooledRow(72, {SqlName(ids.TableName())}, kZyl2, [&](TKluisQuery& q) {
-        std::unique_ptr<TFactuur> f = ReadFactuur(q);
+      db_.ForEachPooledRow(72, {SqlName(ids.TableName())}, kZyl2, [&](TKluisQuery& q) {
+        std::unique_ptr<TFactuur> f = TKluisInvoiceStore::ReadFactuur(q);
         const int projectId = q.FieldByName("project").AsInteger();
         auto* p = static_cast<TProject*>(projects.FindByID(projectId));
         if (p == nullptr) {
@@ -128,14 +130,14 @@ void TKluisData::LoadFacturenVanProjecten(TProjectList& projects) {
   }
 }
 
-void TKluisData::MetFactuurNummering(const std::function<void()>& work) {
+void TKluisInvoiceStore::MetFactuurNummering(const std::function<void()>& work) {
   if (nummeringDiepte_ == 0) {
     if (nummeringTabel_ == nullptr) {
       nummeringTabel_ = std::make_unique<TKluisTable>();
-      nummeringTabel_->SetSessionName(options_.sessionName);
+      nummeringTabel_->SetSessionName(db_.Options().sessionName);
     }
     TKluisTable& t = *nummeringTabel_;
-    t.SetDatabaseName(folders_[kZyl2]);
+    t.SetDatabaseName(db_.GetDatabaseDir(kZyl2));
     t.SetTableName(kFactuurNummerTabel);
     t.Open();
     auto close = platform::OnFailure([&] { t.Close(); });
@@ -144,18 +146,18 @@ void TKluisData::MetFactuurNummering(const std::function<void()>& work) {
   ++nummeringDiepte_;
   // A project save commits the rows it writes at its end: until then no
   // other program may take a number they hold.
-  if (opslag_ != nullptr && !nummeringInOpslag_) {
+  if (db_.InProjectOpslag() && !nummeringInOpslag_) {
     ++nummeringDiepte_;
     nummeringInOpslag_ = true;
   }
   struct TLaatLos {
-    TKluisData& data;
+    TKluisInvoiceStore& data;
     ~TLaatLos() { data.LaatNummeringLos(); }
   } laatLos{*this};
   work();
 }
 
-void TKluisData::LaatNummeringLos() {
+void TKluisInvoiceStore::LaatNummeringLos() {
   if (--nummeringDiepte_ != 0) return;
   try {
     nummeringTabel_->Close();  // closing unlocks, also when a step of it fails
@@ -166,7 +168,7 @@ void TKluisData::LaatNummeringLos() {
   }
 }
 
-void TKluisData::SaveNewFactuur(TFactuur& f) {
+void TKluisInvoiceStore::SaveNewFactuur(TFactuur& f) {
   ZYL_ASSERT(f.GetID() == -1, "SaveNewFactuur van een opgeslagen factuur");
   f.SetNeedsSaving(false);
   TProject* project = f.GetProject();
@@ -176,7 +178,7 @@ void TKluisData::SaveNewFactuur(TFactuur& f) {
   // check.
   MetFactuurNummering([&] {
     if (TFactuurHandler* handler = f.GetHandler()) handler->GetCodeHandler()->BevestigNummer(f);
-    f.SetID(VoegRijIn(*this, kZyl2, kFactuur, f));
+    f.SetID(VoegRijIn(db_, kZyl2, kFactuur, f));
   });
   f.SetNeedsSaving(false);
   // The number is stored now: its reservation has done its work.
@@ -186,25 +188,25 @@ void TKluisData::SaveNewFactuur(TFactuur& f) {
   });
 }
 
-bool TKluisData::UpdateFactuur(TFactuur& f) {
+bool TKluisInvoiceStore::UpdateFactuur(TFactuur& f) {
   if (f.GetID() == -1) {
     f.savenew();
     return false;
   }
   const bool found =
-      EditFirstRow(19, {SqlName(kFactuurTabel), f.GetID()}, kZyl2, [&](TKluisQuery& q) {
+      db_.EditFirstRow(19, {SqlName(kFactuurTabel), f.GetID()}, kZyl2, [&](TKluisQuery& q) {
         const TDbRij rij = kFactuur.Rij(f, TKolomBij::altijd);
-        WriteFields(q, rij.names, rij.values);
-        q.FieldByName("versie").SetAsInteger(dbVersion_);
+        db_.WriteFields(q, rij.names, rij.values);
+        q.FieldByName("versie").SetAsInteger(db_.DbVersion());
       });
   f.SetNeedsSaving(false);
   return found;
 }
 
-bool TKluisData::DeleteFactuur(TFactuur& f) {
+bool TKluisInvoiceStore::DeleteFactuur(TFactuur& f) {
   if (f.GetID() < 0) return false;
   try {
-    return DeleteRecord(GetTableNameOf(f), kZyl2, f.GetID()) > 0;
+    return db_.DeleteRecord(db_.GetTableNameOf(f), kZyl2, f.GetID()) > 0;
   } catch (const EZylException& e) {
     // Decides by the error: a row that is not there answers false; what the
     // engine refused (a lock, an I/O error, with its code) goes to the caller.
@@ -213,24 +215,24 @@ bool TKluisData::DeleteFactuur(TFactuur& f) {
   }
 }
 
-int TKluisData::DeleteFacturenVanProject(TProject& project) {
+int TKluisInvoiceStore::DeleteFacturenVanProject(TProject& project) {
   ZYL_ASSERT(project.GetID() >= 0, "facturen wissen van een niet opgeslagen project");
-  return ExecPooled(76, {project.GetID()}, kZyl2);
+  return db_.ExecPooled(76, {project.GetID()}, kZyl2);
 }
 
-void TKluisData::LoadProjectenVanFactuurNummer(int jaar, int nummer, TIntList& ids) {
+void TKluisInvoiceStore::LoadProjectenVanFactuurNummer(int jaar, int nummer, TIntList& ids) {
   // Old rows hold the year 65535: compared by the year they read as.
-  ForEachPooledRow(74, {jaar, nummer}, kZyl2,
-                   [&](TKluisQuery& q) { ids.Add(q.FieldByName("project").AsInteger()); });
+  db_.ForEachPooledRow(74, {jaar, nummer}, kZyl2,
+                       [&](TKluisQuery& q) { ids.Add(q.FieldByName("project").AsInteger()); });
   if (FactuurJaarVanOpslag(65535) == jaar)
-    ForEachPooledRow(74, {65535, nummer}, kZyl2,
-                     [&](TKluisQuery& q) { ids.Add(q.FieldByName("project").AsInteger()); });
+    db_.ForEachPooledRow(74, {65535, nummer}, kZyl2,
+                         [&](TKluisQuery& q) { ids.Add(q.FieldByName("project").AsInteger()); });
 }
 
-void TKluisData::LoadFactuurOverzicht(int jaar, TProjectList& projects) {
+void TKluisOverviewStore::LoadFactuurOverzicht(int jaar, TProjectList& projects) {
   int vorige = -2000;
   TProject* project = nullptr;
-  ForEachPooledRow(93, {jaar}, kZyl2, [&](TKluisQuery& q) {
+  db_.ForEachPooledRow(93, {jaar}, kZyl2, [&](TKluisQuery& q) {
     const int prjId = q.FieldByName("prjId").AsInteger();
     if (prjId != vorige || project == nullptr) {
       vorige = prjId;
@@ -256,16 +258,17 @@ void TKluisData::LoadFactuurOverzicht(int jaar, TProjectList& projects) {
   });
 }
 
-bool TKluisData::CountFacturenMetPrefix(const std::string& prefix) {
+bool TKluisInvoiceStore::CountFacturenMetPrefix(const std::string& prefix) {
   bool found = false;
-  ForEachPooledRow(94, {SqlValue(UpperCaseText(prefix))}, kZyl2,
-                   [&](TKluisQuery&) { found = true; });
+  db_.ForEachPooledRow(94, {SqlValue(UpperCaseText(prefix))}, kZyl2,
+                       [&](TKluisQuery&) { found = true; });
   return found;
 }
 
-TKluisData::TFactuurCodeZoek TKluisData::FindLaatsteFactuurCode(const std::string& prefix) {
+TKluisInvoiceStore::TFactuurCodeZoek TKluisInvoiceStore::FindLaatsteFactuurCode(
+    const std::string& prefix) {
   TFactuurCodeZoek last;
-  ForEachPooledRow(88, {SqlValue(UpperCaseText(prefix))}, kZyl2, [&](TKluisQuery& q) {
+  db_.ForEachPooledRow(88, {SqlValue(UpperCaseText(prefix))}, kZyl2, [&](TKluisQuery& q) {
     if (last.found) return;
     last.found = true;
     last.nummer = q.FieldByName("codeInt").AsInteger();
@@ -274,50 +277,51 @@ TKluisData::TFactuurCodeZoek TKluisData::FindLaatsteFactuurCode(const std::strin
   return last;
 }
 
-TKluisData::TFactuurCodeZoek TKluisData::FindLaatsteFactuurCodeInJaar(const std::string& prefix,
-                                                                      int jaar) {
+TKluisInvoiceStore::TFactuurCodeZoek TKluisInvoiceStore::FindLaatsteFactuurCodeInJaar(
+    const std::string& prefix, int jaar) {
   TFactuurCodeZoek last;
   auto zoek = [&](int opgeslagen) {
-    ForEachPooledRow(91, {opgeslagen, SqlValue(UpperCaseText(prefix))}, kZyl2, [&](TKluisQuery& q) {
-      const int nummer = q.FieldByName("codeInt").AsInteger();
-      if (!last.found || nummer > last.nummer) last.nummer = nummer;
-      last.found = true;
-    });
+    db_.ForEachPooledRow(91, {opgeslagen, SqlValue(UpperCaseText(prefix))}, kZyl2,
+                         [&](TKluisQuery& q) {
+                           const int nummer = q.FieldByName("codeInt").AsInteger();
+                           if (!last.found || nummer > last.nummer) last.nummer = nummer;
+                           last.found = true;
+                         });
   };
   zoek(jaar);
   if (FactuurJaarVanOpslag(65535) == jaar) zoek(65535);
   return last;
 }
 
-void TKluisData::FindFactuur(const std::string& prefix, int nummer,
-                             std::unique_ptr<TFactuur>& found) {
+void TKluisInvoiceStore::FindFactuur(const std::string& prefix, int nummer,
+                                     std::unique_ptr<TFactuur>& found) {
   found.reset();
-  ForEachPooledRow(89, {nummer, SqlValue(UpperCaseText(prefix))}, kZyl2, [&](TKluisQuery& q) {
+  db_.ForEachPooledRow(89, {nummer, SqlValue(UpperCaseText(prefix))}, kZyl2, [&](TKluisQuery& q) {
     if (found == nullptr) found = ReadFactuur(q);
   });
 }
 
-void TKluisData::FindFactuurInJaar(const std::string& prefix, int jaar, int nummer,
-                                   std::unique_ptr<TFactuur>& found) {
+void TKluisInvoiceStore::FindFactuurInJaar(const std::string& prefix, int jaar, int nummer,
+                                           std::unique_ptr<TFactuur>& found) {
   found.reset();
   auto zoek = [&](int opgeslagen) {
-    ForEachPooledRow(92, {opgeslagen, nummer, SqlValue(UpperCaseText(prefix))}, kZyl2,
-                     [&](TKluisQuery& q) {
-                       if (found == nullptr) found = ReadFactuur(q);
-                     });
+    db_.ForEachPooledRow(92, {opgeslagen, nummer, SqlValue(UpperCaseText(prefix))}, kZyl2,
+                         [&](TKluisQuery& q) {
+                           if (found == nullptr) found = ReadFactuur(q);
+                         });
   };
   zoek(jaar);
   if (found == nullptr && FactuurJaarVanOpslag(65535) == jaar) zoek(65535);
 }
 
-int TKluisData::HoogsteFactuurNummer(const std::string& prefix, int jaar) {
+int TKluisInvoiceStore::HoogsteFactuurNummer(const std::string& prefix, int jaar) {
   int nummer = 0;
   MetFactuurNummering([&] { nummer = HoogsteOnderNummering(UpperCaseText(prefix), jaar); });
   return nummer;
 }
 
-bool TKluisData::ReserveerFactuurNummer(const TFactuurHandler& houder, const std::string& prefix,
-                                        int jaar, int nummer) {
+bool TKluisInvoiceStore::ReserveerFactuurNummer(const TFactuurHandler& houder,
+                                                const std::string& prefix, int jaar, int nummer) {
   const std::string p = UpperCaseText(prefix);
   bool gereserveerd = false;
   MetFactuurNummering([&] {
@@ -334,7 +338,7 @@ bool TKluisData::ReserveerFactuurNummer(const TFactuurHandler& houder, const std
   return gereserveerd;
 }
 
-int TKluisData::HoogsteOnderNummering(const std::string& prefix, int jaar) {
+int TKluisInvoiceStore::HoogsteOnderNummering(const std::string& prefix, int jaar) {
   const TFactuurCodeZoek stored =
       jaar == 0 ? FindLaatsteFactuurCode(prefix) : FindLaatsteFactuurCodeInJaar(prefix, jaar);
   int hoogste = stored.found ? stored.nummer : 0;
@@ -343,8 +347,8 @@ int TKluisData::HoogsteOnderNummering(const std::string& prefix, int jaar) {
   return hoogste;
 }
 
-bool TKluisData::BezetOnderNummering(const TFactuurHandler& houder, const std::string& prefix,
-                                     int jaar, int nummer) {
+bool TKluisInvoiceStore::BezetOnderNummering(const TFactuurHandler& houder,
+                                             const std::string& prefix, int jaar, int nummer) {
   std::unique_ptr<TFactuur> f;
   if (jaar == 0)
     FindFactuur(prefix, nummer, f);
@@ -357,19 +361,29 @@ bool TKluisData::BezetOnderNummering(const TFactuurHandler& houder, const std::s
   return false;
 }
 
-int TKluisData::GetFactuurNummer() {
+int TKluisInvoiceStore::GetFactuurNummer() {
   int nummer = 0;
   bool first = true;
-  ForEachPooledRow(11, {SqlName(kFactuurNummerTabel)}, kZyl2, [&](TKluisQuery& q) {
+  db_.ForEachPooledRow(11, {SqlName(kFactuurNummerTabel)}, kZyl2, [&](TKluisQuery& q) {
     if (first) nummer = q.FieldByName("id").AsInteger();
     first = false;
   });
   return nummer;
 }
 
-void TKluisData::UpdateFactuurNummer(int nummer) {
+void TKluisDatabaseAdminStore::UpdateFactuurNummer(int nummer) {
   // Without its row the number would be lost without a word.
-  if (!EditFirstRow(11, {SqlName(kFactuurNummerTabel)}, kZyl2,
-                    [&](TKluisQuery& q) { q.FieldByName("id").SetAsInteger(nummer); }))
+  if (!db_.EditFirstRow(11, {SqlName(kFactuurNummerTabel)}, kZyl2,
+                        [&](TKluisQuery& q) { q.FieldByName("id").SetAsInteger(nummer); }))
     throw EZylException(Format("Kan factuurnummer %d niet opslaan", nummer));
+}
+
+TKluisInvoiceStore::TKluisInvoiceStore(TKluisConnection& db) : db_(db) {
+  // The numbering of invoices waited for the save's rows to be committed or
+  // gone.
+  db_.BijEindeOpslag([this](bool) {
+    if (!nummeringInOpslag_) return;
+    nummeringInOpslag_ = false;
+    LaatNummeringLos();
+  });
 }

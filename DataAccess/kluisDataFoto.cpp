@@ -5,7 +5,7 @@
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "DataAccess/dbValues.h"
-#include "DataAccess/kluisData.h"
+#include "DataAccess/kluisPhotoStore.h"
 #include "DataAccess/pooledQuery.h"
 #include "DataAccess/tableMapper.h"
 
@@ -59,10 +59,17 @@ void TFoto::SetDoel(TCalcElt* doel) {
   SetNeedsSaving(true);
 }
 
+namespace {
+// The data layer's own handler reaches the store that plays the photo role.
+TKluisPhotoStore& KluisFotoStore() {
+  return dynamic_cast<TKluisPhotoStore&>(DataStore(gDataStores.photos));
+}
+}  // namespace
+
 void TProjectFotoHandlerKluis::load() {
   if (geladen_) return;
   geladen_ = true;
-  auto& data = dynamic_cast<TKluisData&>(ObjectStore());
+  auto& data = KluisFotoStore();
   TXStringList problemen;
   data.LoadFotos(*this, meldingen_, problemen);
 }
@@ -73,10 +80,7 @@ void TProjectFotoHandlerKluis::AddFoto(std::unique_ptr<TFoto> foto) {
 }
 
 int TProjectFotoHandlerKluis::DeleteAllFotos() {
-  const int deleted =
-      project_.GetID() == -1
-          ? 0
-          : dynamic_cast<TKluisData&>(ObjectStore()).DeleteFotosVanProject(project_);
+  const int deleted = project_.GetID() == -1 ? 0 : KluisFotoStore().DeleteFotosVanProject(project_);
   fotos_.clear();
   problemen_.clear();
   return deleted;
@@ -90,7 +94,7 @@ void TProjectFotoHandlerKluis::UnloadFotos() {
 }
 
 void TProjectFotoHandlerKluis::update() {
-  auto& data = dynamic_cast<TKluisData&>(ObjectStore());
+  auto& data = KluisFotoStore();
   for (auto& foto : fotos_) {
     if (foto->GetID() == -1)
       data.SaveNewFoto(*foto);
@@ -100,19 +104,19 @@ void TProjectFotoHandlerKluis::update() {
   }
 }
 
-std::unique_ptr<TProjectFotoHandler> TKluisData::NewProjectFotoHandler(TProject& project) {
+std::unique_ptr<TProjectFotoHandler> TKluisPhotoStore::NewProjectFotoHandler(TProject& project) {
   return std::make_unique<TProjectFotos>(project);
 }
 
-void TKluisData::LoadFotos(TProjectFotoHandlerKluis& handler, TXStringList& messages,
-                           TXStringList& problems) {
+void TKluisPhotoStore::LoadFotos(TProjectFotoHandlerKluis& handler, TXStringList& messages,
+                                 TXStringList& problems) {
   TProject& project = handler.GetProject();
   project.load();
   TBaseCalc* calc = project.IsRegiewerk() ? nullptr : project.GetCalcOf();
   // Reading the project parts makes every photo target findable.
   if (calc != nullptr) calc->FindProjectdeelByID(-1);
   const std::string map = project.GetFotoMap();
-  WithPooledQuery(70, {project.GetID()}, kZyl2, [&](TKluisQuery& q) {
+  db_.WithPooledQuery(70, {project.GetID()}, kZyl2, [&](TKluisQuery& q) {
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) {
       TXStringList fotoProblemen;
@@ -157,30 +161,30 @@ void TKluisData::LoadFotos(TProjectFotoHandlerKluis& handler, TXStringList& mess
   });
 }
 
-void TKluisData::SaveNewFoto(TFoto& foto) {
-  foto.SetID(VoegRijIn(*this, kZyl2, kFoto, foto));
+void TKluisPhotoStore::SaveNewFoto(TFoto& foto) {
+  foto.SetID(VoegRijIn(db_, kZyl2, kFoto, foto));
 }
 
-void TKluisData::UpdateFoto(TFoto& foto) {
+void TKluisPhotoStore::UpdateFoto(TFoto& foto) {
   ZYL_ASSERT(foto.GetID() >= 0, "UpdateFoto zonder id");
-  WerkRijBij(*this, kZyl2, kFoto, foto, foto.GetID());
+  WerkRijBij(db_, kZyl2, kFoto, foto, foto.GetID());
 }
 
-bool TKluisData::DeleteFoto(TFoto& foto) {
+bool TKluisPhotoStore::DeleteFoto(TFoto& foto) {
   ZYL_ASSERT(foto.GetID() != -1, "DeleteFoto zonder id");
-  return DeleteRecord(kFotoTabel, kZyl2, foto.GetID()) > 0;
+  return db_.DeleteRecord(kFotoTabel, kZyl2, foto.GetID()) > 0;
 }
 
-int TKluisData::DeleteFotosVanProject(TProject& project) {
-  TPooledQuery q(*this, 71, {project.GetID()}, kZyl2);
+int TKluisPhotoStore::DeleteFotosVanProject(TProject& project) {
+  TPooledQuery q(db_, 71, {project.GetID()}, kZyl2);
   q->ExecSQL();
   return q->RowsAffected();
 }
 
-bool TKluisData::ArchiefZipExists(const std::string& folder) {
+bool TKluisPhotoStore::ArchiefZipExists(const std::string& folder) {
   return ::ArchiefZipExists(folder);
 }
 
-void TKluisData::ListArchiefZip(const std::string& folder, TXStringList& list) {
+void TKluisPhotoStore::ListArchiefZip(const std::string& folder, TXStringList& list) {
   ::ListArchiefZip(folder, list);
 }

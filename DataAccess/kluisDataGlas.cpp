@@ -9,7 +9,7 @@
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "DataAccess/dbValues.h"
-#include "DataAccess/kluisData.h"
+#include "DataAccess/kluisGlassStore.h"
 #include "DataAccess/tableMapper.h"
 #include "classes/Glas/glasNenTableU.h"
 #include "classes/Glas/glasProfielU.h"
@@ -69,7 +69,7 @@ const TTableMapper<TRuit> kGlasInfo(
             "artikelID", [](TRuit& r) { return r.GetID(); }, TKolomBij::invoegen),
         Kolom<TRuit>("code", [](TRuit& r) { return r.GetCode(); }),
         Kolom<TRuit>("isolatieklasse",
-                     [](TRuit& r) { return TKluisData::GetIdOrNone(r.GetIsolatieKlasse()); }),
+                     [](TRuit& r) { return TKluisConnection::GetIdOrNone(r.GetIsolatieKlasse()); }),
         Kolom<TRuit>("synoniemen", [](TRuit& r) { return r.GetSynoniemen().Text(); }),
         Kolom<TRuit>("Uwaarde", [](TRuit& r) { return double(r.GetUwaarde()); }),
         Kolom<TRuit>("figuratief", [](TRuit& r) { return r.IsFiguratief(); }),
@@ -77,7 +77,7 @@ const TTableMapper<TRuit> kGlasInfo(
 
 }  // namespace
 
-void TKluisData::ReadGlasInfo(TDataSet& ds, TRuit& ruit) {
+void TKluisGlassStore::ReadGlasInfo(TDataSet& ds, TRuit& ruit) {
   const bool needsSaving = ruit.NeedsSaving();
   const int klasseId = ds.FieldByName("isolatieklasse").AsInteger();
   ruit.SetIsolatieKlasse(SessionCatalogue().GetIsolatieKlasseById(klasseId));
@@ -94,10 +94,10 @@ void TKluisData::ReadGlasInfo(TDataSet& ds, TRuit& ruit) {
   ruit.SetNeedsSaving(needsSaving);
 }
 
-void TKluisData::LoadGlasInfo(TRuit& ruit) {
+void TKluisGlassStore::LoadGlasInfo(TRuit& ruit) {
   ZYL_ASSERT(ruit.GetID() >= 0, "LoadGlasInfo van een ruit zonder id");
   bool found = false;
-  ForEachPooledRow(36, {ruit.GetID()}, kZyl1, [&](TKluisQuery& q) {
+  db_.ForEachPooledRow(36, {ruit.GetID()}, kZyl1, [&](TKluisQuery& q) {
     if (found) return;
     found = true;
     ruit.LeesGlasCode(q.FieldByName("code").AsString());
@@ -106,9 +106,9 @@ void TKluisData::LoadGlasInfo(TRuit& ruit) {
   if (!found) DebugMessageFmt("kan glasinfo van artikel met ID: %d niet laden", ruit.GetID());
 }
 
-void TKluisData::LoadAllGlasInfo(int van, int tot, const TProgressCallback& progress) {
+void TKluisGlassStore::LoadAllGlasInfo(int van, int tot, const TProgressCallback& progress) {
   int ruiten = 0;
-  ForEachPooledRow(11, {SqlName(kGlasInfoTabel)}, kZyl1, [&](TKluisQuery& q) {
+  db_.ForEachPooledRow(11, {SqlName(kGlasInfoTabel)}, kZyl1, [&](TKluisQuery& q) {
     const int rijId = q.FieldByName("id").AsInteger();
     const int artikelId = q.FieldByName("artikelID").AsInteger();
     TArtikel* artikel = SessionCatalogue().GetArtikelById(artikelId);
@@ -133,32 +133,33 @@ void TKluisData::LoadAllGlasInfo(int van, int tot, const TProgressCallback& prog
   });
 }
 
-void TKluisData::SaveNewGlasInfo(TRuit& ruit) {
+void TKluisGlassStore::SaveNewGlasInfo(TRuit& ruit) {
   ZYL_ASSERT(IsInvoerModus(), "SaveNewGlasInfo buiten de invoermodus");
   ZYL_ASSERT(ruit.GetID() >= 0, "SaveNewGlasInfo van een ruit zonder id");
-  VoegRijIn(*this, kZyl1, kGlasInfo, ruit);
+  VoegRijIn(db_, kZyl1, kGlasInfo, ruit);
 }
 
-void TKluisData::UpdateGlasInfo(TRuit& ruit) {
+void TKluisGlassStore::UpdateGlasInfo(TRuit& ruit) {
   ZYL_ASSERT(ruit.GetID() >= 0, "UpdateGlasInfo van een ruit zonder id");
   ZYL_ASSERT(ruit.AantalBladen() > 0, "UpdateGlasInfo van een ruit zonder opbouw");
   ZYL_ASSERT(ruit.GetIsolatieKlasse() != nullptr, "UpdateGlasInfo zonder isolatieklasse");
   // Found by its article; the row's version stays as stored.
   const TDbRij rij = kGlasInfo.Rij(ruit, TKolomBij::altijd);
-  const bool found = EditFirstRow(36, {ruit.GetID()}, kZyl1,
-                                  [&](TKluisQuery& q) { WriteFields(q, rij.names, rij.values); });
+  const bool found = db_.EditFirstRow(36, {ruit.GetID()}, kZyl1, [&](TKluisQuery& q) {
+    db_.WriteFields(q, rij.names, rij.values);
+  });
   if (!found) DebugMessageFmt("kan glasinfo van artikel met ID: %d niet laden", ruit.GetID());
 }
 
-void TKluisData::LoadNenGlasCodes(TXStringList& codes) {
+void TKluisGlassStore::LoadNenGlasCodes(TXStringList& codes) {
   codes.Clear();
   for (const auto& [code, kolom] : NenKolommen())
     codes.Add(code);
 }
 
-std::vector<std::pair<std::string, std::string>> TKluisData::NenKolommen() {
+std::vector<std::pair<std::string, std::string>> TKluisGlassStore::NenKolommen() {
   std::vector<std::string> namen;
-  WithPooledQuery(11, {SqlName(kNenTabel)}, kZyl1, [&](TKluisQuery& q) {
+  db_.WithPooledQuery(11, {SqlName(kNenTabel)}, kZyl1, [&](TKluisQuery& q) {
     q.Open();
     for (size_t i = 0; i < q.Fields().Count(); ++i) {
       const std::string naam = UpperCaseText(q.Fields()[i].FieldName());
@@ -181,7 +182,7 @@ std::vector<std::pair<std::string, std::string>> TKluisData::NenKolommen() {
   return kolommen;
 }
 
-void TKluisData::LoadGlasNenTabel(TGlasNenTable& tabel) {
+void TKluisGlassStore::LoadGlasNenTabel(TGlasNenTable& tabel) {
   const auto kolommen = NenKolommen();
   for (const auto& [code, kolom] : kolommen) {
     auto ruit = std::make_unique<TNENRuit>();
@@ -192,7 +193,7 @@ void TKluisData::LoadGlasNenTabel(TGlasNenTable& tabel) {
       ruit->SetName(kolom);
     tabel.AddNENRuit(std::move(ruit));
   }
-  ForEachPooledRow(11, {SqlName(kNenTabel)}, kZyl1, [&](TKluisQuery& q) {
+  db_.ForEachPooledRow(11, {SqlName(kNenTabel)}, kZyl1, [&](TKluisQuery& q) {
     auto rij = std::make_unique<TGlasNenRow>(q.FieldByName("id").AsInteger(), true);
     for (const auto& [code, kolom] : kolommen) {
       // Read as currency: four decimals, kept as a single.
@@ -201,7 +202,7 @@ void TKluisData::LoadGlasNenTabel(TGlasNenTable& tabel) {
     }
     tabel.AddRij(std::move(rij));
   });
-  ForEachPooledRow(11, {SqlName(kWinddrukTabel)}, kZyl1, [&](TKluisQuery& q) {
+  db_.ForEachPooledRow(11, {SqlName(kWinddrukTabel)}, kZyl1, [&](TKluisQuery& q) {
     auto sleutel = std::make_unique<TregioBebouwd>(q.FieldByName("regio").AsInteger(),
                                                    q.FieldByName("bebouwd").AsBoolean(),
                                                    q.FieldByName("hoogte").AsInteger());
@@ -211,48 +212,48 @@ void TKluisData::LoadGlasNenTabel(TGlasNenTable& tabel) {
   tabel.SorteerSleutels();
 }
 
-void TKluisData::LoadGlasProfielRegels(TGlasProfiel& profiel,
-                                       std::vector<TGlasProfielRegelRij>& rijen) {
+void TKluisGlassStore::LoadGlasProfielRegels(TGlasProfiel& profiel,
+                                             std::vector<TGlasProfielRegelRij>& rijen) {
   Tprofiel* werkprofiel = profiel.GetProfiel();
   ZYL_ASSERT(werkprofiel != nullptr, "glasprofiel zonder werkprofiel");
-  ForEachPooledRow(55, {werkprofiel->GetID()}, kZyl2, [&](TKluisQuery& q) {
+  db_.ForEachPooledRow(55, {werkprofiel->GetID()}, kZyl2, [&](TKluisQuery& q) {
     rijen.push_back({q.FieldByName("ID").AsInteger(), q.FieldByName("ruit").AsInteger(),
                      q.FieldByName("winddrukID").AsInteger(),
                      q.FieldByName("NormglasCode").AsString()});
   });
 }
 
-void TKluisData::SaveNewGlasProfielRegel(TGlasProfielregel& regel) {
+void TKluisGlassStore::SaveNewGlasProfielRegel(TGlasProfielregel& regel) {
   ZYL_ASSERT(regel.GetID() == -1, "SaveNewGlasProfielRegel van een opgeslagen regel");
   ControleerGlasProfielRegel(regel);
-  regel.SetID(VoegRijIn(*this, kZyl2, kGlasProfielRegel, regel));
+  regel.SetID(VoegRijIn(db_, kZyl2, kGlasProfielRegel, regel));
   regel.SetNeedsSaving(false);
 }
 
-void TKluisData::UpdateGlasProfielRegel(TGlasProfielregel& regel) {
+void TKluisGlassStore::UpdateGlasProfielRegel(TGlasProfielregel& regel) {
   ControleerGlasProfielRegel(regel);
-  WerkRijBij(*this, kZyl2, kGlasProfielRegel, regel, regel.GetID());
+  WerkRijBij(db_, kZyl2, kGlasProfielRegel, regel, regel.GetID());
   regel.SetNeedsSaving(false);
 }
 
-void TKluisData::DeleteGlasProfielRegel(TGlasProfielregel& regel) {
+void TKluisGlassStore::DeleteGlasProfielRegel(TGlasProfielregel& regel) {
   ZYL_ASSERT(regel.GetID() >= 0, "DeleteGlasProfielRegel van een regel zonder id");
-  DeleteRecord(kGlasProfielRegelTabel, kZyl2, regel.GetID());
+  db_.DeleteRecord(kGlasProfielRegelTabel, kZyl2, regel.GetID());
 }
 
-void TKluisData::DeleteGlasProfielRegels(TGlasProfiel& profiel) {
+void TKluisGlassStore::DeleteGlasProfielRegels(TGlasProfiel& profiel) {
   DeleteGlasProfielRegelsVan(profiel);
 }
 
-int TKluisData::DeleteGlasProfielRegelsVan(TGlasProfiel& profiel) {
+int TKluisGlassStore::DeleteGlasProfielRegelsVan(TGlasProfiel& profiel) {
   Tprofiel* werkprofiel = profiel.GetProfiel();
   ZYL_ASSERT(werkprofiel != nullptr && werkprofiel->GetID() >= 0,
              "glasprofielregels wissen zonder opgeslagen werkprofiel");
-  return ExecPooled(56, {werkprofiel->GetID()}, kZyl2);
+  return db_.ExecPooled(56, {werkprofiel->GetID()}, kZyl2);
 }
 
-void TKluisData::LoadIsolatieKlassen(TIsolatieKlasseList& list) {
-  ForEachPooledRow(11, {SqlName(kIsolatieKlasseTabel)}, kZyl1, [&](TKluisQuery& q) {
+void TKluisGlassStore::LoadIsolatieKlassen(TIsolatieKlasseList& list) {
+  db_.ForEachPooledRow(11, {SqlName(kIsolatieKlasseTabel)}, kZyl1, [&](TKluisQuery& q) {
     auto* klasse = new TIsolatieKlasse(q.FieldByName("id").AsInteger(), true);
     klasse->SetName(q.FieldByName("naam").AsString());
     klasse->SetNeedsSaving(false);

@@ -6,7 +6,8 @@
 #include "All/Intlist.h"
 #include "All/loggerU.h"
 #include "All/zylFormat.h"
-#include "DataAccess/kluisData.h"
+#include "DataAccess/kluisCodeNumberStore.h"
+#include "DataAccess/kluisMaintenanceStore.h"
 #include "DataAccess/pooledQuery.h"
 #include "classes/ports/baseSessionDataU.h"
 #include "classes/ports/baseSessionUIu.h"
@@ -34,11 +35,12 @@ const char* const kTempIdsTabel = "tempIds";
 // time.
 class TTempIdsHouder {
  public:
-  TTempIdsHouder(TKluisData& data, int catalogue) : data_(data), catalogue_(catalogue) {
-    ZYL_ASSERT(!data.tempIdsInGebruik_[catalogue], "tempIds is al in gebruik");
-    data.tempIdsInGebruik_[catalogue] = true;
+  TTempIdsHouder(TKluisMaintenanceStore& store, int catalogue)
+      : store_(store), data_(store.db_), catalogue_(catalogue) {
+    ZYL_ASSERT(!store.tempIdsInGebruik_[catalogue], "tempIds is al in gebruik");
+    store.tempIdsInGebruik_[catalogue] = true;
     auto end = platform::OnFailure([&] { End(false); });
-    TKluisTable& t = data.Table(catalogue);
+    TKluisTable& t = data_.Table(catalogue);
     t.Close();
     t.SetTableName(kTempIdsTabel);
     readOnly_ = t.ReadOnly();
@@ -84,7 +86,7 @@ class TTempIdsHouder {
     if (ended_) return;
     ended_ = true;
     TKluisTable& t = data_.Table(catalogue_);
-    data_.tempIdsInGebruik_[catalogue_] = false;
+    store_.tempIdsInGebruik_[catalogue_] = false;
     auto close = platform::OnExit([&] {
       t.Close();
       t.SetReadOnly(readOnly_);
@@ -101,7 +103,8 @@ class TTempIdsHouder {
     }
   }
 
-  TKluisData& data_;
+  TKluisMaintenanceStore& store_;
+  TKluisConnection& data_;
   int catalogue_;
   TKluisDatabase* database_ = nullptr;
   bool readOnly_ = false;
@@ -125,17 +128,17 @@ std::string NaamVan(const TNamedIdObject* obj) {
 
 }  // namespace
 
-void TKluisData::ClearTempIds(int catalogue) {
+void TKluisMaintenanceStore::ClearTempIds(int catalogue) {
   TTempIdsHouder houder(*this, catalogue);
 }
 
-int TKluisData::DeleteByTempIds(const std::string& tableName, int catalogue) {
+int TKluisMaintenanceStore::DeleteByTempIds(const std::string& tableName, int catalogue) {
   ZYL_ASSERT(tempIdsInGebruik_[catalogue], "DeleteByTempIds zonder gevulde tempIds");
-  return ExecPooled(87, {SqlName(tableName)}, catalogue);
+  return db_.ExecPooled(87, {SqlName(tableName)}, catalogue);
 }
 
-int TKluisData::DeleteByIds(const std::string& tableName, int catalogue, const TIntList& ids,
-                            TLogger* logger) {
+int TKluisMaintenanceStore::DeleteByIds(const std::string& tableName, int catalogue,
+                                        const TIntList& ids, TLogger* logger) {
   if (logger != nullptr) {
     logger->LogFmt("Potentieel zijn er %d records te wissen in tabel %s", ids.Count(), tableName);
     logger->LogFmt("Het gaat om de records met ids: %s ", ids.JoinedText(','));
@@ -151,22 +154,23 @@ int TKluisData::DeleteByIds(const std::string& tableName, int catalogue, const T
   return deleted;
 }
 
-int TKluisData::ArchiveerProjecten(const TIdList& projecten) {
+int TKluisMaintenanceStore::ArchiveerProjecten(const TIdList& projecten) {
   const TIntList ids = StoredIds(projecten);
   TTempIdsHouder houder(*this, kZyl2);
   houder.Fill(ids);
-  return ExecPooled(105, {}, kZyl2);
+  return db_.ExecPooled(105, {}, kZyl2);
 }
 
-void TKluisData::RemoveProfielRegelsVanArtikelen(const TIdList& artikelen, TLogger* logger,
-                                                 int& count, std::string& errorText) {
+void TKluisMaintenanceStore::RemoveProfielRegelsVanArtikelen(const TIdList& artikelen,
+                                                             TLogger* logger, int& count,
+                                                             std::string& errorText) {
   count = 0;
   errorText.clear();
   TIntList regels;
   try {
     TTempIdsHouder houder(*this, kZyl2);
     houder.Fill(StoredIds(artikelen));
-    TPooledQuery lease(*this, 96, {}, kZyl2);
+    TPooledQuery lease(db_, 96, {}, kZyl2);
     TKluisQuery& q = *lease;
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) {
@@ -203,38 +207,40 @@ void TKluisData::RemoveProfielRegelsVanArtikelen(const TIdList& artikelen, TLogg
   }
 }
 
-void TKluisData::ReplaceArtikelId(const TArtikel& oud, const TArtikel& nieuw, int& verbruikAantal,
-                                  int& concrAantal) {
+void TKluisMaintenanceStore::ReplaceArtikelId(const TArtikel& oud, const TArtikel& nieuw,
+                                              int& verbruikAantal, int& concrAantal) {
   verbruikAantal = 0;
   concrAantal = 0;
-  concrAantal = ExecPooled(
+  concrAantal = db_.ExecPooled(
       99,
       {SqlName("concrArtikel"), SqlName("artikel"), nieuw.GetID(), SqlName("artikel"), oud.GetID()},
       kZyl2);
-  verbruikAantal = ExecPooled(99,
-                              {SqlName("verbruikArtikel"), SqlName("artikelId"), nieuw.GetID(),
-                               SqlName("artikelId"), oud.GetID()},
-                              kZyl2);
+  verbruikAantal = db_.ExecPooled(99,
+                                  {SqlName("verbruikArtikel"), SqlName("artikelId"), nieuw.GetID(),
+                                   SqlName("artikelId"), oud.GetID()},
+                                  kZyl2);
 }
 
 // ---- Code numbers -------------------------------------------------------------------------
 
-void TKluisData::CollectCodeNumbers(const std::string& tableName, const std::string& fieldName,
-                                    const std::string& prefix, TIntList& numbers) {
+void TKluisCodeNumberStore::CollectCodeNumbers(const std::string& tableName,
+                                               const std::string& fieldName,
+                                               const std::string& prefix, TIntList& numbers) {
   // The prefix is bound as a value; the pattern's case rule is the
   // engine's, so the prefix is compared here as well.
-  ForEachPooledRow(38,
-                   {SqlName(fieldName), SqlName(tableName), SqlName(fieldName),
-                    SqlValue(prefix + "%"), SqlName(fieldName)},
-                   kZyl2, [&](TKluisQuery& q) {
-                     const std::string code = q.FieldByName(fieldName).AsString();
-                     if (code.compare(0, prefix.size(), prefix) != 0 || code.size() <= 8) return;
-                     const char* begin = code.data() + 7;
-                     const char* end = code.data() + code.size();
-                     int number = 0;
-                     const auto [ptr, ec] = std::from_chars(begin, end, number);
-                     if (ec == std::errc() && ptr == end && number >= 0) numbers.Add(number);
-                   });
+  db_.ForEachPooledRow(38,
+                       {SqlName(fieldName), SqlName(tableName), SqlName(fieldName),
+                        SqlValue(prefix + "%"), SqlName(fieldName)},
+                       kZyl2, [&](TKluisQuery& q) {
+                         const std::string code = q.FieldByName(fieldName).AsString();
+                         if (code.compare(0, prefix.size(), prefix) != 0 || code.size() <= 8)
+                           return;
+                         const char* begin = code.data() + 7;
+                         const char* end = code.data() + code.size();
+                         int number = 0;
+                         const auto [ptr, ec] = std::from_chars(begin, end, number);
+                         if (ec == std::errc() && ptr == end && number >= 0) numbers.Add(number);
+                       });
 }
 
 namespace {
@@ -247,19 +253,19 @@ int Hoogste(TIntList& numbers) {
 
 }  // namespace
 
-int TKluisData::MaxKlantCodeNummer(const std::string& prefix) {
+int TKluisCodeNumberStore::MaxKlantCodeNummer(const std::string& prefix) {
   TIntList numbers;
   CollectCodeNumbers("klant", "code", prefix, numbers);
   CollectCodeNumbers("project", "klCode", prefix, numbers);
   return Hoogste(numbers);
 }
 
-int TKluisData::MaxProjectDagCodeNummer(const std::string& prefix) {
+int TKluisCodeNumberStore::MaxProjectDagCodeNummer(const std::string& prefix) {
   TIntList numbers;
   CollectCodeNumbers("project", "code", prefix, numbers);
   return Hoogste(numbers);
 }
 
-int TKluisData::MaxProjectJaarCodeNummer(const std::string& prefix) {
+int TKluisCodeNumberStore::MaxProjectJaarCodeNummer(const std::string& prefix) {
   return MaxProjectDagCodeNummer(prefix);
 }

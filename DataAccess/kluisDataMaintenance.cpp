@@ -7,9 +7,10 @@
 #include "All/VVersionInfo.h"
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/checkKluisU.h"
-#include "DataAccess/kluisData.h"
+#include "DataAccess/kluisDatabaseAdminStore.h"
+#include "DataAccess/kluisMaintenanceStore.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "platform/scopeGuard.h"
 
 #include "dbengine/dataset/tableDataSet.h"
@@ -47,7 +48,7 @@ void WithWritableTable(TKluisTable& t, const std::string& name, F&& f) {
 
 }  // namespace
 
-void TKluisData::ReadDbVersion() {
+void TKluisConnection::ReadDbVersion() {
   dbVersion_ = kVersionWithoutFile;
   std::ifstream in(GetDatabaseDir(kZyl2) + "dbVersion.dat", std::ios::binary);
   if (!in) return;
@@ -57,7 +58,7 @@ void TKluisData::ReadDbVersion() {
   if (TryStrToInt(text.str(), version)) dbVersion_ = version;
 }
 
-std::string TKluisData::CheckDbVersion() const {
+std::string TKluisConnection::CheckDbVersion() const {
   if (dbVersion_ >= kDbVersion) return std::string();
   return Format(
              "De database past niet bij de exe (het programma). De benodigde versie is %d. De "
@@ -67,11 +68,13 @@ std::string TKluisData::CheckDbVersion() const {
          Format("De versie van Palentor (het programma) is %s", TVVersionInfo::ProgramVersion());
 }
 
-void TKluisData::CheckDatabaseFiles(int fromPercent, const TProgressCallback& progress) {
+void TKluisDatabaseAdminStore::CheckDatabaseFiles(int fromPercent,
+                                                  const TProgressCallback& progress) {
   std::vector<std::string> messages;
   for (int c : {kZyl1, kZyl2}) {
-    const std::string folder = GetDatabaseDir(c);
-    for (const std::string& name : tableLists_[c]) {
+    const std::string folder = db_.GetDatabaseDir(c);
+    for (int i = 0; i < db_.TableCountOfCatalogue(c); ++i) {
+      const std::string name = db_.GetTableOfCatalogue(c, i);
       std::string missing;
       if (!TableFileExists(folder, name + ".dat"))
         missing = folder + name + ".dat";
@@ -85,30 +88,30 @@ void TKluisData::CheckDatabaseFiles(int fromPercent, const TProgressCallback& pr
   if (!messages.empty()) ShowMessageBeep(JoinLines(messages));
 }
 
-void TKluisData::CheckAndRepairTables(int catalogue, int fromPercent, int toPercent,
-                                      const TProgressCallback& progress) {
-  CheckCatalogue(catalogue);
+void TKluisDatabaseAdminStore::CheckAndRepairTables(int catalogue, int fromPercent, int toPercent,
+                                                    const TProgressCallback& progress) {
+  db_.CheckCatalogue(catalogue);
   if (gSessionUI != nullptr) gSessionUI->BeginBusy();
   auto endBusy = platform::OnExit([] {
     if (gSessionUI != nullptr) gSessionUI->EndBusy();
   });
-  const int count = static_cast<int>(tableLists_[catalogue].size());
+  const int count = db_.TableCountOfCatalogue(catalogue);
   for (int i = 0; i < count; ++i) {
-    const std::string& name = tableLists_[catalogue][static_cast<size_t>(i)];
-    TKluisTable& t = Table(catalogue);
+    const std::string name = db_.GetTableOfCatalogue(catalogue, i);
+    TKluisTable& t = db_.Table(catalogue);
     WithWritableTable(t, name, [&] {
       if (progress)
         progress(Format("Controleren/herstellen van tabel %s", name),
                  fromPercent + i * (toPercent - fromPercent) / count);
-      WidenProjectdeelRegelFields(t, catalogue, options_.tablePassword);
-      RebuildPrjDeelRglBouwdeelIndexes(t, catalogue, options_.tablePassword);
+      WidenProjectdeelRegelFields(t, catalogue, db_.Options().tablePassword);
+      RebuildPrjDeelRglBouwdeelIndexes(t, catalogue, db_.Options().tablePassword);
       t.RepairTable(true);
       t.OptimizeTable("", true);
     });
   }
 }
 
-void TKluisData::RepairDatabase(bool showStatus) {
+void TKluisDatabaseAdminStore::RepairDatabase(bool showStatus) {
   TProgressCallback progress;
   if (showStatus && gSessionUI != nullptr) {
     gSessionUI->ShowStringForm();
@@ -124,9 +127,10 @@ void TKluisData::RepairDatabase(bool showStatus) {
   CheckAndRepairTables(kZyl2, 30, 100, progress);
 }
 
-void TKluisData::EmptyTables(int catalogue, const std::vector<std::string>& names,
-                             const std::function<void(const std::string&)>& callback) {
-  TKluisTable& t = Table(catalogue);
+void TKluisDatabaseAdminStore::EmptyTables(
+    int catalogue, const std::vector<std::string>& names,
+    const std::function<void(const std::string&)>& callback) {
+  TKluisTable& t = db_.Table(catalogue);
   for (const std::string& name : names) {
     if (callback) callback(Format("Bezig met wissen van %s", name));
     t.Close();

@@ -11,7 +11,11 @@
 #include "All/zylFormat.h"
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/dbValues.h"
-#include "DataAccess/kluisData.h"
+#include "DataAccess/kluisCatalogueUseStore.h"
+#include "DataAccess/kluisNormStore.h"
+#include "DataAccess/kluisObjectStore.h"
+#include "DataAccess/kluisProfileStore.h"
+#include "DataAccess/kluisSurchargeStore.h"
 #include "DataAccess/tableMapper.h"
 #include "classes/ports/baseSessionUIu.h"
 #include "platform/scopeGuard.h"
@@ -116,18 +120,24 @@ const TTableMapper<TUserNorm> kUserNorm(
     kNormTabel,
     {
         Kolom<TUserNorm>("bewerking",
-                         [](TUserNorm& n) { return TKluisData::GetIdOrNone(n.GetBewerking()); }),
+                         [](TUserNorm& n) {
+                           return TKluisConnection::GetIdOrNone(n.GetBewerking());
+                         }),
         Kolom<TUserNorm>("bouwdeel",
-                         [](TUserNorm& n) { return TKluisData::GetIdOrNone(n.GetBouwdeel()); }),
+                         [](TUserNorm& n) {
+                           return TKluisConnection::GetIdOrNone(n.GetBouwdeel());
+                         }),
         Kolom<TUserNorm>("artikelClass",
                          [](TUserNorm& n) {
                            const TNamedIdObject* soort = n.GetArtikelSoort();
                            return soort != nullptr ? IdClassToClassId(soort->ClassType()) : -1;
                          }),
         Kolom<TUserNorm>("artikel",
-                         [](TUserNorm& n) { return TKluisData::GetIdOrNone(n.GetArtikelSoort()); }),
-        Kolom<TUserNorm>("formule",
-                         [](TUserNorm& n) { return TKluisData::GetIdOrNone(n.GetFormule()); }),
+                         [](TUserNorm& n) {
+                           return TKluisConnection::GetIdOrNone(n.GetArtikelSoort());
+                         }),
+        Kolom<TUserNorm>(
+            "formule", [](TUserNorm& n) { return TKluisConnection::GetIdOrNone(n.GetFormule()); }),
         Kolom<TUserNorm>(
             "tijd", [](TUserNorm& n) { return NormWaarde(n.IsNormTijdGewijzigd(), n.GetTijd()); }),
         Kolom<TUserNorm>("verbruik",
@@ -147,62 +157,68 @@ const TTableMapper<TProfielRegel> kProfielRegel(
     {
         Kolom<TProfielRegel>("bewerking",
                              [](TProfielRegel& r) {
-                               return TKluisData::GetIdOrNone(r.GetBewerking());
+                               return TKluisConnection::GetIdOrNone(r.GetBewerking());
                              }),
         Kolom<TProfielRegel>("bouwdeel", [](TProfielRegel& r) { return r.GetBouwdeel()->GetID(); }),
         Kolom<TProfielRegel>("profiel", [](TProfielRegel& r) { return r.GetProfiel()->GetID(); }),
-        Kolom<TProfielRegel>(
-            "artikel", [](TProfielRegel& r) { return TKluisData::GetIdOrNone(r.GetArtikel()); }),
+        Kolom<TProfielRegel>("artikel",
+                             [](TProfielRegel& r) {
+                               return TKluisConnection::GetIdOrNone(r.GetArtikel());
+                             }),
     });
 
 const TTableMapper<Tprofiel> kProfiel(
-    kProfielTabel,
-    {
-        Kolom<Tprofiel>("naam", [](Tprofiel& p) { return p.GetName(); }),
-        Kolom<Tprofiel>("omschrijving", [](Tprofiel& p) { return p.GetOmschrijving(); }),
-    });
+    kProfielTabel, {
+                       Kolom<Tprofiel>(
+                           "naam", [](Tprofiel& p) { return p.GetName(); },
+                           [](Tprofiel& p, const std::string& v) { p.SetName(v); }),
+                       Kolom<Tprofiel>(
+                           "omschrijving", [](Tprofiel& p) { return p.GetOmschrijving(); },
+                           [](Tprofiel& p, const std::string& v) { p.SetOmschrijving(v); }),
+                   });
 
 }  // namespace
 
 // ---- shared object operations ----
 
-void TKluisData::LoadExtraInfo(TNamedIdObject& obj) {
-  const std::string table = GetTableNameOf(obj);
+void TKluisObjectStore::LoadExtraInfo(TNamedIdObject& obj) {
+  const std::string table = db_.GetTableNameOf(obj);
   const int stored = OpgeslagenId(obj, table);
   bool found = false;
-  ForEachPooledRow(19, {SqlName(table), stored}, CatalogusVanHerkomst(obj), [&](TKluisQuery& q) {
-    found = true;
-    TField* f = q.FindField("ExtraInfo");
-    if (f == nullptr)
-      throw EZylException(Format("Kan het veld extrainfo in tabel %s niet vinden", table));
-    std::unique_ptr<TMemoryStream> info = LoadStreamFromBlob(*f, false);
-    obj.LoadMemoFromStream(*info);
-  });
+  db_.ForEachPooledRow(
+      19, {SqlName(table), stored}, CatalogusVanHerkomst(obj), [&](TKluisQuery& q) {
+        found = true;
+        TField* f = q.FindField("ExtraInfo");
+        if (f == nullptr)
+          throw EZylException(Format("Kan het veld extrainfo in tabel %s niet vinden", table));
+        std::unique_ptr<TMemoryStream> info = db_.LoadStreamFromBlob(*f, false);
+        obj.LoadMemoFromStream(*info);
+      });
   if (!found)
     throw EZylException(
         Format("Kan extra info van %s met id %d niet laden", obj.ClassName(), stored));
   obj.SetNeedsSaving(false);
 }
 
-void TKluisData::SaveExtraInfo(TNamedIdObject& obj) {
+void TKluisObjectStore::SaveExtraInfo(TNamedIdObject& obj) {
   // The memo first: its first use may read the row itself.
   TMemoryStream info;
   obj.SaveMemoToStream(info);
-  const std::string table = GetTableNameOf(obj);
+  const std::string table = db_.GetTableNameOf(obj);
   const int stored = OpgeslagenId(obj, table);
   const int catalogue =
       IsInvoerModus() ? (IsGebruikersKlasse(obj) ? kZyl2 : kZyl1) : CatalogusVanHerkomst(obj);
   bool found = false;
-  ForEachPooledRow(19, {SqlName(table), stored}, catalogue, [&](TKluisQuery& q) {
+  db_.ForEachPooledRow(19, {SqlName(table), stored}, catalogue, [&](TKluisQuery& q) {
     if (found) return;
     if (q.FindField("ExtraInfo") == nullptr)
       throw EZylException(Format("Kan het veld extrainfo in tabel %s niet vinden", table));
-    if (!BewerkGelezenRij(q)) return;
+    if (!db_.BewerkGelezenRij(q)) return;
     found = true;
     // Looked up again: a row read again has fields of its own.
     TField* f = q.FindField("ExtraInfo");
     auto cancel = platform::OnFailure([&] { q.Cancel(); });
-    SaveStreamToBlob(*f, info, false);
+    db_.SaveStreamToBlob(*f, info, false);
     q.Post();
   });
   if (!found)
@@ -210,7 +226,7 @@ void TKluisData::SaveExtraInfo(TNamedIdObject& obj) {
         Format("Kan extra info van %s met id %d niet vinden", obj.ClassName(), stored));
 }
 
-void TKluisData::ResetToProgramVersion(TIDObject& obj) {
+void TKluisObjectStore::ResetToProgramVersion(TIDObject& obj) {
   ZYL_ASSERT(obj.GetID() >= 0, "ResetToProgramVersion van een niet opgeslagen " + obj.ClassName());
   auto* systeem = obj.GetOrigin() == OriginGebruiker ? dynamic_cast<TSysteem*>(&obj) : nullptr;
   if (systeem != nullptr) {
@@ -218,50 +234,50 @@ void TKluisData::ResetToProgramVersion(TIDObject& obj) {
     // to whatever system later draws the copy's id.
     for (int i = 0; i < systeem->SysteemBewerkingCount(); ++i)
       if (systeem->GetSysteemBewerking(i)->GetID() >= 0)
-        DeleteSysteemBewerking(*systeem->GetSysteemBewerking(i));
+        catalogus_.DeleteSysteemBewerking(*systeem->GetSysteemBewerking(i));
     systeem->RemoveAllBewerkingen(false);
   }
-  DeleteById(obj.GetUserId(), GetTableNameOf(obj), CatalogusVanHerkomst(obj),
-             "Kan de gebruikerskopie met ID: %d niet wissen");
+  db_.DeleteById(obj.GetUserId(), db_.GetTableNameOf(obj), CatalogusVanHerkomst(obj),
+                 "Kan de gebruikerskopie met ID: %d niet wissen");
   obj.SetUserId(-1);
   obj.SetOrigin(OriginProgramma);
   obj.load();
   if (systeem != nullptr) {
-    LoadSysteemBewerkingen(*systeem);
+    catalogus_.LoadSysteemBewerkingen(*systeem);
     for (int i = 0; i < systeem->ChildCount(0); ++i)
       systeem->GetChild(0, i)->SetNeedsSaving(false);
   }
 }
 
-void TKluisData::DeleteObject(TIDObject& obj) {
+void TKluisObjectStore::DeleteObject(TIDObject& obj) {
   DeleteObjectInZyl2(obj);
 }
 
-void TKluisData::DeleteObjectInZyl2(TIDObject& obj) {
-  const std::string table = GetTableNameOf(obj);
-  DeleteById(obj.GetID(), table, kZyl2, "Kan record met ID: %d niet wissen uit " + table);
+void TKluisObjectStore::DeleteObjectInZyl2(TIDObject& obj) {
+  const std::string table = db_.GetTableNameOf(obj);
+  db_.DeleteById(obj.GetID(), table, kZyl2, "Kan record met ID: %d niet wissen uit " + table);
 }
 
-void TKluisData::DeleteKlant(TKlant& klant) {
+void TKluisRelationStore::DeleteKlant(TKlant& klant) {
   ZYL_ASSERT(klant.GetID() >= 0, "DeleteKlant van een niet opgeslagen klant");
-  DeleteRecord("klant", kZyl2, klant.GetID());
+  db_.DeleteRecord("klant", kZyl2, klant.GetID());
 }
 
-bool TKluisData::SysteemInGebruik(const TSysteem& systeem) {
+bool TKluisCatalogueUseStore::SysteemInGebruik(const TSysteem& systeem) {
   ZYL_ASSERT(systeem.GetID() >= 0, "SysteemInGebruik van een niet opgeslagen systeem");
   if (!IsInvoerModus())
     ZYL_ASSERT(systeem.GetOrigin() == OriginGebruiker,
                "SysteemInGebruik van een programmasysteem buiten de invoermodus");
   bool inGebruik = false;
-  ForEachPooledRow(34, {systeem.GetID()}, kZyl2, [&](TKluisQuery&) { inGebruik = true; });
+  db_.ForEachPooledRow(34, {systeem.GetID()}, kZyl2, [&](TKluisQuery&) { inGebruik = true; });
   return inGebruik;
 }
 
-TClass TKluisData::NormClassFromCode(int code) {
+TClass TKluisNormStore::NormClassFromCode(int code) {
   return NormClassVanCode(code);
 }
 
-int TKluisData::NormCodeOfClass(TClass cls) {
+int TKluisNormStore::NormCodeOfClass(TClass cls) {
   ZYL_ASSERT(cls != nullptr && cls->InheritsFrom(TProgNorm::StaticClass()),
              "NormCodeOfClass van een klasse die geen programmanorm is");
   const std::unique_ptr<TIDObject> norm(NewIdObject(cls, -1, true));
@@ -270,21 +286,20 @@ int TKluisData::NormCodeOfClass(TClass cls) {
 
 // ---- work profiles ----
 
-void TKluisData::LoadProfielen(TprofielHandler& handler) {
+void TKluisProfileStore::LoadProfielen(TprofielHandler& handler) {
   auto geladen = platform::OnExit([&] { handler.SetNeedsSaving(false); });
-  ForEachPooledRow(11, {SqlName(kProfielTabel)}, kZyl2, [&](TKluisQuery& q) {
+  db_.ForEachPooledRow(11, {SqlName(kProfielTabel)}, kZyl2, [&](TKluisQuery& q) {
     auto p = std::make_unique<Tprofiel>(IntVan(q, "id"), true);
     p->SetOrigin(OriginGebruiker);
-    p->SetName(q.FieldByName("naam").AsString());
-    p->SetOmschrijving(q.FieldByName("omschrijving").AsString());
+    kProfiel.LeesRij(q, *p);
     p->SetNeedsSaving(false);
     handler.AddProfiel(std::move(p));
   });
 }
 
-void TKluisData::LoadProfielRegels(Tprofiel& profiel) {
+void TKluisProfileStore::LoadProfielRegels(Tprofiel& profiel) {
   TSessionCatalogue& session = SessionCatalogue();
-  ForEachPooledRow(3, {profiel.GetID()}, kZyl2, [&](TKluisQuery& q) {
+  db_.ForEachPooledRow(3, {profiel.GetID()}, kZyl2, [&](TKluisQuery& q) {
     TBewerking* bewerking = session.GetBewerkingById(IntVan(q, "bewerking"));
     TBouwdeel* bouwdeel = session.GetBouwdeelById(IntVan(q, "bouwdeel"));
     TArtikel* artikel = session.GetArtikelById(IntVan(q, "artikel"));
@@ -294,49 +309,49 @@ void TKluisData::LoadProfielRegels(Tprofiel& profiel) {
   });
 }
 
-void TKluisData::SaveNewProfiel(Tprofiel& profiel) {
-  profiel.SetID(VoegRijIn(*this, kZyl2, kProfiel, profiel));
+void TKluisProfileStore::SaveNewProfiel(Tprofiel& profiel) {
+  profiel.SetID(VoegRijIn(db_, kZyl2, kProfiel, profiel));
   profiel.SetOrigin(OriginGebruiker);
 }
 
-void TKluisData::UpdateProfiel(Tprofiel& profiel) {
-  WerkRijBij(*this, kZyl2, kProfiel, profiel, profiel.GetID());
+void TKluisProfileStore::UpdateProfiel(Tprofiel& profiel) {
+  WerkRijBij(db_, kZyl2, kProfiel, profiel, profiel.GetID());
 }
 
-void TKluisData::DeleteProfiel(Tprofiel& profiel) {
+void TKluisProfileStore::DeleteProfiel(Tprofiel& profiel) {
   ZYL_ASSERT(profiel.GetID() >= 0, "DeleteProfiel van een niet opgeslagen profiel");
-  DeleteRecord(kProfielTabel, kZyl2, profiel.GetID());
-  PrepareStatement(7, {profiel.GetID()}, kZyl2);
-  Query(kZyl2).ExecSQL();
+  db_.DeleteRecord(kProfielTabel, kZyl2, profiel.GetID());
+  db_.PrepareStatement(7, {profiel.GetID()}, kZyl2);
+  db_.Query(kZyl2).ExecSQL();
 }
 
-void TKluisData::SaveNewProfielRegel(TProfielRegel& regel) {
+void TKluisProfileStore::SaveNewProfielRegel(TProfielRegel& regel) {
   ZYL_ASSERT(regel.GetID() == -1, "SaveNewProfielRegel van een opgeslagen regel");
   ControleerProfielRegel(regel);
-  regel.SetID(VoegRijIn(*this, kZyl2, kProfielRegel, regel));
+  regel.SetID(VoegRijIn(db_, kZyl2, kProfielRegel, regel));
 }
 
-void TKluisData::UpdateProfielRegel(TProfielRegel& regel) {
+void TKluisProfileStore::UpdateProfielRegel(TProfielRegel& regel) {
   ZYL_ASSERT(regel.GetID() >= 0, "UpdateProfielRegel van een niet opgeslagen regel");
   ControleerProfielRegel(regel);
-  WerkRijBij(*this, kZyl2, kProfielRegel, regel, regel.GetID());
+  WerkRijBij(db_, kZyl2, kProfielRegel, regel, regel.GetID());
 }
 
-void TKluisData::DeleteProfielRegel(TProfielRegel& regel) {
+void TKluisProfileStore::DeleteProfielRegel(TProfielRegel& regel) {
   ZYL_ASSERT(regel.GetID() >= 0, "DeleteProfielRegel van een niet opgeslagen regel");
-  DeleteRecord(kProfielRegelTabel, kZyl2, regel.GetID());
+  db_.DeleteRecord(kProfielRegelTabel, kZyl2, regel.GetID());
 }
 
 // ---- norms ----
 
-void TKluisData::LoadOndergrondNormen(Tondergrond& ondergrond, TBaseNormList& list) {
+void TKluisNormStore::LoadOndergrondNormen(Tondergrond& ondergrond, TBaseNormList& list) {
   LoadNormenOf(kZyl1, ondergrond.GetID(), list);
 }
 
-void TKluisData::LoadNormenOf(int catalogue, int key, TBaseNormList& list) {
+void TKluisNormStore::LoadNormenOf(int catalogue, int key, TBaseNormList& list) {
   std::string bytes;
-  ForEachPooledRow(19, {SqlName(kNormTabel), key}, catalogue, [&](TKluisQuery& q) {
-    bytes = LoadStreamFromBlob(q.FieldByName("norm"), true)->DataString();
+  db_.ForEachPooledRow(19, {SqlName(kNormTabel), key}, catalogue, [&](TKluisQuery& q) {
+    bytes = db_.LoadStreamFromBlob(q.FieldByName("norm"), true)->DataString();
   });
   TZylSessionCatalogus& catalogus = SessionCatalogus();
   for (const TPackedNorm& record : UnpackNormen(bytes))
@@ -379,38 +394,38 @@ std::string NormNaam(TUserNorm& norm) {
 
 }  // namespace
 
-void TKluisData::LoadUserNorms(TBaseNormList& list) {
-  ForEachPooledRow(11, {SqlName(kNormTabel)}, kZyl2, [&](TKluisQuery& q) {
+void TKluisNormStore::LoadUserNorms(TBaseNormList& list) {
+  db_.ForEachPooledRow(11, {SqlName(kNormTabel)}, kZyl2, [&](TKluisQuery& q) {
     auto norm = std::make_unique<TUserNorm>(IntVan(q, "id"), true);
     if (!ReadUserNorm(q, *norm)) return;
     norm->SetOrigin(OriginGebruiker);
-    versies_->Gelezen(kZyl2, kNormTabel, norm->GetID(), q);
+    db_.RijVersies().Gelezen(kZyl2, kNormTabel, norm->GetID(), q);
     norm->SetNeedsSaving(false);
     list.Add(norm.release());
   });
 }
 
-void TKluisData::SaveNewUserNorm(TUserNorm& norm) {
+void TKluisNormStore::SaveNewUserNorm(TUserNorm& norm) {
   ZYL_ASSERT(norm.GetID() == -1, "SaveNewUserNorm van een opgeslagen norm");
-  norm.SetID(VoegRijIn(*this, kZyl2, kUserNorm, norm));
+  norm.SetID(VoegRijIn(db_, kZyl2, kUserNorm, norm));
   norm.SetOrigin(OriginGebruiker);
   norm.SetNeedsSaving(false);
 }
 
-void TKluisData::UpdateUserNorm(TUserNorm& norm) {
+void TKluisNormStore::UpdateUserNorm(TUserNorm& norm) {
   ZYL_ASSERT(norm.GetID() >= 0, "UpdateUserNorm van een niet opgeslagen norm");
   const TRijControle controle{"norm", NormNaam(norm), [&](TDataSet& ds) {
                                 ReadUserNorm(ds, norm);
                                 norm.SetNeedsSaving(true);
                               }};
-  WerkRijBij(*this, kZyl2, kUserNorm, norm, norm.GetID(), &controle);
+  WerkRijBij(db_, kZyl2, kUserNorm, norm, norm.GetID(), &controle);
   norm.SetNeedsSaving(false);
 }
 
 // ---- surcharges ----
 
-void TKluisData::LoadGebruikerToeslagen(TSessionToeslagenHandler& handler) {
-  ForEachPooledRow(11, {SqlName(kGebruikerToeslagTabel)}, kZyl2, [&](TKluisQuery& q) {
+void TKluisSurchargeStore::LoadGebruikerToeslagen(TSessionToeslagenHandler& handler) {
+  db_.ForEachPooledRow(11, {SqlName(kGebruikerToeslagTabel)}, kZyl2, [&](TKluisQuery& q) {
     std::unique_ptr<TToeslag> t = NieuweToeslag(q);
     if (!t) return;
     TToeslag* added = t.release();
@@ -421,8 +436,8 @@ void TKluisData::LoadGebruikerToeslagen(TSessionToeslagenHandler& handler) {
 
 namespace {
 
-TKluisData::TOfferteToeslagRij LeesOfferteToeslag(TKluisQuery& q) {
-  TKluisData::TOfferteToeslagRij rij;
+TKluisSurchargeStore::TOfferteToeslagRij LeesOfferteToeslag(TKluisQuery& q) {
+  TKluisSurchargeStore::TOfferteToeslagRij rij;
   rij.id = IntVan(q, "id");
   rij.soort = IntVan(q, "berekeningWijze");
   rij.naam = q.FieldByName("naam").AsString();
@@ -435,7 +450,7 @@ TKluisData::TOfferteToeslagRij LeesOfferteToeslag(TKluisQuery& q) {
 
 }  // namespace
 
-void TKluisData::LoadProjectToeslagen(TprojectToeslagenHandler& handler) {
+void TKluisSurchargeStore::LoadProjectToeslagen(TprojectToeslagenHandler& handler) {
   TBaseCalc* calc = handler.GetCalcOf();
   ZYL_ASSERT(calc != nullptr, "LoadProjectToeslagen zonder offerte");
   ZYL_ASSERT(calc->GetID() >= 0, "LoadProjectToeslagen van een niet opgeslagen offerte");
@@ -444,8 +459,8 @@ void TKluisData::LoadProjectToeslagen(TprojectToeslagenHandler& handler) {
     rijen = std::move(vooruit->second);
     vooruitToeslagen_.erase(vooruit);
   } else {
-    ForEachPooledRow(33, {calc->GetID()}, kZyl2,
-                     [&](TKluisQuery& q) { rijen.push_back(LeesOfferteToeslag(q)); });
+    db_.ForEachPooledRow(33, {calc->GetID()}, kZyl2,
+                         [&](TKluisQuery& q) { rijen.push_back(LeesOfferteToeslag(q)); });
   }
   for (const TOfferteToeslagRij& rij : rijen) {
     std::unique_ptr<TToeslag> t = NieuweToeslag(rij.soort, rij.id, rij.naam, rij.doorberekenen);
@@ -461,7 +476,7 @@ void TKluisData::LoadProjectToeslagen(TprojectToeslagenHandler& handler) {
   }
 }
 
-void TKluisData::LeesProjectToeslagenVooruit(const std::vector<int>& calcIds) {
+void TKluisSurchargeStore::LeesProjectToeslagenVooruit(const std::vector<int>& calcIds) {
   vooruitToeslagen_.clear();
   if (calcIds.empty()) return;
   // Every calculation asked for gets its list, an empty one too: it then
@@ -476,48 +491,54 @@ void TKluisData::LeesProjectToeslagenVooruit(const std::vector<int>& calcIds) {
   constexpr size_t kIdsPerStatement = 500;
   for (size_t from = 0; from < ids.size(); from += kIdsPerStatement) {
     const size_t to = std::min(ids.size(), from + kIdsPerStatement);
-    ForEachPooledRow(108,
-                     {TSqlIntList{{ids.begin() + static_cast<std::ptrdiff_t>(from),
-                                   ids.begin() + static_cast<std::ptrdiff_t>(to)}}},
-                     kZyl2, [&](TKluisQuery& q) {
-                       TOfferteToeslagRij rij = LeesOfferteToeslag(q);
-                       gelezen[IntVan(q, "offerte")].push_back(std::move(rij));
-                     });
+    db_.ForEachPooledRow(108,
+                         {TSqlIntList{{ids.begin() + static_cast<std::ptrdiff_t>(from),
+                                       ids.begin() + static_cast<std::ptrdiff_t>(to)}}},
+                         kZyl2, [&](TKluisQuery& q) {
+                           TOfferteToeslagRij rij = LeesOfferteToeslag(q);
+                           gelezen[IntVan(q, "offerte")].push_back(std::move(rij));
+                         });
   }
   vooruitToeslagen_ = std::move(gelezen);
 }
 
-void TKluisData::SaveNewOfferteToeslag(TToeslag& t) {
+void TKluisSurchargeStore::SaveNewOfferteToeslag(TToeslag& t) {
   vooruitToeslagen_.clear();
   ZYL_ASSERT(t.GetID() == -1, "SaveNewOfferteToeslag van een opgeslagen toeslag");
   ZYL_ASSERT(t.GetDoel() != nullptr, "SaveNewOfferteToeslag zonder projectdeel");
   ControleerOfferteToeslag(t);
-  t.SetID(VoegRijIn(*this, kZyl2, kOfferteToeslag, t));
+  t.SetID(VoegRijIn(db_, kZyl2, kOfferteToeslag, t));
 }
 
-void TKluisData::UpdateOfferteToeslag(TToeslag& t) {
+void TKluisSurchargeStore::UpdateOfferteToeslag(TToeslag& t) {
   vooruitToeslagen_.clear();
   ZYL_ASSERT(t.GetID() >= 0, "UpdateOfferteToeslag van een niet opgeslagen toeslag");
   ZYL_ASSERT(t.GetDoel() != nullptr, "UpdateOfferteToeslag zonder projectdeel");
   ControleerOfferteToeslag(t);
-  WerkRijBij(*this, kZyl2, kOfferteToeslag, t, t.GetID());
+  WerkRijBij(db_, kZyl2, kOfferteToeslag, t, t.GetID());
 }
 
-void TKluisData::SaveNewGebruikerToeslag(TToeslag& t) {
+void TKluisSurchargeStore::SaveNewGebruikerToeslag(TToeslag& t) {
   ZYL_ASSERT(t.GetID() == -1, "SaveNewGebruikerToeslag van een opgeslagen toeslag");
-  t.SetID(VoegRijIn(*this, kZyl2, kGebruikerToeslag, t));
+  t.SetID(VoegRijIn(db_, kZyl2, kGebruikerToeslag, t));
 }
 
-void TKluisData::UpdateGebruikerToeslag(TToeslag& t) {
+void TKluisSurchargeStore::UpdateGebruikerToeslag(TToeslag& t) {
   ZYL_ASSERT(t.GetID() >= 0, "UpdateGebruikerToeslag van een niet opgeslagen toeslag");
-  WerkRijBij(*this, kZyl2, kGebruikerToeslag, t, t.GetID());
+  WerkRijBij(db_, kZyl2, kGebruikerToeslag, t, t.GetID());
 }
 
-void TKluisData::DeleteOfferteToeslag(TToeslag& t) {
+void TKluisSurchargeStore::DeleteOfferteToeslag(TToeslag& t) {
   vooruitToeslagen_.clear();
-  DeleteRecord(kOfferteToeslagTabel, kZyl2, t.GetID());
+  db_.DeleteRecord(kOfferteToeslagTabel, kZyl2, t.GetID());
 }
 
-void TKluisData::DeleteGebruikerToeslag(TToeslag& t) {
-  DeleteRecord(kGebruikerToeslagTabel, kZyl2, t.GetID());
+void TKluisSurchargeStore::DeleteGebruikerToeslag(TToeslag& t) {
+  db_.DeleteRecord(kGebruikerToeslagTabel, kZyl2, t.GetID());
+}
+
+TKluisSurchargeStore::TKluisSurchargeStore(TKluisConnection& db) : db_(db) {
+  db_.BijEindeOpslag([this](bool vastgelegd) {
+    if (!vastgelegd) vooruitToeslagen_.clear();
+  });
 }

@@ -2,7 +2,7 @@
 // writers keep open meanwhile, rows found by id, unchanged rows left alone,
 // and the deletes a rolled-back save owes the next one.
 #include "All/zylFormat.h"
-#include "DataAccess/kluisData.h"
+#include "DataAccess/kluisConnection.h"
 #include "classes/projectU.h"
 #include "platform/scopeGuard.h"
 
@@ -13,12 +13,12 @@
 #include "dbengine/dataset/tableDataSet.h"
 #include "kluis/kluisError.h"
 
-TKluisSession& TKluisData::EngineSession() {
+TKluisSession& TKluisConnection::EngineSession() {
   return options_.sessionName.empty() ? DefaultSession()
                                       : Sessions().GetSession(options_.sessionName);
 }
 
-void TKluisData::BeginProjectOpslag(TProject& project) {
+void TKluisConnection::BeginProjectOpslag(TProject& project) {
   if (opslagDiepte_++ > 0) return;
   auto opgeven = platform::OnFailure([&] {
     opslag_.reset();
@@ -31,22 +31,20 @@ void TKluisData::BeginProjectOpslag(TProject& project) {
   HerhaalWissingen();
 }
 
-void TKluisData::EndProjectOpslag(TProject& project, bool gelukt) {
+void TKluisConnection::EndProjectOpslag(TProject& project, bool gelukt) {
   ZYL_ASSERT(opslagDiepte_ > 0, "EndProjectOpslag zonder BeginProjectOpslag");
   if (--opslagDiepte_ > 0) return;
   std::unique_ptr<TKluisProjectOpslag> opslag = std::move(opslag_);
-  // The numbering of invoices waited for the rows to be committed (or gone).
-  struct TNummeringLos {
-    TKluisData& data;
-    ~TNummeringLos() {
-      if (!data.nummeringInOpslag_) return;
-      data.nummeringInOpslag_ = false;
-      data.LaatNummeringLos();
-    }
-  } nummeringLos{*this};
+  // The stores learn of the end after the commit or the rollback, also when
+  // the commit failed (the numbering of invoices waited for the rows to be
+  // committed or gone).
+  bool vastgelegd = false;
+  auto meld = platform::OnExit([&] {
+    for (const auto& luisteraar : opslagLuisteraars_)
+      luisteraar(vastgelegd);
+  });
   auto rolTerug = [&] {
     versies_->EindeTransactie(false);
-    vooruitToeslagen_.clear();
     std::vector<TGewisteRij> opnieuw = opslag->Rollback();
     teHerhalen_.insert(teHerhalen_.end(), opnieuw.begin(), opnieuw.end());
   };
@@ -59,11 +57,12 @@ void TKluisData::EndProjectOpslag(TProject& project, bool gelukt) {
   opslag->Commit();
   versies_->EindeTransactie(true);
   terug.Dismiss();
+  vastgelegd = true;
   // The other workstations learn that their copies are older now.
   if (opslagSchrijvingen_ > 0 && sloten_ != nullptr) sloten_->Opgeslagen(project.GetID());
 }
 
-void TKluisData::HerhaalWissingen() {
+void TKluisConnection::HerhaalWissingen() {
   std::vector<TGewisteRij> rijen = std::move(teHerhalen_);
   teHerhalen_.clear();
   for (const TGewisteRij& rij : rijen) {
@@ -76,12 +75,12 @@ void TKluisData::HerhaalWissingen() {
   }
 }
 
-TKluisTable* TKluisData::OpslagTabel(int catalogue, const std::string& tableName) {
+TKluisTable* TKluisConnection::OpslagTabel(int catalogue, const std::string& tableName) {
   if (opslag_ == nullptr || catalogue != kZyl2) return nullptr;
   return &opslag_->Tabel(tableName);
 }
 
-bool TKluisData::PostAlsGewijzigd(TDataSet& ds) {
+bool TKluisConnection::PostAlsGewijzigd(TDataSet& ds) {
   TFields& fields = ds.Fields();
   for (size_t i = 0; i < fields.Count(); ++i) {
     TField& f = fields[i];
@@ -94,7 +93,8 @@ bool TKluisData::PostAlsGewijzigd(TDataSet& ds) {
   return false;
 }
 
-bool TKluisData::BewerkGevondenRij(TDataSet& ds, const std::function<bool(bool opnieuw)>& zoek) {
+bool TKluisConnection::BewerkGevondenRij(TDataSet& ds,
+                                         const std::function<bool(bool opnieuw)>& zoek) {
   // The edit compares the row with the one found (8708 when another
   // workstation stored it in between): it is found again, so that what
   // follows sees the other's values.
@@ -109,7 +109,7 @@ bool TKluisData::BewerkGevondenRij(TDataSet& ds, const std::function<bool(bool o
   }
 }
 
-bool TKluisData::BewerkGelezenRij(TKluisQuery& q) {
+bool TKluisConnection::BewerkGelezenRij(TKluisQuery& q) {
   return BewerkGevondenRij(q, [&](bool opnieuw) {
     if (opnieuw) {
       q.Close();
@@ -119,9 +119,10 @@ bool TKluisData::BewerkGelezenRij(TKluisQuery& q) {
   });
 }
 
-bool TKluisData::BewerkRij(int catalogue, const std::string& tableName, int id, int n,
-                           const TSqlArgs& args, const std::function<void(TDataSet&)>& edit,
-                           const std::vector<std::string>& kolommen, const TRijControle* controle) {
+bool TKluisConnection::BewerkRij(int catalogue, const std::string& tableName, int id, int n,
+                                 const TSqlArgs& args, const std::function<void(TDataSet&)>& edit,
+                                 const std::vector<std::string>& kolommen,
+                                 const TRijControle* controle) {
   bool gevonden = false;
   bool geschreven = false;
   // The edit holds the stored row under the engine's record lock until the
@@ -162,8 +163,21 @@ bool TKluisData::BewerkRij(int catalogue, const std::string& tableName, int id, 
   return gevonden;
 }
 
-void TKluisData::RijGeschreven(const std::string& tabel, TRijSchrijving soort, int id) {
+void TKluisConnection::RijGeschreven(const std::string& tabel, TRijSchrijving soort, int id) {
   if (opslag_ != nullptr) ++opslagSchrijvingen_;
-  VergeetVooruitGelezenRijen(tabel);
+  MeldGeschreven(tabel);
   if (options_.rijGeschreven) options_.rijGeschreven(tabel, soort, id);
+}
+
+void TKluisConnection::MeldGeschreven(const std::string& tabel) {
+  for (const auto& luisteraar : schrijfLuisteraars_)
+    luisteraar(tabel);
+}
+
+void TKluisConnection::BijRijGeschreven(std::function<void(const std::string&)> luisteraar) {
+  schrijfLuisteraars_.push_back(std::move(luisteraar));
+}
+
+void TKluisConnection::BijEindeOpslag(std::function<void(bool)> luisteraar) {
+  opslagLuisteraars_.push_back(std::move(luisteraar));
 }

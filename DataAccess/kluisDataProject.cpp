@@ -13,7 +13,8 @@
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "DataAccess/dbValues.h"
-#include "DataAccess/kluisData.h"
+#include "DataAccess/kluisLineStore.h"
+#include "DataAccess/kluisProjectStore.h"
 #include "classes/ports/baseSessionUIu.h"
 #include "platform/scopeGuard.h"
 
@@ -69,7 +70,8 @@ TZylSessionCatalogus* ProjectSessieLijsten() {
 // the row reader is dropped; or a row of the rows read ahead.
 class TKluisRij final : public TDataRij {
  public:
-  TKluisRij(TKluisData& data, TKluisQuery& query) : data_(&data), query_(&query), pool_(&query) {}
+  TKluisRij(TKluisConnection& data, TKluisQuery& query)
+      : data_(&data), query_(&query), pool_(&query) {}
   explicit TKluisRij(TGelezenRijen rijen) : rijen_(std::move(rijen)) {}
   // The row the dataset stands on (Next is not called): a row being edited.
   explicit TKluisRij(TDataSet& ds) : query_(&ds) {}
@@ -140,7 +142,7 @@ class TKluisRij final : public TDataRij {
     return it->second;
   }
 
-  TKluisData* data_ = nullptr;
+  TKluisConnection* data_ = nullptr;
   TDataSet* query_ = nullptr;
   TKluisQuery* pool_ = nullptr;
   bool first_ = true;
@@ -188,12 +190,12 @@ int OwnerId(const TIDObject& obj) {
 // Inserts the object's row in zyl2 and gives the object its new id; or
 // writes it on its stored row.
 template <class T, class U>
-void VoegIn(TKluisData& data, const TTableMapper<T>& mapper, U& obj) {
+void VoegIn(TKluisConnection& data, const TTableMapper<T>& mapper, U& obj) {
   obj.SetID(VoegRijIn<T>(data, kZyl2, mapper, obj));
 }
 
 template <class T, class U>
-void WerkBij(TKluisData& data, const TTableMapper<T>& mapper, U& obj) {
+void WerkBij(TKluisConnection& data, const TTableMapper<T>& mapper, U& obj) {
   WerkRijBij<T>(data, kZyl2, mapper, obj, obj.GetID());
 }
 
@@ -304,7 +306,9 @@ const TTableMapper<TProject> kProject(
             Kolom<TProject>("Omschrijving", [](TProject& p) { return p.GetOmschrijving(); }),
             Kolom<TProject>("code", [](TProject& p) { return p.GetCode(); }),
             Kolom<TProject>("profiel",
-                            [](TProject& p) { return TKluisData::GetIdOrNone(p.GetProfiel()); }),
+                            [](TProject& p) {
+                              return TKluisConnection::GetIdOrNone(p.GetProfiel());
+                            }),
             Kolom<TProject>("uurloonInkoop", [](TProject& p) { return TDbMoney{p.GetUurloon(0)}; }),
             Kolom<TProject>("uurloonVerkoop",
                             [](TProject& p) { return TDbMoney{p.GetUurloon(1)}; }),
@@ -399,7 +403,7 @@ void LeesProjectVeld(TProject& p, const char* column, const std::string& record,
 
 // ---- Projects ---------------------------------------------------------------------------
 
-std::string TKluisData::BouwplaatsFactorVeld(int i) {
+std::string TKluisProjectStore::BouwplaatsFactorVeld(int i) {
   static const char* const velden[BouwplaatsFactorCount] = {
       "kwaliteitseisen",  "moeilijkheidsGraad", "onderbrekingUitvoer",
       "OvergangWerkplek", "LoopAfstand",        "Organisatie",
@@ -408,22 +412,22 @@ std::string TKluisData::BouwplaatsFactorVeld(int i) {
   return velden[i];
 }
 
-int TKluisData::ClampBouwplaatsFactor(int i, int value) {
+int TKluisProjectStore::ClampBouwplaatsFactor(int i, int value) {
   return std::clamp(value, GetFactorMin(i), GetFactorMax(i));
 }
 
-void TKluisData::LoadProjecten(TProjectList& list, bool archief) {
-  TKluisRij rij(*this, GetPooledQuery(14, {TSqlBool{archief}}, kZyl2));
+void TKluisProjectStore::LoadProjecten(TProjectList& list, bool archief) {
+  TKluisRij rij(db_, db_.GetPooledQuery(14, {TSqlBool{archief}}, kZyl2));
   while (rij.Next()) {
     auto project = std::make_unique<TEmptyProject>();
     ReadProject(rij, *project);
-    versies_->Gelezen(kZyl2, kProjectTabel, project->GetID(), *rij.DataSet());
+    db_.RijVersies().Gelezen(kZyl2, kProjectTabel, project->GetID(), *rij.DataSet());
     list.Add(project.release());
   }
 }
 
-void TKluisData::LoadArchiefProjectenVanProfiel(Tprofiel& profiel, TProjectList& list) {
-  TKluisRij rij(*this, GetPooledQuery(106, {profiel.GetID()}, kZyl2));
+void TKluisProjectStore::LoadArchiefProjectenVanProfiel(Tprofiel& profiel, TProjectList& list) {
+  TKluisRij rij(db_, db_.GetPooledQuery(106, {profiel.GetID()}, kZyl2));
   while (rij.Next()) {
     auto project = std::make_unique<TEmptyProject>();
     ReadProject(rij, *project);
@@ -431,13 +435,13 @@ void TKluisData::LoadArchiefProjectenVanProfiel(Tprofiel& profiel, TProjectList&
   }
 }
 
-std::string TKluisData::FindProjectCodeVanKlant(int klantId) {
-  TKluisRij rij(*this, GetPooledQuery(107, {klantId}, kZyl2));
+std::string TKluisProjectStore::FindProjectCodeVanKlant(int klantId) {
+  TKluisRij rij(db_, db_.GetPooledQuery(107, {klantId}, kZyl2));
   return rij.Next() ? rij.S("code") : std::string();
 }
 
-void TKluisData::LoadProjectenNietGeopend(int calcSoort, TIdList& list) {
-  TKluisRij rij(*this, GetPooledQuery(65, {CalcSoortToClassID(calcSoort)}, kZyl2));
+void TKluisProjectStore::LoadProjectenNietGeopend(int calcSoort, TIdList& list) {
+  TKluisRij rij(db_, db_.GetPooledQuery(65, {CalcSoortToClassID(calcSoort)}, kZyl2));
   while (rij.Next()) {
     if (rij.I("werkmateriaalID") == -1) continue;
     auto p = std::make_unique<TprojectNotOpen>(rij.I("id"), true);
@@ -466,7 +470,7 @@ void TKluisData::LoadProjectenNietGeopend(int calcSoort, TIdList& list) {
   }
 }
 
-void TKluisData::ReadProject(TDataRij& dataRij, TProject& p) {
+void TKluisProjectStore::ReadProject(TDataRij& dataRij, TProject& p) {
   TKluisRij& rij = AlsKluisRij(dataRij);
   p.SetID(rij.I("id"));
   const int calcClassId = rij.I("werkmatClassID");
@@ -558,25 +562,25 @@ void TKluisData::ReadProject(TDataRij& dataRij, TProject& p) {
   ZYL_ASSERT(!p.NeedsSaving(), "project moet opgeslagen worden na het lezen");
 }
 
-void TKluisData::LoadProject(TProject& p) {
+void TKluisProjectStore::LoadProject(TProject& p) {
   ZYL_ASSERT(p.GetID() != -1, "LoadProject zonder id");
-  if (sloten_ != nullptr) sloten_->Gelezen(p.GetID());
-  TKluisRij rij(*this, GetPooledQuery(19, {SqlName(kProjectTabel), p.GetID()}, kZyl2));
+  if (db_.ProjectSloten() != nullptr) db_.ProjectSloten()->Gelezen(p.GetID());
+  TKluisRij rij(db_, db_.GetPooledQuery(19, {SqlName(kProjectTabel), p.GetID()}, kZyl2));
   if (!rij.Next()) {
     ShowMessageFmtBeep("Kan project met id: %d niet vinden", p.GetID());
     return;
   }
   ReadProject(rij, p);
-  versies_->Gelezen(kZyl2, kProjectTabel, p.GetID(), *rij.DataSet());
+  db_.RijVersies().Gelezen(kZyl2, kProjectTabel, p.GetID(), *rij.DataSet());
 }
 
-void TKluisData::SaveNewProject(TProject& p) {
+void TKluisProjectStore::SaveNewProject(TProject& p) {
   ZYL_ASSERT(p.GetID() == -1, "SaveNewProject van een opgeslagen project");
   ZYL_ASSERT(p.GetKlant() != nullptr, "SaveNewProject zonder klant");
-  VoegIn(*this, kProject, p);
+  VoegIn(db_, kProject, p);
 }
 
-void TKluisData::UpdateProject(TProject& p) {
+void TKluisProjectStore::UpdateProject(TProject& p) {
   ZYL_ASSERT(p.GetID() != -1, "UpdateProject zonder id");
   ZYL_ASSERT(p.GetKlant() != nullptr, "UpdateProject zonder klant");
   if (!p.OnleesbareVelden().empty())
@@ -587,26 +591,26 @@ void TKluisData::UpdateProject(TProject& p) {
                                 ReadProject(rij, p);
                                 p.SetNeedsSaving(true);
                               }};
-  WerkRijBij(*this, kZyl2, kProject, p, p.GetID(), &controle);
+  WerkRijBij(db_, kZyl2, kProject, p, p.GetID(), &controle);
 }
 
-void TKluisData::UpdateProjectKlant(TProject& p) {
+void TKluisProjectStore::UpdateProjectKlant(TProject& p) {
   ZYL_ASSERT(p.GetID() != -1, "UpdateProjectKlant zonder project-id");
   ZYL_ASSERT(p.GetKlant() != nullptr && p.GetKlant()->GetID() != -1,
              "UpdateProjectKlant zonder opgeslagen klant");
-  WerkRijBij(*this, kZyl2, kProjectKlant, *p.GetKlant(), p.GetID());
+  WerkRijBij(db_, kZyl2, kProjectKlant, *p.GetKlant(), p.GetID());
 }
 
-void TKluisData::DeleteProject(TProject& p) {
+void TKluisProjectStore::DeleteProject(TProject& p) {
   ZYL_ASSERT(p.GetID() != -1, "DeleteProject zonder id");
-  DeleteById(p.GetID(), kProjectTabel, kZyl2, "Kan project met ID: %d niet wissen");
+  db_.DeleteById(p.GetID(), kProjectTabel, kZyl2, "Kan project met ID: %d niet wissen");
 }
 
-void TKluisData::SetLaatstGeopend(TProject& p) {
+void TKluisProjectStore::SetLaatstGeopend(TProject& p) {
   ZYL_ASSERT(p.GetID() != -1, "SetLaatstGeopend zonder id");
-  WithPooledQuery(19, {SqlName(kProjectTabel), p.GetID()}, kZyl2, [&](TKluisQuery& q) {
+  db_.WithPooledQuery(19, {SqlName(kProjectTabel), p.GetID()}, kZyl2, [&](TKluisQuery& q) {
     q.Open();
-    if (BewerkGelezenRij(q)) {
+    if (db_.BewerkGelezenRij(q)) {
       q.FieldByName("laatstGeopend").SetAsString(DateTimeToYMDHMSText(p.GetLaatstGeopend()));
       q.Post();
     }
@@ -615,9 +619,9 @@ void TKluisData::SetLaatstGeopend(TProject& p) {
 
 // ---- The calculation row ---------------------------------------------------------------
 
-void TKluisData::LoadProjectWerkmateriaal(TProject& p) {
-  if (sloten_ != nullptr) sloten_->GelezenAlsNieuw(p.GetID());
-  TKluisRij rij(*this, GetPooledQuery(31, {p.GetID()}, kZyl2));
+void TKluisProjectStore::LoadProjectWerkmateriaal(TProject& p) {
+  if (db_.ProjectSloten() != nullptr) db_.ProjectSloten()->GelezenAlsNieuw(p.GetID());
+  TKluisRij rij(db_, db_.GetPooledQuery(31, {p.GetID()}, kZyl2));
   if (!rij.Next()) {
     DebugMessage(
         Format("Kan project met ID: %d niet vinden in loadwerkmateriaal voor project", p.GetID()));
@@ -630,15 +634,15 @@ void TKluisData::LoadProjectWerkmateriaal(TProject& p) {
   LoadCalc(*calc);
 }
 
-void TKluisData::ReadBouwplaatsFactoren(TDataRij& dataRij, TBaseCalc& calc) {
+void TKluisProjectStore::ReadBouwplaatsFactoren(TDataRij& dataRij, TBaseCalc& calc) {
   TKluisRij& rij = AlsKluisRij(dataRij);
   for (int i = 0; i < BouwplaatsFactorCount; ++i)
     calc.SetBouwplaatsFactor(i, ClampBouwplaatsFactor(i, rij.I(BouwplaatsFactorVeld(i))));
 }
 
-void TKluisData::LoadCalc(TBaseCalc& calc) {
+void TKluisProjectStore::LoadCalc(TBaseCalc& calc) {
   ZYL_ASSERT(calc.GetID() != -1, "LoadCalc zonder id");
-  TKluisRij rij(*this, GetPooledQuery(32, {calc.GetID()}, kZyl2));
+  TKluisRij rij(db_, db_.GetPooledQuery(32, {calc.GetID()}, kZyl2));
   if (!rij.Next()) {
     DebugMessage(Format("Kan ID: %d van de offerte niet vinden", calc.GetID()));
     return;
@@ -657,9 +661,9 @@ void TKluisData::LoadCalc(TBaseCalc& calc) {
   calc.SetNeedsSaving(needsSaving);
 }
 
-void TKluisData::LoadWerkmateriaal(TBaseCalc& calc) {
+void TKluisProjectStore::LoadWerkmateriaal(TBaseCalc& calc) {
   ZYL_ASSERT(calc.GetID() != -1, "LoadWerkmateriaal zonder id");
-  TKluisRij rij(*this, GetPooledQuery(32, {calc.GetID()}, kZyl2));
+  TKluisRij rij(db_, db_.GetPooledQuery(32, {calc.GetID()}, kZyl2));
   if (!rij.Next()) {
     ShowPlainMessage(
         Format("Kan offerte met ID: %d niet vinden bij het laden van de bouwplaatsFactoren",
@@ -669,10 +673,10 @@ void TKluisData::LoadWerkmateriaal(TBaseCalc& calc) {
   ReadBouwplaatsFactoren(rij, calc);
 }
 
-void TKluisData::UpdateWerkmateriaal(TBaseCalc& calc) {
+void TKluisProjectStore::UpdateWerkmateriaal(TBaseCalc& calc) {
   ZYL_ASSERT(calc.GetID() != -1, "UpdateWerkmateriaal zonder id");
   const bool found =
-      BewerkRij(kZyl2, kCalcTabel, calc.GetID(), 32, {calc.GetID()}, [&](TDataSet& ds) {
+      db_.BewerkRij(kZyl2, kCalcTabel, calc.GetID(), 32, {calc.GetID()}, [&](TDataSet& ds) {
         for (int i = 0; i < BouwplaatsFactorCount; ++i)
           ds.FieldByName(BouwplaatsFactorVeld(i)).SetAsInteger(calc.GetBouwplaatsFactor(i));
       });
@@ -731,27 +735,27 @@ const TTableMapper<TBaseCalc>& CalcMapper(TBaseCalc& calc) {
 
 }  // namespace
 
-void TKluisData::UpdateCalc(TBaseCalc& calc) {
+void TKluisProjectStore::UpdateCalc(TBaseCalc& calc) {
   ZYL_ASSERT(calc.GetID() != -1, "UpdateCalc zonder id");
   UpdateWerkmateriaal(calc);
-  WerkBij(*this, CalcMapper(calc), calc);
+  WerkBij(db_, CalcMapper(calc), calc);
 }
 
-void TKluisData::SaveNewWerkmateriaal(TBaseCalc& calc) {
+void TKluisProjectStore::SaveNewWerkmateriaal(TBaseCalc& calc) {
   ZYL_ASSERT(calc.GetID() == -1, "SaveNewWerkmateriaal van een opgeslagen calculatie");
-  VoegIn(*this, CalcMapper(calc), calc);
+  VoegIn(db_, CalcMapper(calc), calc);
 }
 
-void TKluisData::DeleteWerkmateriaal(TBaseCalc& calc) {
+void TKluisProjectStore::DeleteWerkmateriaal(TBaseCalc& calc) {
   if (calc.GetID() == -1) return;
-  DeleteById(calc.GetID(), kCalcTabel, kZyl2, "Kan offerte met ID: %d niet wissen");
+  db_.DeleteById(calc.GetID(), kCalcTabel, kZyl2, "Kan offerte met ID: %d niet wissen");
 }
 
 // ---- Main parts and project parts -------------------------------------------------------
 
-void TKluisData::LoadHoofdProjectdelen(TBaseCalc& calc, TPrjCompList& list) {
+void TKluisProjectStore::LoadHoofdProjectdelen(TBaseCalc& calc, TPrjCompList& list) {
   std::vector<int> gelezen;
-  TKluisRij rij(*this, GetPooledQuery(15, {calc.GetID()}, kZyl2));
+  TKluisRij rij(db_, db_.GetPooledQuery(15, {calc.GetID()}, kZyl2));
   while (rij.Next()) {
     auto deel = std::make_unique<THoofdProjectdeel>(rij.I("ID"), true);
     deel->SetOrigin(OriginGebruiker);
@@ -764,7 +768,7 @@ void TKluisData::LoadHoofdProjectdelen(TBaseCalc& calc, TPrjCompList& list) {
     gelezen.push_back(deel->GetID());
     list.Add(deel.release());
   }
-  LeesBoomVooruit(calc, gelezen);
+  regels_.LeesBoomVooruit(calc, gelezen);
 }
 
 namespace {
@@ -801,24 +805,25 @@ void ControleerProjectdeel(TBaseProjectDeel& d) {
 
 }  // namespace
 
-void TKluisData::SaveNewHoofdProjectdeel(THoofdProjectdeel& d) {
-  VoegIn(*this, kHoofddeel, d);
+void TKluisProjectStore::SaveNewHoofdProjectdeel(THoofdProjectdeel& d) {
+  VoegIn(db_, kHoofddeel, d);
 }
 
-void TKluisData::UpdateHoofdProjectdeel(THoofdProjectdeel& d) {
+void TKluisProjectStore::UpdateHoofdProjectdeel(THoofdProjectdeel& d) {
   ZYL_ASSERT(d.GetID() != -1, "UpdateHoofdProjectdeel zonder id");
-  WerkBij(*this, kHoofddeel, d);
+  WerkBij(db_, kHoofddeel, d);
 }
 
-void TKluisData::DeleteHoofdProjectdeel(THoofdProjectdeel& d) {
-  DeleteById(d.GetID(), kHoofddeel.Tabel(), kZyl2, "Kan hoofdprojectdeel met ID: %d niet wissen");
+void TKluisProjectStore::DeleteHoofdProjectdeel(THoofdProjectdeel& d) {
+  db_.DeleteById(d.GetID(), kHoofddeel.Tabel(), kZyl2,
+                 "Kan hoofdprojectdeel met ID: %d niet wissen");
 }
 
-void TKluisData::LoadProjectdelenVanKlasse(THoofdProjectdeel& hoofddeel, TClass cls,
-                                           TPrjCompList& list) {
+void TKluisProjectStore::LoadProjectdelenVanKlasse(THoofdProjectdeel& hoofddeel, TClass cls,
+                                                   TPrjCompList& list) {
   ZYL_ASSERT(hoofddeel.GetID() != -1, "projectdelen van een niet opgeslagen hoofdprojectdeel");
   std::unique_ptr<TDataRij> rijen =
-      RijenVan(&TBoomVooruit::delen, hoofddeel.GetID(), 0, 59, {hoofddeel.GetID()});
+      regels_.RijenVan(&TBoomVooruit::delen, hoofddeel.GetID(), 0, 59, {hoofddeel.GetID()});
   TKluisRij& rij = AlsKluisRij(*rijen);
   while (rij.Next()) {
     std::unique_ptr<TBaseProjectDeel> deel(
@@ -835,30 +840,30 @@ void TKluisData::LoadProjectdelenVanKlasse(THoofdProjectdeel& hoofddeel, TClass 
   }
 }
 
-void TKluisData::LoadProjectdelen(THoofdProjectdeel& d, TPrjCompList& list) {
+void TKluisProjectStore::LoadProjectdelen(THoofdProjectdeel& d, TPrjCompList& list) {
   LoadProjectdelenVanKlasse(d, Tprojectdeel::StaticClass(), list);
 }
 
-void TKluisData::LoadSdProjectdelen(THoofdProjectdeel& d, TPrjCompList& list) {
+void TKluisProjectStore::LoadSdProjectdelen(THoofdProjectdeel& d, TPrjCompList& list) {
   LoadProjectdelenVanKlasse(d, TSdProjectDeel::StaticClass(), list);
 }
 
-void TKluisData::SaveNewProjectdeel(TBaseProjectDeel& d) {
+void TKluisProjectStore::SaveNewProjectdeel(TBaseProjectDeel& d) {
   ControleerProjectdeel(d);
-  const int id = VoegRijIn(*this, kZyl2, kProjectdeel, d);
+  const int id = VoegRijIn(db_, kZyl2, kProjectdeel, d);
   ZYL_ASSERT(id >= 0, "projectdeel zonder id na het opslaan");
   d.SetID(id);
 }
 
-void TKluisData::UpdateProjectdeel(TBaseProjectDeel& d) {
+void TKluisProjectStore::UpdateProjectdeel(TBaseProjectDeel& d) {
   ZYL_ASSERT(d.GetID() >= 0, "UpdateProjectdeel zonder id");
   ControleerProjectdeel(d);
-  WerkBij(*this, kProjectdeel, d);
+  WerkBij(db_, kProjectdeel, d);
 }
 
-void TKluisData::DeleteProjectdeel(TBaseProjectDeel& d) {
+void TKluisProjectStore::DeleteProjectdeel(TBaseProjectDeel& d) {
   ZYL_ASSERT(d.GetID() != -1, "DeleteProjectdeel zonder id");
-  DeleteRecord(kProjectdeel.Tabel(), kZyl2, d.GetID());
+  db_.DeleteRecord(kProjectdeel.Tabel(), kZyl2, d.GetID());
 }
 
 // ---- Lines of the full calculation ------------------------------------------------------
@@ -884,9 +889,10 @@ const TTableMapper<TProjectDeelRegel> kRegel(
 
 }  // namespace
 
-void TKluisData::LoadProjectdeelRegels(TBaseProjectDeel& d, TPrjCompList& list) {
+void TKluisProjectStore::LoadProjectdeelRegels(TBaseProjectDeel& d, TPrjCompList& list) {
   ZYL_ASSERT(d.GetID() != -1, "regels van een niet opgeslagen projectdeel");
-  std::unique_ptr<TDataRij> rijen = RijenVan(&TBoomVooruit::regels, d.GetID(), 0, 21, {d.GetID()});
+  std::unique_ptr<TDataRij> rijen =
+      regels_.RijenVan(&TBoomVooruit::regels, d.GetID(), 0, 21, {d.GetID()});
   TKluisRij& rij = AlsKluisRij(*rijen);
   while (rij.Next()) {
     auto regel = std::make_unique<TProjectDeelRegel>(rij.I("id"), true);
@@ -902,25 +908,25 @@ void TKluisData::LoadProjectdeelRegels(TBaseProjectDeel& d, TPrjCompList& list) 
   }
 }
 
-void TKluisData::SaveNewProjectdeelRegel(TProjectDeelRegel& r) {
+void TKluisProjectStore::SaveNewProjectdeelRegel(TProjectDeelRegel& r) {
   ZYL_ASSERT(r.GetID() == -1, "SaveNewProjectdeelRegel van een opgeslagen regel");
   ZYL_ASSERT(OwnerId(r) != -1, "regel zonder opgeslagen projectdeel");
-  VoegIn(*this, kRegel, r);
+  VoegIn(db_, kRegel, r);
 }
 
-void TKluisData::UpdateProjectdeelRegel(TProjectDeelRegel& r) {
+void TKluisProjectStore::UpdateProjectdeelRegel(TProjectDeelRegel& r) {
   ZYL_ASSERT(r.GetID() != -1, "UpdateProjectdeelRegel zonder id");
-  WerkBij(*this, kRegel, r);
+  WerkBij(db_, kRegel, r);
 }
 
-void TKluisData::DeleteProjectdeelRegel(TProjectDeelRegel& r) {
+void TKluisProjectStore::DeleteProjectdeelRegel(TProjectDeelRegel& r) {
   ZYL_ASSERT(r.GetID() != -1, "DeleteProjectdeelRegel zonder id");
-  DeleteRecord(kRegel.Tabel(), kZyl2, r.GetID());
+  db_.DeleteRecord(kRegel.Tabel(), kZyl2, r.GetID());
 }
 
 // ---- Measured building parts ------------------------------------------------------------
 
-std::string TKluisData::DimensionColumnName(const TAfmeting& afmeting) {
+std::string TKluisProjectStore::DimensionColumnName(const TAfmeting& afmeting) {
   if (afmeting.InheritsFrom(TAantalAfmeting::StaticClass())) return "aantal";
   const std::string name = afmeting.ClassName();
   ZYL_ASSERT(name.size() > 1 && name[0] == 'T', "afmeting zonder klassenaam");
@@ -936,7 +942,7 @@ void ForEachStoredAfmeting(TMeetstaat& meetstaat, F f) {
   for (int i = 0; i < meetstaat.AfmetingCount(); ++i) {
     TAfmeting* afmeting = meetstaat.GetAfmeting(i);
     if (afmeting->InheritsFrom(TEigenAantal::StaticClass())) continue;
-    f(*afmeting, TKluisData::DimensionColumnName(*afmeting));
+    f(*afmeting, TKluisProjectStore::DimensionColumnName(*afmeting));
   }
 }
 
@@ -988,8 +994,8 @@ const TTableMapper<TconcrBouwdeel> kConcrBouwdeel(
 
 }  // namespace
 
-void TKluisData::ReadConcrBouwdeel(TDataRij& dataRij, TProjectDeelRegel& regel,
-                                   TPrjCompList& list) {
+void TKluisLineStore::ReadConcrBouwdeel(TDataRij& dataRij, TProjectDeelRegel& regel,
+                                        TPrjCompList& list) {
   TKluisRij& rij = AlsKluisRij(dataRij);
   TBouwdeel* bouwdeel = SessionCatalogue().GetBouwdeelById(rij.I("bouwdeelId"));
   ZYL_ASSERT(bouwdeel != nullptr,
@@ -1006,42 +1012,42 @@ void TKluisData::ReadConcrBouwdeel(TDataRij& dataRij, TProjectDeelRegel& regel,
   list.Add(deel.release());
 }
 
-void TKluisData::LoadConcrBouwdelen(TProjectDeelRegel& regel, TPrjCompList& list) {
+void TKluisProjectStore::LoadConcrBouwdelen(TProjectDeelRegel& regel, TPrjCompList& list) {
   ZYL_ASSERT(regel.GetID() != -1, "bouwdelen van een niet opgeslagen regel");
   std::unique_ptr<TDataRij> rij =
-      RijenVan(&TBoomVooruit::bouwdelen, regel.GetID(), 0, 16, {regel.GetID()});
+      regels_.RijenVan(&TBoomVooruit::bouwdelen, regel.GetID(), 0, 16, {regel.GetID()});
   while (rij->Next())
-    ReadConcrBouwdeel(*rij, regel, list);
+    regels_.ReadConcrBouwdeel(*rij, regel, list);
 }
 
-void TKluisData::SaveNewConcrBouwdeel(TconcrBouwdeel& b) {
+void TKluisProjectStore::SaveNewConcrBouwdeel(TconcrBouwdeel& b) {
   ZYL_ASSERT(b.GetID() == -1, "SaveNewConcrBouwdeel van een opgeslagen bouwdeel");
   ZYL_ASSERT(OwnerId(b) != -1, "concreet bouwdeel zonder opgeslagen regel");
-  VoegIn(*this, kConcrBouwdeel, b);
+  VoegIn(db_, kConcrBouwdeel, b);
 }
 
-void TKluisData::UpdateConcrBouwdeel(TconcrBouwdeel& b) {
+void TKluisProjectStore::UpdateConcrBouwdeel(TconcrBouwdeel& b) {
   ZYL_ASSERT(b.GetID() != -1, "UpdateConcrBouwdeel zonder id");
   const TDbRij rij = kConcrBouwdeel.Rij(b, TKolomBij::altijd);
   // Order and line stay as stored.
-  if (!BewerkRij(kZyl2, kBouwdeelTabel, b.GetID(), 19, {SqlName(kBouwdeelTabel), b.GetID()},
-                 [&](TDataSet& ds) { WriteFields(ds, rij.names, rij.values); }))
+  if (!db_.BewerkRij(kZyl2, kBouwdeelTabel, b.GetID(), 19, {SqlName(kBouwdeelTabel), b.GetID()},
+                     [&](TDataSet& ds) { db_.WriteFields(ds, rij.names, rij.values); }))
     throw EZylException(Format("Kan concreet bouwdeel met id: %d niet bijwerken", b.GetID()));
 }
 
-void TKluisData::DeleteConcrBouwdelenVanRegel(TProjectDeelRegel& regel) {
+void TKluisProjectStore::DeleteConcrBouwdelenVanRegel(TProjectDeelRegel& regel) {
   ZYL_ASSERT(regel.GetID() != -1, "bouwdelen wissen van een niet opgeslagen regel");
-  ExecPooled(26, {regel.GetID()}, kZyl2);
+  db_.ExecPooled(26, {regel.GetID()}, kZyl2);
 }
 
-void TKluisData::DeleteConcrBouwdeel(TPrjComp* regel, TconcrBouwdeel& b) {
+void TKluisProjectStore::DeleteConcrBouwdeel(TPrjComp* regel, TconcrBouwdeel& b) {
   ZYL_ASSERT(regel != nullptr && regel->GetID() != -1, "bouwdeel wissen zonder opgeslagen regel");
-  DeleteRecord(kBouwdeelTabel, kZyl2, b.GetID());
+  db_.DeleteRecord(kBouwdeelTabel, kZyl2, b.GetID());
 }
 
 // ---- Operations and loose operations ----------------------------------------------------
 
-std::string TKluisData::LosseBewerkingAfmetingVeld(const TAfmeting& afmeting) {
+std::string TKluisLineStore::LosseBewerkingAfmetingVeld(const TAfmeting& afmeting) {
   if (afmeting.InheritsFrom(TAantalAfmeting::StaticClass())) return "aantal";
   ZYL_ASSERT(afmeting.InheritsFrom(TOmtrekAfmeting::StaticClass()),
              "losse bewerking met een afmeting die geen aantal of omtrek is");
@@ -1067,11 +1073,13 @@ const std::vector<TKolom<TconcrBewerking>> kBewerkingKolommen = {
         "normtijdbron", [](TconcrBewerking& b) { return NormTijdBronToCode(b.GetNormTijdBron()); }),
     Kolom<TconcrBewerking>(
         "bewerkingID",
-        [](TconcrBewerking& b) { return TKluisData::GetIdOrNone(b.GetBewerking()); }),
+        [](TconcrBewerking& b) { return TKluisConnection::GetIdOrNone(b.GetBewerking()); }),
     Kolom<TconcrBewerking>(
-        "formuleID", [](TconcrBewerking& b) { return TKluisData::GetIdOrNone(b.GetFormule()); }),
+        "formuleID",
+        [](TconcrBewerking& b) { return TKluisConnection::GetIdOrNone(b.GetFormule()); }),
     Kolom<TconcrBewerking>(
-        "SysteemID", [](TconcrBewerking& b) { return TKluisData::GetIdOrNone(b.GetSysteem()); }),
+        "SysteemID",
+        [](TconcrBewerking& b) { return TKluisConnection::GetIdOrNone(b.GetSysteem()); }),
 };
 
 const TTableMapper<TconcrBewerking> kBewerking(
@@ -1081,7 +1089,7 @@ const TTableMapper<TconcrBewerking> kBewerking(
         {
             Kolom<TconcrBewerking>("normsoort",
                                    [](TconcrBewerking& b) {
-                                     return TKluisData::NormCodeOfClass(b.GetNormSoort());
+                                     return TKluisNormStore::NormCodeOfClass(b.GetNormSoort());
                                    }),
             Kolom<TconcrBewerking>("totaalAfmetingen", TotaalAfmetingen, TKolomBij::invoegen),
         }));
@@ -1097,7 +1105,7 @@ void LeesBewerkingKop(TKluisRij& rij, TconcrBewerking& b) {
 
 }  // namespace
 
-bool TKluisData::ReadConcrBewerking(TDataRij& dataRij, TconcrBewerking& b) {
+bool TKluisLineStore::ReadConcrBewerking(TDataRij& dataRij, TconcrBewerking& b) {
   TKluisRij& rij = AlsKluisRij(dataRij);
   LeesBewerkingKop(rij, b);
   const int systeemId = rij.I("systeemID");
@@ -1127,46 +1135,46 @@ bool TKluisData::ReadConcrBewerking(TDataRij& dataRij, TconcrBewerking& b) {
   }
   b.SetNormTijd(rij.M("normtijd"));
   b.SetNormTijdBron(NormTijdBronFromCode(rij.I("normtijdbron")));
-  b.SetNormSoort(NormClassFromCode(rij.I("normsoort")));
+  b.SetNormSoort(TKluisNormStore::NormClassFromCode(rij.I("normsoort")));
   b.SetNeedsSaving(false);
   return true;
 }
 
-void TKluisData::LoadConcrBewerkingen(TProjectDeelRegel& regel) {
+void TKluisProjectStore::LoadConcrBewerkingen(TProjectDeelRegel& regel) {
   ZYL_ASSERT(regel.GetID() != -1, "bewerkingen van een niet opgeslagen regel");
   std::unique_ptr<TDataRij> rij =
-      RijenVan(&TBoomVooruit::bewerkingen, regel.GetID(), 0, 29, {regel.GetID()});
+      regels_.RijenVan(&TBoomVooruit::bewerkingen, regel.GetID(), 0, 29, {regel.GetID()});
   while (rij->Next()) {
     auto b = std::make_unique<TconcrBewerking>();
     b->SetOwner(&regel);
-    if (!ReadConcrBewerking(*rij, *b)) continue;
+    if (!regels_.ReadConcrBewerking(*rij, *b)) continue;
     b->SetOrigin(OriginGebruiker);
     b->SetNeedsSaving(false);
     regel.AddBewerking(b.release(), false);
   }
 }
 
-void TKluisData::SaveNewConcrBewerking(TconcrBewerking& b) {
+void TKluisProjectStore::SaveNewConcrBewerking(TconcrBewerking& b) {
   ZYL_ASSERT(OwnerId(b) != -1, "bewerking zonder opgeslagen regel");
   int id = -1;
   kBewerking.MetRij(b, TKolomBij::invoegen, [&](const auto& names, const auto& values) {
-    InsertRecordWithId(kZyl2, kBewerking.Tabel(), names, values, id);
+    db_.InsertRecordWithId(kZyl2, kBewerking.Tabel(), names, values, id);
   });
   b.SetID(id);
 }
 
-void TKluisData::UpdateConcrBewerking(TconcrBewerking& b) {
+void TKluisProjectStore::UpdateConcrBewerking(TconcrBewerking& b) {
   ZYL_ASSERT(b.GetID() != -1, "UpdateConcrBewerking zonder id");
   ZYL_ASSERT(OwnerId(b) != -1, "bewerking zonder opgeslagen regel");
-  WerkBij(*this, kBewerking, b);
+  WerkBij(db_, kBewerking, b);
 }
 
-void TKluisData::DeleteConcrBewerking(TconcrBewerking& b) {
+void TKluisProjectStore::DeleteConcrBewerking(TconcrBewerking& b) {
   ZYL_ASSERT(b.GetID() != -1, "DeleteConcrBewerking zonder id");
-  DeleteById(b.GetID(), kBewerking.Tabel(), kZyl2, "Kan bewerking met ID %d niet wissen.");
+  db_.DeleteById(b.GetID(), kBewerking.Tabel(), kZyl2, "Kan bewerking met ID %d niet wissen.");
 }
 
-void TKluisData::ReadLosseBewerking(TDataRij& dataRij, TConcrBewEigenAfmeting& b) {
+void TKluisLineStore::ReadLosseBewerking(TDataRij& dataRij, TConcrBewEigenAfmeting& b) {
   TKluisRij& rij = AlsKluisRij(dataRij);
   LeesBewerkingKop(rij, b);
   const int systeemId = rij.I("systeemID");
@@ -1204,14 +1212,14 @@ void TKluisData::ReadLosseBewerking(TDataRij& dataRij, TConcrBewEigenAfmeting& b
   b.SetNeedsSaving(false);
 }
 
-void TKluisData::LoadLosseBewerkingen(TProjectDeelRegel& regel) {
+void TKluisProjectStore::LoadLosseBewerkingen(TProjectDeelRegel& regel) {
   ZYL_ASSERT(regel.GetID() != -1, "losse bewerkingen van een niet opgeslagen regel");
   std::unique_ptr<TDataRij> rij =
-      RijenVan(&TBoomVooruit::losse, regel.GetID(), 0, 40, {regel.GetID()});
+      regels_.RijenVan(&TBoomVooruit::losse, regel.GetID(), 0, 40, {regel.GetID()});
   while (rij->Next()) {
     auto b = std::make_unique<TConcrBewEigenAfmeting>();
     b->SetOwner(&regel);
-    ReadLosseBewerking(*rij, *b);
+    regels_.ReadLosseBewerking(*rij, *b);
     b->SetOrigin(OriginGebruiker);
     b->SetNeedsSaving(false);
     regel.AddLosseBewerking(b.release(), false);
@@ -1229,7 +1237,7 @@ const TTableMapper<TconcrBewerking> kLosse(
     [](TconcrBewerking& b, TKolomBij, TDbRij& rij) {
       TAfmeting* eigen = static_cast<TConcrBewEigenAfmeting&>(b).GetEigenAfmeting();
       ZYL_ASSERT(eigen != nullptr, "losse bewerking zonder eigen afmeting");
-      const std::string veld = TKluisData::LosseBewerkingAfmetingVeld(*eigen);
+      const std::string veld = TKluisLineStore::LosseBewerkingAfmetingVeld(*eigen);
       rij.names.push_back(veld);
       if (veld == "aantal")
         rij.values.push_back(static_cast<int>(std::llround(eigen->GetWaarde() / 10000.0)));
@@ -1245,24 +1253,24 @@ void ControleerLosse(TConcrBewEigenAfmeting& b) {
 
 }  // namespace
 
-void TKluisData::SaveNewLosseBewerking(TConcrBewEigenAfmeting& b) {
+void TKluisProjectStore::SaveNewLosseBewerking(TConcrBewEigenAfmeting& b) {
   ControleerLosse(b);
-  VoegIn(*this, kLosse, b);
+  VoegIn(db_, kLosse, b);
 }
 
-void TKluisData::UpdateLosseBewerking(TConcrBewEigenAfmeting& b) {
+void TKluisProjectStore::UpdateLosseBewerking(TConcrBewEigenAfmeting& b) {
   ZYL_ASSERT(b.GetID() != -1, "UpdateLosseBewerking zonder id");
   ControleerLosse(b);
-  WerkBij(*this, kLosse, b);
+  WerkBij(db_, kLosse, b);
 }
 
-void TKluisData::DeleteLosseBewerking(TConcrBewEigenAfmeting& b) {
-  DeleteById(b.GetID(), kLosse.Tabel(), kZyl2, "Kan losse bewerking met ID %d niet wissen.");
+void TKluisProjectStore::DeleteLosseBewerking(TConcrBewEigenAfmeting& b) {
+  db_.DeleteById(b.GetID(), kLosse.Tabel(), kZyl2, "Kan losse bewerking met ID %d niet wissen.");
 }
 
 // ---- Calculation articles ---------------------------------------------------------------
 
-void TKluisData::ReadConcrArtikel(TDataRij& dataRij, TconcrBewerking& b) {
+void TKluisLineStore::ReadConcrArtikel(TDataRij& dataRij, TconcrBewerking& b) {
   TKluisRij& rij = AlsKluisRij(dataRij);
   const int artikelId = rij.I("artikel");
   TArtikel* artikel = SessionCatalogue().GetArtikelById(artikelId);
@@ -1306,25 +1314,25 @@ void TKluisData::ReadConcrArtikel(TDataRij& dataRij, TconcrBewerking& b) {
   b.AddChild(0, owned.release(), false);
 }
 
-void TKluisData::LoadConcrArtikelen(TconcrBewerking& b) {
+void TKluisProjectStore::LoadConcrArtikelen(TconcrBewerking& b) {
   ZYL_ASSERT(b.GetID() != -1, "artikelen van een niet opgeslagen bewerking");
-  std::unique_ptr<TDataRij> rij =
-      RijenVan(&TBoomVooruit::artikelen, b.GetID(), b.ClassID(), 30, {b.GetID(), b.ClassID()});
+  std::unique_ptr<TDataRij> rij = regels_.RijenVan(&TBoomVooruit::artikelen, b.GetID(), b.ClassID(),
+                                                   30, {b.GetID(), b.ClassID()});
   while (rij->Next())
-    ReadConcrArtikel(*rij, b);
+    regels_.ReadConcrArtikel(*rij, b);
 }
 
-void TKluisData::LoadConcrArtikelenVoorBewerkingen(TPrjCompList& bewerkingen) {
+void TKluisProjectStore::LoadConcrArtikelenVoorBewerkingen(TPrjCompList& bewerkingen) {
   if (bewerkingen.Count() == 0) return;
   TSqlIntList ids;
   for (TPrjComp* b : bewerkingen)
     ids.values.push_back(b->GetID());
-  TKluisRij rij(*this, GetPooledQuery(52, {ids}, kZyl2));
+  TKluisRij rij(db_, db_.GetPooledQuery(52, {ids}, kZyl2));
   while (rij.Next()) {
     auto* b = dynamic_cast<TconcrBewerking*>(bewerkingen.FindByID(rij.I("concrBewerking")));
     if (b == nullptr || b->IsArtikelGeladen()) continue;
     b->SetArtikelGeladen(true);
-    ReadConcrArtikel(rij, *b);
+    regels_.ReadConcrArtikel(rij, *b);
   }
 }
 
@@ -1349,7 +1357,7 @@ const TTableMapper<TConcrArtikel> kConcrArtikel(
                                  }),
             Kolom<TConcrArtikel>("artikelgroep",
                                  [](TConcrArtikel& a) {
-                                   return TKluisData::GetIdOrNone(a.GetArtikelGroep());
+                                   return TKluisConnection::GetIdOrNone(a.GetArtikelGroep());
                                  }),
             Kolom<TConcrArtikel>("concrBewerking",
                                  [](TConcrArtikel& a) { return a.GetConcrBewerking()->GetID(); }),
@@ -1371,48 +1379,48 @@ const TTableMapper<TConcrArtikel> kConcrArtikel(
 
 }  // namespace
 
-void TKluisData::SaveNewConcrArtikel(TConcrArtikel& a) {
+void TKluisProjectStore::SaveNewConcrArtikel(TConcrArtikel& a) {
   if (a.GetID() != -1) {
     ShowPlainMessage("Fout in saveNewConcrArtikel:  " + std::to_string(a.GetID()));
     a.update();
     return;
   }
   ControleerConcrArtikel(a);
-  const int id = VoegRijIn(*this, kZyl2, kConcrArtikel, a);
+  const int id = VoegRijIn(db_, kZyl2, kConcrArtikel, a);
   a.SetOrigin(OriginGebruiker);
   a.SetID(id);
 }
 
-void TKluisData::UpdateConcrArtikel(TConcrArtikel& a) {
+void TKluisProjectStore::UpdateConcrArtikel(TConcrArtikel& a) {
   ZYL_ASSERT(a.GetID() != -1, "UpdateConcrArtikel zonder id");
   ControleerConcrArtikel(a);
-  WerkBij(*this, kConcrArtikel, a);
+  WerkBij(db_, kConcrArtikel, a);
 }
 
-void TKluisData::DeleteConcrArtikel(TConcrArtikel& a) {
-  DeleteById(a.GetID(), kConcrArtikel.Tabel(), kZyl2,
-             "Kan verbruik met id %d van artikel niet wissen");
+void TKluisProjectStore::DeleteConcrArtikel(TConcrArtikel& a) {
+  db_.DeleteById(a.GetID(), kConcrArtikel.Tabel(), kZyl2,
+                 "Kan verbruik met id %d van artikel niet wissen");
 }
 
 // ---- The line loader's joins ------------------------------------------------------------
 
-TMemIdTabel* TKluisData::AcquireMemTable() {
-  idTabellen_.push_back(std::make_unique<TKluisIdTabel>(AcquirePooledMemTable()));
+TMemIdTabel* TKluisLineStore::AcquireMemTable() {
+  idTabellen_.push_back(std::make_unique<TKluisIdTabel>(db_.AcquirePooledMemTable()));
   return idTabellen_.back().get();
 }
 
-void TKluisData::ReleaseMemTable(TMemIdTabel* tabel) {
+void TKluisLineStore::ReleaseMemTable(TMemIdTabel* tabel) {
   for (auto it = idTabellen_.begin(); it != idTabellen_.end(); ++it) {
     if (it->get() != tabel) continue;
-    ReleasePooledMemTable(static_cast<TKluisIdTabel&>(**it).Table());
+    db_.ReleasePooledMemTable(static_cast<TKluisIdTabel&>(**it).Table());
     idTabellen_.erase(it);
     return;
   }
   ZYL_ASSERT(false, "ReleaseMemTable: de tabel komt niet van deze datalaag");
 }
 
-std::unique_ptr<TDataRij> TKluisData::OpenRegelKinderen(const std::string& tabel,
-                                                        TMemIdTabel& ids) {
+std::unique_ptr<TDataRij> TKluisLineStore::OpenRegelKinderen(const std::string& tabel,
+                                                             TMemIdTabel& ids) {
   auto& idTabel = static_cast<TKluisIdTabel&>(ids);
   const std::string naam = LowerCaseText(tabel);
   TGelezenTabel TBoomVooruit::*vooruit =
@@ -1433,18 +1441,19 @@ std::unique_ptr<TDataRij> TKluisData::OpenRegelKinderen(const std::string& tabel
     return std::make_unique<TKluisRij>(std::move(rijen));
   }
   return std::make_unique<TKluisRij>(
-      *this,
-      GetPooledQuery(60, {SqlName(tabel), SqlName(idTabel.GevuldeTable().TableName())}, kZyl2));
+      db_,
+      db_.GetPooledQuery(60, {SqlName(tabel), SqlName(idTabel.GevuldeTable().TableName())}, kZyl2));
 }
 
-std::unique_ptr<TDataRij> TKluisData::OpenConcrArtikelen(TMemIdTabel& ids, int bewerkingClassId) {
+std::unique_ptr<TDataRij> TKluisLineStore::OpenConcrArtikelen(TMemIdTabel& ids,
+                                                              int bewerkingClassId) {
   auto& idTabel = static_cast<TKluisIdTabel&>(ids);
   if (AlleVooruitGelezen(&TBoomVooruit::artikelen, idTabel.Ids(), bewerkingClassId))
     return std::make_unique<TKluisRij>(
         NeemVooruitGelezen(&TBoomVooruit::artikelen, idTabel.Ids(), bewerkingClassId));
   return std::make_unique<TKluisRij>(
-      *this,
-      GetPooledQuery(61, {SqlName(idTabel.GevuldeTable().TableName()), bewerkingClassId}, kZyl2));
+      db_, db_.GetPooledQuery(61, {SqlName(idTabel.GevuldeTable().TableName()), bewerkingClassId},
+                              kZyl2));
 }
 
 // ---- Reading ahead ----------------------------------------------------------------------
@@ -1464,19 +1473,19 @@ bool IsBoomTabel(const std::string& tabel) {
 
 }  // namespace
 
-void TKluisData::VergeetVooruitGelezenRijen(const std::string& tabel) {
+void TKluisLineStore::VergeetVooruitGelezenRijen(const std::string& tabel) {
   if (vooruit_ != nullptr && (tabel.empty() || IsBoomTabel(tabel))) vooruit_.reset();
 }
 
-std::unique_ptr<TDataRij> TKluisData::RijenVan(TGelezenTabel TBoomVooruit::*tabel, int ouder,
-                                               int soort, int n, const TSqlArgs& args) {
+std::unique_ptr<TDataRij> TKluisLineStore::RijenVan(TGelezenTabel TBoomVooruit::*tabel, int ouder,
+                                                    int soort, int n, const TSqlArgs& args) {
   if (vooruit_ != nullptr && ((*vooruit_).*tabel).Dekt(ouder, soort))
     return std::make_unique<TKluisRij>(((*vooruit_).*tabel).Neem(ouder, soort));
-  return std::make_unique<TKluisRij>(*this, GetPooledQuery(n, args, kZyl2));
+  return std::make_unique<TKluisRij>(db_, db_.GetPooledQuery(n, args, kZyl2));
 }
 
-bool TKluisData::AlleVooruitGelezen(TGelezenTabel TBoomVooruit::*tabel,
-                                    const std::vector<int>& ouders, int soort) const {
+bool TKluisLineStore::AlleVooruitGelezen(TGelezenTabel TBoomVooruit::*tabel,
+                                         const std::vector<int>& ouders, int soort) const {
   if (vooruit_ == nullptr) return false;
   const TGelezenTabel& t = (*vooruit_).*tabel;
   std::unordered_set<int> gezien;
@@ -1485,8 +1494,8 @@ bool TKluisData::AlleVooruitGelezen(TGelezenTabel TBoomVooruit::*tabel,
   return true;
 }
 
-TGelezenRijen TKluisData::NeemVooruitGelezen(TGelezenTabel TBoomVooruit::*tabel,
-                                             const std::vector<int>& ouders, int soort) {
+TGelezenRijen TKluisLineStore::NeemVooruitGelezen(TGelezenTabel TBoomVooruit::*tabel,
+                                                  const std::vector<int>& ouders, int soort) {
   TGelezenTabel& t = (*vooruit_).*tabel;
   TGelezenRijen alle;
   std::unordered_set<int> gezien;
@@ -1498,8 +1507,8 @@ TGelezenRijen TKluisData::NeemVooruitGelezen(TGelezenTabel TBoomVooruit::*tabel,
   return alle;
 }
 
-void TKluisData::LeesVooruit(TGelezenTabel& tabel, const std::string& naam,
-                             const std::string& kolom, const std::vector<int>& ouders) {
+void TKluisLineStore::LeesVooruit(TGelezenTabel& tabel, const std::string& naam,
+                                  const std::string& kolom, const std::vector<int>& ouders) {
   tabel.Dek(ouders);
   if (ouders.empty()) return;
   // The parents' rows through the index on their column, a key range per
@@ -1507,8 +1516,8 @@ void TKluisData::LeesVooruit(TGelezenTabel& tabel, const std::string& naam,
   // parents, one pass over the table is cheaper than placing the index on
   // every parent (the rows of other parents are passed over).
   TKluisTable t;
-  t.SetSessionName(options_.sessionName);
-  t.SetDatabaseName(folders_[kZyl2]);
+  t.SetSessionName(db_.Options().sessionName);
+  t.SetDatabaseName(db_.GetDatabaseDir(kZyl2));
   t.SetTableName(naam);
   t.SetReadOnly(true);
   t.Open();
@@ -1540,7 +1549,7 @@ void TKluisData::LeesVooruit(TGelezenTabel& tabel, const std::string& naam,
   }
 }
 
-void TKluisData::LeesBoomVooruit(TBaseCalc& calc, const std::vector<int>& hoofddelen) {
+void TKluisLineStore::LeesBoomVooruit(TBaseCalc& calc, const std::vector<int>& hoofddelen) {
   vooruit_.reset();
   if (hoofddelen.empty()) return;
   auto vooruit = std::make_unique<TBoomVooruit>();
@@ -1565,13 +1574,13 @@ void TKluisData::LeesBoomVooruit(TBaseCalc& calc, const std::vector<int>& hoofdd
 
 // ---- Quick-calculation lines ------------------------------------------------------------
 
-void TKluisData::LoadSdProjectdeelRegels(TBaseProjectDeel& d, TPrjCompList& list) {
+void TKluisProjectStore::LoadSdProjectdeelRegels(TBaseProjectDeel& d, TPrjCompList& list) {
   ZYL_ASSERT(d.GetID() != -1, "regels van een niet opgeslagen projectdeel");
   TProject* project = d.GetProjectOf();
   const int soort = project != nullptr ? project->GetCalcSoort() : -1;
   ZYL_ASSERT(soort == 1 || soort == 2, "sigarendoosregels buiten een snelle calculatie");
   std::unique_ptr<TDataRij> rijen =
-      RijenVan(&TBoomVooruit::sdRegels, d.GetID(), 0, 64, {d.GetID()});
+      regels_.RijenVan(&TBoomVooruit::sdRegels, d.GetID(), 0, 64, {d.GetID()});
   TKluisRij& rij = AlsKluisRij(*rijen);
   while (rij.Next()) {
     const int id = rij.I("id");
@@ -1623,7 +1632,7 @@ const TTableMapper<TCalcElt> kSdRegel(
         Kolom<TCalcElt>("toon", [](TCalcElt& r) { return SdRegel(r).IsVisible(); }),
         Kolom<TCalcElt>("bouwdeelsoort",
                         [](TCalcElt& r) {
-                          return TKluisData::GetIdOrNone(SdRegel(r).GetBouwdeel());
+                          return TKluisConnection::GetIdOrNone(SdRegel(r).GetBouwdeel());
                         }),
         Kolom<TCalcElt>("bewerking", [](TCalcElt& r) { return SdRegel(r).GetBewerking(); }),
         Kolom<TCalcElt>("afmeting",
@@ -1634,8 +1643,9 @@ const TTableMapper<TCalcElt> kSdRegel(
         Kolom<TCalcElt>("afmetingEenheid",
                         [](TCalcElt& r) {
                           TsdPrijsPerEenhRegel* p = PrijsRegel(r);
-                          return p != nullptr ? TKluisData::GetIdOrNone(p->GetAfmetingEenheid())
-                                              : -1;
+                          return p != nullptr
+                                     ? TKluisConnection::GetIdOrNone(p->GetAfmetingEenheid())
+                                     : -1;
                         }),
         Kolom<TCalcElt>("prijsperEenheid",
                         [](TCalcElt& r) {
@@ -1653,17 +1663,21 @@ const TTableMapper<TCalcElt> kSdRegel(
 
 }  // namespace
 
-void TKluisData::SaveNewSdUrenRegel(TCalcElt& r) {
+void TKluisProjectStore::SaveNewSdUrenRegel(TCalcElt& r) {
   ZYL_ASSERT(r.GetID() == -1, "SaveNewSdUrenRegel van een opgeslagen regel");
   ZYL_ASSERT(OwnerId(r) != -1, "regel zonder opgeslagen projectdeel");
-  VoegIn(*this, kSdRegel, r);
+  VoegIn(db_, kSdRegel, r);
 }
 
-void TKluisData::UpdateSdUrenRegel(TCalcElt& r) {
+void TKluisProjectStore::UpdateSdUrenRegel(TCalcElt& r) {
   ZYL_ASSERT(r.GetID() != -1, "UpdateSdUrenRegel zonder id");
-  WerkBij(*this, kSdRegel, r);
+  WerkBij(db_, kSdRegel, r);
 }
 
-void TKluisData::DeleteSdProjectdeelRegel(TCalcElt& r) {
-  DeleteRecord(kSdRegel.Tabel(), kZyl2, r.GetID());
+void TKluisProjectStore::DeleteSdProjectdeelRegel(TCalcElt& r) {
+  db_.DeleteRecord(kSdRegel.Tabel(), kZyl2, r.GetID());
+}
+
+TKluisLineStore::TKluisLineStore(TKluisConnection& db) : db_(db) {
+  db_.BijRijGeschreven([this](const std::string& tabel) { VergeetVooruitGelezenRijen(tabel); });
 }

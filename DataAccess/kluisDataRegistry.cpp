@@ -1,5 +1,5 @@
 // The class-to-table registry of the model's persistent classes.
-#include "DataAccess/kluisData.h"
+#include "DataAccess/kluisConnection.h"
 #include "DataAccess/kluisDataNoUpdate.h"
 #include "classes/Glas/glasProfielU.h"
 #include "classes/Glas/ruitU.h"
@@ -23,7 +23,7 @@
 #include "classes/toeslagU.h"
 #include "classes/verbruikU.h"
 
-void RegisterModelTables(TKluisData& data) {
+void RegisterModelTables(TKluisConnection& data) {
   // Exact classes only: a subclass of its own needs its own line.
   const std::pair<TClass, const char*> kTables[] = {
       {TKlant::StaticClass(), "Klant"},

@@ -1,7 +1,7 @@
 // Wood weights and glosses: a wood weight writes its name in the catalogue
 // of its origin (the program's wood weights live in zyl1, written only in
 // the maker's data-entry mode); saving a gloss writes nothing.
-#include "DataAccess/kluisData.h"
+#include "DataAccess/kluisCatalogueStore.h"
 #include "DataAccess/tableMapper.h"
 #include "classes/catalogusSoortenU.h"
 
@@ -12,17 +12,18 @@ const TTableMapper<Thoutzwaarte> kHoutzwaarte(
 
 }  // namespace
 
-void TKluisData::SaveNewHoutzwaarte(Thoutzwaarte& houtzwaarte) {
+void TKluisCatalogueStore::SaveNewHoutzwaarte(Thoutzwaarte& houtzwaarte) {
   ZYL_ASSERT(houtzwaarte.GetID() == -1, "SaveNewHoutzwaarte van een opgeslagen houtzwaarte");
-  const int catalogue = CatalogueOfOrigin(houtzwaarte.GetOrigin());
-  houtzwaarte.SetID(ToObjectId(VoegRijIn(*this, catalogue, kHoutzwaarte, houtzwaarte), catalogue));
+  const int catalogue = db_.CatalogueOfOrigin(houtzwaarte.GetOrigin());
+  houtzwaarte.SetID(
+      db_.ToObjectId(VoegRijIn(db_, catalogue, kHoutzwaarte, houtzwaarte), catalogue));
 }
 
-void TKluisData::UpdateHoutzwaarte(Thoutzwaarte& houtzwaarte) {
+void TKluisCatalogueStore::UpdateHoutzwaarte(Thoutzwaarte& houtzwaarte) {
   ZYL_ASSERT(houtzwaarte.GetID() != -1, "UpdateHoutzwaarte van een niet opgeslagen houtzwaarte");
-  WerkRijBij(*this, CatalogueOfOrigin(houtzwaarte.GetOrigin()), kHoutzwaarte, houtzwaarte,
+  WerkRijBij(db_, db_.CatalogueOfOrigin(houtzwaarte.GetOrigin()), kHoutzwaarte, houtzwaarte,
              houtzwaarte.DbId());
 }
 
-void TKluisData::SaveNewGlans(TGlans&) {}
-void TKluisData::UpdateGlans(TGlans&) {}
+void TKluisCatalogueStore::SaveNewGlans(TGlans&) {}
+void TKluisCatalogueStore::UpdateGlans(TGlans&) {}

@@ -2,7 +2,8 @@
 // queries over staff hours.
 #include "All/zylFormat.h"
 #include "DataAccess/dbValues.h"
-#include "DataAccess/kluisData.h"
+#include "DataAccess/kluisConsumptionStore.h"
+#include "DataAccess/kluisOverviewStore.h"
 #include "DataAccess/tableMapper.h"
 #include "DataAccess/verpakkingKolommen.h"
 #include "classes/ports/baseSessionDataU.h"
@@ -49,7 +50,7 @@ TDateTime LeesDatum(TKluisQuery& q, const std::string& tabel) {
 }
 
 std::string SoortCode(TBaseVerbruik& v) {
-  return TKluisData::ConsumptionKindCode(v.GetHandlerSoort());
+  return TKluisConnection::ConsumptionKindCode(v.GetHandlerSoort());
 }
 
 std::string DatumTekst(TBaseVerbruik& v) {
@@ -110,7 +111,7 @@ const TTableMapper<TVerbruikPersoneel> kPersoneelVerbruik(
         Kolom<TVerbruikPersoneel>("datum", [](TVerbruikPersoneel& p) { return DatumTekst(p); }),
         Kolom<TVerbruikPersoneel>("personeelId",
                                   [](TVerbruikPersoneel& p) {
-                                    return TKluisData::GetIdOrNone(p.GetPersoneel());
+                                    return TKluisConnection::GetIdOrNone(p.GetPersoneel());
                                   }),
         Kolom<TVerbruikPersoneel>("projectID",
                                   [](TVerbruikPersoneel& p) { return OpgeslagenProjectId(p); }),
@@ -139,34 +140,34 @@ void MetVerbruikMapper(TBaseVerbruik& v, F&& schrijf) {
 
 }  // namespace
 
-void TKluisData::SaveNewVerbruik(TBaseVerbruik& v) {
+void TKluisConsumptionStore::SaveNewVerbruik(TBaseVerbruik& v) {
   ZYL_ASSERT(v.GetID() == -1, "SaveNewVerbruik van opgeslagen verbruik");
   MetVerbruikMapper(v, [&](const auto& mapper, auto& verbruik) {
-    v.SetID(VoegRijIn(*this, kZyl2, mapper, verbruik));
+    v.SetID(VoegRijIn(db_, kZyl2, mapper, verbruik));
   });
 }
 
-void TKluisData::UpdateVerbruik(TBaseVerbruik& v) {
+void TKluisConsumptionStore::UpdateVerbruik(TBaseVerbruik& v) {
   ZYL_ASSERT(v.GetID() >= 0, "UpdateVerbruik van verbruik zonder id");
   MetVerbruikMapper(v, [&](const auto& mapper, auto& verbruik) {
-    WerkRijBij(*this, kZyl2, mapper, verbruik, v.GetID());
+    WerkRijBij(db_, kZyl2, mapper, verbruik, v.GetID());
   });
 }
 
-void TKluisData::DeleteVerbruik(TBaseVerbruik& v) {
+void TKluisConsumptionStore::DeleteVerbruik(TBaseVerbruik& v) {
   ZYL_ASSERT(v.GetID() >= 0, "DeleteVerbruik van verbruik zonder id");
-  DeleteRecord(GetTableNameOf(v), kZyl2, v.GetID());
+  db_.DeleteRecord(db_.GetTableNameOf(v), kZyl2, v.GetID());
 }
 
 // The rows of one booking class of the handler's project and kind; make
 // fills a new booking from the current row.
 template <class T, class F>
-void LaadVerbruik(TKluisData& data, TBaseVerbruikHandler& handler, F&& vul) {
+void LaadVerbruik(TKluisConnection& data, TBaseVerbruikHandler& handler, F&& vul) {
   TProject* project = handler.GetProject();
   ZYL_ASSERT(project != nullptr && project->GetID() >= 0,
              "verbruik lezen zonder opgeslagen project");
   const std::string tabel = data.GetTableName(T::StaticClass());
-  const std::string soort = TKluisData::ConsumptionKindCode(handler.GetSoort());
+  const std::string soort = TKluisConnection::ConsumptionKindCode(handler.GetSoort());
   data.ForEachPooledRow(
       47, {SqlName(tabel), project->GetID(), SqlValue(soort)}, kZyl2, [&](TKluisQuery& q) {
         handler.BeginUpdate();
@@ -184,8 +185,8 @@ void LaadVerbruik(TKluisData& data, TBaseVerbruikHandler& handler, F&& vul) {
       });
 }
 
-void TKluisData::LoadVerbruikAlgemeen(TBaseVerbruikHandler& handler) {
-  LaadVerbruik<TVerbruikAlgemeen>(*this, handler, [](TKluisQuery& q, TVerbruikAlgemeen& v) {
+void TKluisConsumptionStore::LoadVerbruikAlgemeen(TBaseVerbruikHandler& handler) {
+  LaadVerbruik<TVerbruikAlgemeen>(db_, handler, [](TKluisQuery& q, TVerbruikAlgemeen& v) {
     // The quantity is read as currency: four decimals.
     const double aantal = MoneyToStored(StoredToMoney(q.FieldByName("aantal").AsFloat()));
     v.LaadOpgeslagen(aantal, StoredToMoney(q.FieldByName("kostenInk").AsFloat()),
@@ -193,8 +194,8 @@ void TKluisData::LoadVerbruikAlgemeen(TBaseVerbruikHandler& handler) {
   });
 }
 
-void TKluisData::LoadVerbruikArtikelen(TBaseVerbruikHandler& handler) {
-  LaadVerbruik<TVerbruikArtikel>(*this, handler, [](TKluisQuery& q, TVerbruikArtikel& v) {
+void TKluisConsumptionStore::LoadVerbruikArtikelen(TBaseVerbruikHandler& handler) {
+  LaadVerbruik<TVerbruikArtikel>(db_, handler, [](TKluisQuery& q, TVerbruikArtikel& v) {
     v.SetArtikel(SessionCatalogue().GetArtikelById(q.FieldByName("artikelId").AsInteger()));
     v.SetKostenPerEenheid(0, StoredToMoney(q.FieldByName("inkoop").AsFloat()));
     v.SetKostenPerEenheid(1, StoredToMoney(q.FieldByName("verkoop").AsFloat()));
@@ -214,9 +215,9 @@ void TKluisData::LoadVerbruikArtikelen(TBaseVerbruikHandler& handler) {
   });
 }
 
-void TKluisData::LoadVerbruikPersoneel(TBaseVerbruikHandler& handler) {
+void TKluisConsumptionStore::LoadVerbruikPersoneel(TBaseVerbruikHandler& handler) {
   TProject* project = handler.GetProject();
-  LaadVerbruik<TVerbruikPersoneel>(*this, handler, [&](TKluisQuery& q, TVerbruikPersoneel& v) {
+  LaadVerbruik<TVerbruikPersoneel>(db_, handler, [&](TKluisQuery& q, TVerbruikPersoneel& v) {
     const int personeelId = q.FieldByName("personeelID").AsInteger();
     Tpersoneel* lid = SessionCatalogue().GetPersoneelById(personeelId);
     if (lid == nullptr)
@@ -230,45 +231,45 @@ void TKluisData::LoadVerbruikPersoneel(TBaseVerbruikHandler& handler) {
   });
 }
 
-void TKluisData::DeleteVerbruikVanHandler(TProject& project, int handlerSoort) {
+void TKluisConsumptionStore::DeleteVerbruikVanHandler(TProject& project, int handlerSoort) {
   ZYL_ASSERT(project.GetID() >= 0, "verbruik wissen van een niet opgeslagen project");
-  const std::string soort = ConsumptionKindCode(handlerSoort);
+  const std::string soort = db_.ConsumptionKindCode(handlerSoort);
   ZYL_ASSERT(!soort.empty(), Format("verbruik wissen van handlersoort %d", handlerSoort));
   // Only this handler's rows: the rows of its kind, one at a time, so the
   // other handler's bookings of the project stay.
   for (const char* tabel : {kVerbruikPersoneel, kVerbruikAlgemeen, kVerbruikArtikel}) {
     std::vector<int> ids;
-    ForEachPooledRow(47, {SqlName(tabel), project.GetID(), SqlValue(soort)}, kZyl2,
-                     [&](TKluisQuery& q) { ids.push_back(q.FieldByName("id").AsInteger()); });
+    db_.ForEachPooledRow(47, {SqlName(tabel), project.GetID(), SqlValue(soort)}, kZyl2,
+                         [&](TKluisQuery& q) { ids.push_back(q.FieldByName("id").AsInteger()); });
     for (int id : ids)
-      DeleteRecord(tabel, kZyl2, id);
+      db_.DeleteRecord(tabel, kZyl2, id);
   }
 }
 
-void TKluisData::DeleteVerbruikVanProject(TProject& project) {
+void TKluisConsumptionStore::DeleteVerbruikVanProject(TProject& project) {
   ZYL_ASSERT(project.GetID() >= 0, "verbruik wissen van een niet opgeslagen project");
   for (const char* tabel : {kVerbruikPersoneel, kVerbruikAlgemeen, kVerbruikArtikel})
-    ExecPooled(46, {SqlName(tabel), project.GetID()}, kZyl2);
+    db_.ExecPooled(46, {SqlName(tabel), project.GetID()}, kZyl2);
 }
 
-bool TKluisData::PersoneelHeeftUren(const Tpersoneel& personeel) {
+bool TKluisConsumptionStore::PersoneelHeeftUren(const Tpersoneel& personeel) {
   bool found = false;
-  ForEachPooledRow(48, {SqlName(kVerbruikPersoneel), personeel.GetID()}, kZyl2,
-                   [&](TKluisQuery&) { found = true; });
+  db_.ForEachPooledRow(48, {SqlName(kVerbruikPersoneel), personeel.GetID()}, kZyl2,
+                       [&](TKluisQuery&) { found = true; });
   return found;
 }
 
-void TKluisData::LoadUrenProjecten(TProjectListO& list) {
-  LoadProjecten(list, false);
-  LoadProjecten(list, true);
+void TKluisConsumptionStore::LoadUrenProjecten(TProjectListO& list) {
+  projecten_.LoadProjecten(list, false);
+  projecten_.LoadProjecten(list, true);
 }
 
-void TKluisData::LoadGewerkteUren(const TIdList& personeel, TGewerktListO& list, TDateTime van,
-                                  TDateTime tot) {
+void TKluisConsumptionStore::LoadGewerkteUren(const TIdList& personeel, TGewerktListO& list,
+                                              TDateTime van, TDateTime tot) {
   const std::string vanaf = DateToYMDText(van);
   const std::string totEnMet = DateToYMDText(tot);
   list.LaadProjecten();
-  ForEachPooledRow(49, {SqlValue(vanaf), SqlValue(totEnMet)}, kZyl2, [&](TKluisQuery& q) {
+  db_.ForEachPooledRow(49, {SqlValue(vanaf), SqlValue(totEnMet)}, kZyl2, [&](TKluisQuery& q) {
     Tpersoneel* lid = SessionCatalogue().GetPersoneelById(q.FieldByName("personeelId").AsInteger());
     if (lid == nullptr || personeel.IndexOf(lid) < 0) return;
     TProject* project = list.GetProject(q.FieldByName("projectID").AsInteger());
@@ -279,31 +280,32 @@ void TKluisData::LoadGewerkteUren(const TIdList& personeel, TGewerktListO& list,
   });
 }
 
-int TKluisData::CountVerbruikPersoneel() {
+int TKluisConsumptionStore::CountVerbruikPersoneel() {
   int n = 0;
-  ForEachPooledRow(75, {}, kZyl2, [&](TKluisQuery& q) { n = q.FieldByName("cnt").AsInteger(); });
+  db_.ForEachPooledRow(75, {}, kZyl2,
+                       [&](TKluisQuery& q) { n = q.FieldByName("cnt").AsInteger(); });
   return n;
 }
 
-bool TKluisData::GetVerbruikPersoneelPeriode(TDateTime& begin, TDateTime& eind) {
+bool TKluisOverviewStore::GetVerbruikPersoneelPeriode(TDateTime& begin, TDateTime& eind) {
   begin = EmptyDate;
   eind = EmptyDate;
   bool first = true;
-  ForEachPooledRow(80, {}, kZyl2, [&](TKluisQuery& q) {
+  db_.ForEachPooledRow(80, {}, kZyl2, [&](TKluisQuery& q) {
     if (first) begin = LeesDatum(q, kVerbruikPersoneel);
     first = false;
   });
   bool found = false;
-  ForEachPooledRow(81, {}, kZyl2, [&](TKluisQuery& q) {
+  db_.ForEachPooledRow(81, {}, kZyl2, [&](TKluisQuery& q) {
     if (!found) eind = LeesDatum(q, kVerbruikPersoneel);
     found = true;
   });
   return found;
 }
 
-bool TKluisData::CountVerbruikVanArtikel(const TArtikel& artikel) {
+bool TKluisConsumptionStore::CountVerbruikVanArtikel(const TArtikel& artikel) {
   if (artikel.GetID() < 0) return false;
   bool found = false;
-  ForEachPooledRow(90, {artikel.GetID()}, kZyl2, [&](TKluisQuery&) { found = true; });
+  db_.ForEachPooledRow(90, {artikel.GetID()}, kZyl2, [&](TKluisQuery&) { found = true; });
   return found;
 }

@@ -6,12 +6,12 @@
 //   q->ExecSQL();
 #pragma once
 
-#include "DataAccess/kluisData.h"
+#include "DataAccess/kluisConnection.h"
 #include "platform/scopeGuard.h"
 
 class TPooledQuery {
  public:
-  TPooledQuery(TKluisData& data, int n, const TSqlArgs& args, int catalogue)
+  TPooledQuery(TKluisConnection& data, int n, const TSqlArgs& args, int catalogue)
       : query_(data.GetPooledQuery(n, args, catalogue)), release_(TRelease{&data, &query_}) {}
   TPooledQuery(const TPooledQuery&) = delete;
   TPooledQuery& operator=(const TPooledQuery&) = delete;
@@ -21,7 +21,7 @@ class TPooledQuery {
 
  private:
   struct TRelease {
-    TKluisData* data;
+    TKluisConnection* data;
     TKluisQuery* query;
     void operator()() const { data->ReleasePooledQuery(*query); }
   };

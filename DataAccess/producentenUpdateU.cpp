@@ -7,7 +7,7 @@
 #include "classes/profielU.h"
 #include "classes/progressInfoU.h"
 
-TproducentenUpdater::TproducentenUpdater(TZylSessionCatalogus& sessie, TBaseProgressInfo* progress,
+TproducentenUpdater::TproducentenUpdater(TSessionRecords& sessie, TBaseProgressInfo* progress,
                                          TLogger* logger)
     : sessie_(sessie), progress_(progress), logger_(logger) {
   ZYL_ASSERT(progress_ != nullptr, "producentenUpdater zonder voortgang");

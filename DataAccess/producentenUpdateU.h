@@ -10,12 +10,12 @@
 
 class TBaseProgressInfo;
 class TLogger;
-class TZylSessionCatalogus;
+class TSessionRecords;
 
 class TproducentenUpdater {
  public:
   // Both the progress and the logger are required (assertion).
-  TproducentenUpdater(TZylSessionCatalogus& sessie, TBaseProgressInfo* progress, TLogger* logger);
+  TproducentenUpdater(TSessionRecords& sessie, TBaseProgressInfo* progress, TLogger* logger);
 
   // Marks the supplier and its visible articles: 1 to delete (made by the
   // user and none of its articles in use), 2 to hide, 0 nothing (a hidden
@@ -34,7 +34,7 @@ class TproducentenUpdater {
  private:
   void MaakProducentAf(Tproducent* producent);
 
-  TZylSessionCatalogus& sessie_;
+  TSessionRecords& sessie_;
   TBaseProgressInfo* progress_;
   TLogger* logger_;
   TProducentList teWissen_;

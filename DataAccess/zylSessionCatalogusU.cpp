@@ -4,6 +4,7 @@
 #include "All/invoerU.h"
 #include "All/zylText.h"
 #include "DataAccess/catalogusLoaderU.h"
+#include "DataAccess/dubbelePrijzenU.h"
 #include "DataAccess/kluisData.h"
 #include "classes/Glas/ruitU.h"
 #include "classes/dutchCollation.h"
@@ -59,6 +60,17 @@ void TZylSessionCatalogus::LoadArtikelen(int from, int to) {
   for (TArtikelGroep* g : artikelGroepen_)
     g->SortArtikelen();
   RebuildArtikelIndex();
+}
+
+void TZylSessionCatalogus::LoadArtikelOmschrijvingen(TBaseProgressInfo* progress) {
+  ::LoadArtikelOmschrijvingen(CatalogusData(), *this, progress);
+}
+
+int TZylSessionCatalogus::CountDubbelePrijsGroepen() {
+  auto* data = dynamic_cast<TKluisData*>(gDataStores.objects);
+  if (data == nullptr) return 0;
+  TKluisDubbelePrijzenData prijsData(*data);
+  return TDubbelePrijzen(*this, prijsData).CountGroups();
 }
 
 void TZylSessionCatalogus::ReloadArtikelen(const TProgress& splash) {

@@ -12,6 +12,7 @@
 #include "DataAccess/updateCheckU.h"
 
 class TZylSession;
+class TProgramSession;
 class TMainThreadQueue;
 class TProjectList;
 class TBaseProgressInfo;
@@ -20,7 +21,7 @@ class TBaseProgressInfo;
 // the update moment of the settings and the company details.
 class TZylSessionUpdateContext : public TUpdateContext {
  public:
-  explicit TZylSessionUpdateContext(TZylSession& session) : session_(session) {}
+  explicit TZylSessionUpdateContext(TProgramSession& session) : session_(session) {}
   std::string UpdateUrl() override;
   std::string ProgramVersion() override;
   int UpdateTimeCode() override;
@@ -31,7 +32,7 @@ class TZylSessionUpdateContext : public TUpdateContext {
   bool AskPassword(const std::string&, std::string&) override { return false; }
 
  protected:
-  TZylSession& session_;
+  TProgramSession& session_;
 };
 
 struct TSessionServiceOptions {

@@ -18,7 +18,6 @@
 #include "All/zylText.h"
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/oudeProjectenU.h"
-#include "DataAccess/sessieMacrosU.h"
 #include "DataAccess/zylSessionArchiefU.h"
 #include "DataAccess/zylSessionCodeStoreU.h"
 #include "classes/artikelU.h"
@@ -205,8 +204,19 @@ TZylSession::TZylSession(bool main, std::unique_ptr<TBaseSessionUI> ui, TZylSess
       [this](const std::string& text, int percent) { ReportProgress(text, percent); });
 }
 
+namespace {
+TSessieMacroHaak& SessieMacroHaak() {
+  static TSessieMacroHaak haak;
+  return haak;
+}
+}  // namespace
+
+void SetSessieMacroHaak(TSessieMacroHaak haak) {
+  SessieMacroHaak() = std::move(haak);
+}
+
 TZylSession::~TZylSession() {
-  FreeSessionMacroHandler(*this);
+  if (SessieMacroHaak().vrij) SessieMacroHaak().vrij(*this);
   projecten_.Clear();
   CloseData();
   if (gSessionUI == ui_.get()) gSessionUI = nullptr;
@@ -225,6 +235,19 @@ void FreeSession() {
   if (gSessionRoles.session == gZylSession) gSessionRoles = {};
   delete gZylSession;
   gZylSession = nullptr;
+}
+
+TSessionMaker ProgramSessionMaker(TZylSessionOptions options,
+                                  std::function<void(TZylSession&)> configure) {
+  return TSessionMaker{
+      .create = [options = std::move(options), configure = std::move(configure)](
+                    std::unique_ptr<TBaseSessionUI> ui) -> TProgramSession& {
+        TZylSession& session = CreateSession(true, std::move(ui), options);
+        if (configure) configure(session);
+        return session;
+      },
+      .free = [] { FreeSession(); },
+  };
 }
 
 // ---- Folders ----
@@ -403,7 +426,7 @@ void TZylSession::Initialize() {
   LoadSettings();
   condWarnings_.InitCondWarnings();
   ReportProgress("initialiseren van macro's", 1);
-  RegisterSessionMacros(*this);
+  if (SessieMacroHaak().registreer) SessieMacroHaak().registreer(*this);
   if (services_.newUpdateCheck) updateCheck_ = services_.newUpdateCheck();
   if (updateCheck_ != nullptr && !updateCheck_->Start()) updateCheck_.reset();
   artikelObserver_.Register(

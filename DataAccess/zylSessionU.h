@@ -29,6 +29,7 @@
 #include "DataAccess/zylUndoU.h"
 #include "DataAccess/zylWarningsU.h"
 #include "classes/briefU.h"
+#include "classes/ports/programSession.h"
 #include "classes/projectU.h"
 
 class TBaseSessionUI;
@@ -89,15 +90,15 @@ struct TZylSessionServices {
   std::function<void()> dataClosed;
 };
 
-using TSessionProgressCallback = std::function<bool(const std::string& text, int percent)>;
-using TSessionStatusCallback = std::function<void(const std::string& text, int percent)>;
-
 // Plays every role of the session: the catalogue's and the projects',
 // invoicing and catalogue-change roles.
 class TZylSession : public TZylSessionCatalogus,
-                    public TSessionProjects,
-                    public TSessionInvoicing,
-                    public TCatalogueChanges {
+                    public virtual TSessionProgram,
+                    public virtual TSessionOpenProjects,
+                    public virtual TSessionProjects,
+                    public virtual TSessionInvoicing,
+                    public virtual TCatalogueChanges,
+                    public TProgramSession {
   ZYL_CLASS(TZylSession, TZylSessionCatalogus)
  public:
   // ui is required; the session owns it.
@@ -106,153 +107,166 @@ class TZylSession : public TZylSessionCatalogus,
   TZylSession(const TZylSession&) = delete;
   TZylSession& operator=(const TZylSession&) = delete;
 
-  TBaseSessionUI& UI() { return *ui_; }
+  TBaseSessionUI& UI() override { return *ui_; }
   TZylSessionServices& Services() { return services_; }
-  bool IsMain() const { return main_; }
+  bool IsMain() const override { return main_; }
 
   // ---- Life cycle ----
-  void SetProgressCallback(TSessionProgressCallback callback) {
+  void SetProgressCallback(TSessionProgressCallback callback) override {
     progressCallback_ = std::move(callback);
   }
-  void SetStatusCallback(TSessionStatusCallback callback) { statusCallback_ = std::move(callback); }
+  void SetStatusCallback(TSessionStatusCallback callback) override {
+    statusCallback_ = std::move(callback);
+  }
   // Lets pending events run, then asks the progress callback; its false
   // raises EUserAbort. Answers true.
-  bool ReportProgress(const std::string& text, int percent);
+  bool ReportProgress(const std::string& text, int percent) override;
   // The maker's data; any failure marks the session stopping.
-  void LoadZylSoftware();
+  void LoadZylSoftware() override;
   // The start-up loading, once; a second call does nothing. EUserAbort
   // passes on to the caller.
-  void Initialize();
-  void RunCommandLineTasks();
-  void RunTask(int n);
-  void UpdateAllProjectTotals();
-  void RecomputeProjectTotals(TProject& project);
+  void Initialize() override;
+  void RunCommandLineTasks() override;
+  void RunTask(int n) override;
+  void UpdateAllProjectTotals() override;
+  void RecomputeProjectTotals(TProject& project) override;
   // The close-down, once (a second call does nothing): packing, the
   // old-projects check, every save, the data layer closed, then the backup
   // when due. A part that fails is reported and the others still run.
-  void update() { (void)CloseDown(); }
+  void update() override { (void)CloseDown(); }
   // The same, answering false when a save failed and the user chose to stay
   // in the program to try again: nothing is closed then, the backup moment
   // is kept, and a later call runs the whole close-down anew. Only asked
   // when the session is not stopping (an unattended end never asks).
-  bool CloseDown();
-  bool ClosedDown() const { return closedDown_; }
-  void SetStopping() { stopping_ = true; }
-  bool IsStopping() const { return stopping_; }
-  bool IsInitialising() const { return initialising_; }
-  bool InitializeRan() const { return initializeRan_; }
-  bool SettingsLoaded() const { return settingsLoaded_; }
+  bool CloseDown() override;
+  bool ClosedDown() const override { return closedDown_; }
+  void SetStopping() override { stopping_ = true; }
+  bool IsStopping() const override { return stopping_; }
+  bool IsInitialising() const override { return initialising_; }
+  bool InitializeRan() const override { return initializeRan_; }
+  bool SettingsLoaded() const override { return settingsLoaded_; }
+  void SetProcessMessages(std::function<void()> processMessages) override {
+    services_.processMessages = std::move(processMessages);
+  }
+  void SetDataClosed(std::function<void()> dataClosed) override {
+    services_.dataClosed = std::move(dataClosed);
+  }
 
   // ---- Folders and files ----
   // A problem with the directory table is shown, marks the session
   // stopping and answers the empty folder.
-  std::string GetDir(int kind);
+  std::string GetDir(int kind) override;
   // The table: defaults below the installation, the table file's entries,
   // user folders created, every folder checked; the problems as text.
-  void LoadDirs(std::string& message);
-  std::string GetDirsIniFileName() const;
+  void LoadDirs(std::string& message) override;
+  std::string GetDirsIniFileName() const override;
   // With a trailing "/".
-  std::string GetProgramDir() const;
-  std::string GetSettingsFileName() { return GetDir(dkUserSettings) + "Palentor.dat"; }
-  std::string GetUserDataFileName() { return GetDir(dkUserInfo) + "userData.ini"; }
-  std::string GetHelpFileName() { return GetDir(dkHelp) + "Palentor.hlp"; }
+  std::string GetProgramDir() const override;
+  std::string GetSettingsFileName() override { return GetDir(dkUserSettings) + "Palentor.dat"; }
+  std::string GetUserDataFileName() override { return GetDir(dkUserInfo) + "userData.ini"; }
+  std::string GetHelpFileName() override { return GetDir(dkHelp) + "Palentor.hlp"; }
   std::string GetDocumentenDir() override { return GetDir(dkProjectDocs); }
-  std::string GetOverzichtenDir() { return GetDir(dkOverzichten); }
-  std::string GetKlantenOverzichtDir() { return GetOverzichtenDir() + "klanten/"; }
-  std::string GetUpdateHistoryFileName() { return GetDir(dkUpdateHistory) + "updateHistory.txt"; }
-  std::string GetBackupProgramFileName() const { return GetProgramDir() + "ZylBackup"; }
+  std::string GetOverzichtenDir() override { return GetDir(dkOverzichten); }
+  std::string GetKlantenOverzichtDir() override { return GetOverzichtenDir() + "klanten/"; }
+  std::string GetUpdateHistoryFileName() override {
+    return GetDir(dkUpdateHistory) + "updateHistory.txt";
+  }
+  std::string GetBackupProgramFileName() const override { return GetProgramDir() + "ZylBackup"; }
 
   // ---- Settings ----
   // A missing file makes the values of a new installation and writes them.
-  void LoadSettings();
+  void LoadSettings() override;
   // Raises when the file cannot be written.
-  void SaveSettings();
+  void SaveSettings() override;
   // Whether the backup moment asks for a backup now.
   static bool IsBackupDue(TBackupTime moment, TDateTime lastBackup, TDateTime now);
 
   // ---- Data layer ----
   // Opens the data layer on the folders of kinds 4 and 5, once; the
   // message of a failure (then there is no data layer).
-  std::string OpenData();
+  std::string OpenData() override;
   TKluisData* Data() { return data_.get(); }
+  bool DataOpen() const override { return data_ != nullptr; }
   // The lists kept for the run, read again when another workstation
   // changed them; none without a data layer.
-  TSessieLijsten* Lijsten() { return lijsten_.get(); }
+  TSessieLijsten* Lijsten() override { return lijsten_.get(); }
   // The check run: every table of both catalogues checked and repaired
   // (the data layer's RepairDatabase); then, with dubbelePrijzen, the
   // duplicate prices repaired into result and the visible articles of
   // hidden suppliers removed.
-  void RepairDatabase(bool showStatus, bool dubbelePrijzen, TDubbelePrijzenResult& result);
+  void RepairDatabase(bool showStatus, bool dubbelePrijzen, TDubbelePrijzenResult& result) override;
 
   // ---- Projects ----
   // The projects not archived, from the data layer, into the session's list.
-  void LoadProjecten();
-  TProject* GetProject(int i) { return projecten_.Get(i); }
-  int ProjectCount() { return projecten_.Count(); }
-  TProject* GetProjectById(int id);
-  void AddProject(TProject* project);
-  void SetHuidigProject(TProject* project) { huidigProject_ = project; }
-  TProject* GetHuidigProject() { return huidigProject_; }
+  void LoadProjecten() override;
+  TProject* GetProject(int i) override { return projecten_.Get(i); }
+  int ProjectCount() override { return projecten_.Count(); }
+  TProject* GetProjectById(int id) override;
+  void AddProject(TProject* project) override;
+  void SetHuidigProject(TProject* project) override { huidigProject_ = project; }
+  TProject* GetHuidigProject() override { return huidigProject_; }
   int OpenProjectCount() override { return projecten_.Count(); }
   TProject* GetOpenProject(int i) override { return projecten_.Get(i); }
-  void GetRecenteProjecten(TProjectList& list);
-  TProject* FindProjectByCode(const std::string& code);
-  bool IsProjectNotOpen(const std::string& code) { return FindProjectByCode(code) == nullptr; }
+  void GetRecenteProjecten(TProjectList& list) override;
+  TProject* FindProjectByCode(const std::string& code) override;
+  bool IsProjectNotOpen(const std::string& code) override {
+    return FindProjectByCode(code) == nullptr;
+  }
   // Removes the project with its rows, photos and documents; see the
   // implementation for the customer and the document folder.
-  void DeleteProject(TProject* project);
+  void DeleteProject(TProject* project) override;
   // Moves an open project to the archive: flagged, saved and taken out of
   // the open projects (freed). A failed save leaves it open and unflagged.
-  void ProjectNaarArchief(TProject* project);
+  void ProjectNaarArchief(TProject* project) override;
 
   // ---- Customers ----
   // Raises the first refusal (EEldersGewijzigd) after storing the others.
-  void SaveKlanten();
+  void SaveKlanten() override;
   // Stores the customers that need saving; a refused store does not stop
   // the others. Answers the first customer refused (none when all went
   // through), the messages of all in meldingen and the first refusal in
   // eerste.
-  TKlant* BewaarKlanten(std::string& meldingen, std::exception_ptr& eerste);
+  TKlant* BewaarKlanten(std::string& meldingen, std::exception_ptr& eerste) override;
   // A new customer joins the list with its code; it is stored with the
   // next SaveKlanten.
-  TKlant* AddKlant(std::unique_ptr<TKlant> klant);
+  TKlant* AddKlant(std::unique_ptr<TKlant> klant) override;
   // The code of a project (open or archived) with the customer; empty when
   // none. Only a stored customer can have one.
-  std::string FindProjectVanKlant(const TKlant& klant);
+  std::string FindProjectVanKlant(const TKlant& klant) override;
   void DeleteKlant(TKlant& klant) override;
 
   // ---- Maker data, company details, help ----
-  TZylSoftware& GetZylSoftware() { return *zylSoftware_; }
+  TZylSoftware& GetZylSoftware() override { return *zylSoftware_; }
   std::string GetHelpNetUrl() override { return zylSoftware_->GetHelpNetUrl(); }
   // Loaded on first use; a refused e-mail question marks the session stopping.
-  TLicentieHouder& GetLicentieHouder();
+  TLicentieHouder& GetLicentieHouder() override;
   // Validates and saves; raises on a blank required field.
-  void SaveLicentieHouder();
+  void SaveLicentieHouder() override;
   // -1 the help's index, any other number that help context.
-  void ShowHelp(int context);
-  bool OpenInWord(const std::string& fileName, bool report);
-  void OpenForum();
-  bool MessagesEnabled() const { return true; }
+  void ShowHelp(int context) override;
+  bool OpenInWord(const std::string& fileName, bool report) override;
+  void OpenForum() override;
+  bool MessagesEnabled() const override { return true; }
 
   // Settings without a default length unit (a new installation) take "cm".
   int GetStandaardLengteEenheidId() override;
 
   // ---- The session's services ----
   // Results of worker threads run here on the main thread.
-  TMainThreadQueue& MainThreadQueue() { return queue_; }
+  TMainThreadQueue& MainThreadQueue() override { return queue_; }
   // Made at first use, over the stored codes of the data layer unless the
   // services name another store.
-  TCodeHandler& CodeHandler();
+  TCodeHandler& CodeHandler() override;
   std::string NewCodeFor(const TIDObject& obj) override;
   // The stored number of the older single-series invoice numbering.
   int GetOudFactuurNummer() override;
-  TCondWarnings& CondWarnings() { return condWarnings_; }
+  TCondWarnings& CondWarnings() override { return condWarnings_; }
   bool GetCondWarningText(int n, std::vector<std::string>& lines, std::string& caption) override;
-  TObserver& KlantObserver() { return *klantObserver_; }
+  TObserver& KlantObserver() override { return *klantObserver_; }
   void KlantChanged(TKlant& klant) override { klantObserver_->KlantChanged(klant); }
-  TArtikelObserver& ArtikelObserver() { return artikelObserver_; }
+  TArtikelObserver& ArtikelObserver() override { return artikelObserver_; }
   // The letter templates of both catalogues, loaded at start-up.
-  TBriefHandler& Brieven() { return brieven_; }
+  TBriefHandler& Brieven() override { return brieven_; }
   // The letters an invoice names: by id, by class id, and the two letters of
   // a time-and-material invoice.
   TIDObject* FindBriefByID(int id) override { return brieven_.FindBriefById(id); }
@@ -267,12 +281,13 @@ class TZylSession : public TZylSessionCatalogus,
   }
   void ArtikelVerwijderd(TArtikel& artikel) override { artikelObserver_.NotifyDelete(artikel); }
   TSessionUndoFactory* GetUndoFactory() override { return &undoFactory_; }
+  TSessionUndoFactory& UndoFactory() override { return undoFactory_; }
   // Workers of their own engine sessions; the close-down waits for them
   // before the tables close.
-  TDataThreads& DataThreads() { return dataThreads_; }
+  TDataThreads& DataThreads() override { return dataThreads_; }
   // Loads the company logo on a worker; callback runs on the main thread
   // when the queue is drained.
-  void LoadLogo(int logoId, TLogoCallback callback);
+  void LoadLogo(int logoId, TLogoCallback callback) override;
 
  private:
   void ApplyDecimalSeparator();
@@ -335,6 +350,20 @@ inline TZylSession* gZylSession = nullptr;
 TZylSession& CreateSession(bool main, std::unique_ptr<TBaseSessionUI> ui,
                            TZylSessionOptions options = {});
 void FreeSession();
+// The start-up's maker of the program's session: CreateSession with these
+// options, then configure (when given) on the new session; FreeSession.
+TSessionMaker ProgramSessionMaker(TZylSessionOptions options,
+                                  std::function<void(TZylSession&)> configure = {});
+
+// The letters' macros live on the documents side, above the session
+// (documents/sessieMacrosU): the start-up's step "initialiseren van macro's"
+// registers them through this hook, and the session frees them when it goes.
+// Empty: the session has no macros.
+struct TSessieMacroHaak {
+  std::function<void(TZylSession&)> registreer;
+  std::function<void(TZylSession&)> vrij;
+};
+void SetSessieMacroHaak(TSessieMacroHaak haak);
 
 inline TZylSession& ZylSession() {
   ZYL_ASSERT(gZylSession != nullptr, "de sessie is niet aangemaakt");

@@ -11,7 +11,7 @@
 #include "All/zylMoney.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "DataAccess/zylSessionCatalogusU.h"
+#include "DataAccess/programSessionU.h"
 #include "classes/ports/baseSessionUIu.h"
 #include "classes/veldRegels.h"
 #include "compon/guardedU.h"
@@ -118,7 +118,7 @@ TFirstUseForm::TFirstUseForm(QWidget* owner)
   btnOk_->setFocus();
 }
 
-int TFirstUseForm::Execute(TZylSessionCatalogus& session) {
+int TFirstUseForm::Execute(TSessionRecords& session) {
   session_ = &session;
   {
     const QSignalBlocker block(cbDecimaal_);

@@ -13,7 +13,7 @@
 
 #include "UI/baseForms/baseDialogFormU.h"
 
-class TZylSessionCatalogus;
+class TSessionRecords;
 
 class TFirstUseForm : public TZylBaseForm {
   ZYL_FORM(TFirstUseForm, TZylBaseForm, -1)
@@ -21,7 +21,7 @@ class TFirstUseForm : public TZylBaseForm {
   explicit TFirstUseForm(QWidget* owner = nullptr);
   // Runs on the session's settings; applies what is entered whatever the
   // answer. mrOk, or mrCancel for "Afbreken" (and closing the window).
-  int Execute(TZylSessionCatalogus& session);
+  int Execute(TSessionRecords& session);
 
   bool FillsWorkArea() override { return false; }
   void reject() override { done(2); }
@@ -42,7 +42,7 @@ class TFirstUseForm : public TZylBaseForm {
   void DecimaalChanged();
   void LengteChanged();
 
-  TZylSessionCatalogus* session_ = nullptr;
+  TSessionRecords* session_ = nullptr;
   QLineEdit* edUurloonInkoop_;
   QComboBox* cbBTW_;
   QComboBox* cbDecimaal_;

@@ -222,7 +222,7 @@ bool Tsplashform::CheckScreen() {
   return IsOkOrYes(question.AskLines("Palentor", lines, true, false, mrOk));
 }
 
-bool Tsplashform::CheckExePath(TZylSession& session) {
+bool Tsplashform::CheckExePath(TProgramSession& session) {
   const std::string path = env_.programPath ? env_.programPath() : ProcSelfExe();
   std::string message;
   if (path.size() <= 2)
@@ -240,7 +240,7 @@ void Tsplashform::LoadSplashText() {
   wpAuteursRecht_->setPlainText(ToQString(std::string(LegalNoticeText())));
 }
 
-void Tsplashform::ShowGegevens(TZylSession& session) {
+void Tsplashform::ShowGegevens(TProgramSession& session) {
   TLicentieHouder& houder = session.GetLicentieHouder();
   // A first use: right after the e-mail address the company's own details
   // are offered, which every letter prints as its sender; they may wait.
@@ -264,11 +264,10 @@ void Tsplashform::RunStartup() {
     Terminate();
     return;
   }
-  TZylSession& session =
-      CreateSession(true, std::make_unique<TZylSessionUI>(), env_.sessionOptions);
-  session.Services().processMessages = [] { QApplication::processEvents(); };
-  session.Services().dataClosed = [] { DatabasesBlock().reset(); };
-  if (env_.configureSession) env_.configureSession(session);
+  ZYL_ASSERT(static_cast<bool>(env_.session.create), "de start zonder sessie");
+  TProgramSession& session = env_.session.create(std::make_unique<TZylSessionUI>());
+  session.SetProcessMessages([] { QApplication::processEvents(); });
+  session.SetDataClosed([] { DatabasesBlock().reset(); });
 
   const std::string error = session.OpenData();
   if (!TrimText(error).empty()) {
@@ -308,7 +307,7 @@ void Tsplashform::RunStartup() {
   } catch (const std::exception& e) {
     // Not the process's end on the spot: the tables are closed first.
     ShowPlainMessage(ErrorMessageText(e, "Problemen met initialiseren.\nFoutmelding: %s"));
-    OfferRepair(session, e);
+    OfferRepair(e);
     startupFailed_ = true;
   }
   session.SetProgressCallback(nullptr);
@@ -334,12 +333,12 @@ void Tsplashform::RunStartup() {
   }
 }
 
-void Tsplashform::OfferRepair(TZylSession& session, const std::exception& e) {
+void Tsplashform::OfferRepair(const std::exception& e) {
   // "Onderhoud" of the main window is out of reach while the program cannot
   // start: its check and repair of the tables is offered here.
   const auto* error = dynamic_cast<const EZylError*>(&e);
   if (error == nullptr || error->Cause().kind != TErrorCause::tableDamaged ||
-      session.Data() == nullptr)
+      gDataStores.admin == nullptr)
     return;
   if (!IsOkOrYes(AskYesNo("Tabellen herstellen",
                           "Wilt u de tabellen nu laten controleren en herstellen? Start "
@@ -347,7 +346,7 @@ void Tsplashform::OfferRepair(TZylSession& session, const std::exception& e) {
                           mrOk)))
     return;
   try {
-    session.Data()->RepairDatabase(true);
+    DatabaseAdminStore().RepairDatabase(true);
   } catch (const std::exception& failure) {
     // What the engine cannot mend (a table that lost its field
     // definitions) only a backup brings back.
@@ -364,7 +363,7 @@ void Tsplashform::ShowAbout() {
   gauge_->hide();
   msgLbl_->hide();
   btnOk_->show();
-  if (gZylSession != nullptr) ShowGegevens(*gZylSession);
+  if (gSessionRoles.programSession != nullptr) ShowGegevens(*gSessionRoles.programSession);
   LoadSplashText();
   pnlBottom_->setMinimumHeight(pnlBottom_->height() + btnOk_->height() + 5);
   FormResize();
@@ -393,7 +392,7 @@ int ProgramMain(TProgramParts& parts) {
     // What the start-up gave (the settings, the first-use answers) is kept;
     // nothing else runs on the way out.
     CloseDownSession();
-    FreeSession();
+    if (parts.env.session.free) parts.env.session.free();
     return 1;
   }
   // The main window is built on the session, so it is made once the session
@@ -416,12 +415,12 @@ int ProgramMain(TProgramParts& parts) {
   // way leaves it to be run here.
   CloseDownSession();
   mainForm.reset();
-  FreeSession();
+  if (parts.env.session.free) parts.env.session.free();
   return status;
 }
 
 void CloseDownSession() {
-  if (gZylSession == nullptr || gZylSession->ClosedDown()) return;
-  gZylSession->SetStopping();
-  RunGuarded([] { gZylSession->update(); });
+  if (gSessionRoles.programSession == nullptr || gSessionRoles.programSession->ClosedDown()) return;
+  gSessionRoles.programSession->SetStopping();
+  RunGuarded([] { gSessionRoles.programSession->update(); });
 }

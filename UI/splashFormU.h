@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/baseForms/baseFrm.h"
 
 // What the start-up asks of the machine, replaceable in tests.
@@ -28,11 +28,9 @@ struct TStartupEnvironment {
   // Whether the path lies on a network or FUSE file system; empty: the
   // platform's file system check.
   std::function<bool(const std::string&)> onNetworkFileSystem;
-  // The session's options (the program folder, the parameters).
-  TZylSessionOptions sessionOptions;
-  // Adds the services of the session (update check, packing, ...) once it
-  // exists; may be empty.
-  std::function<void(TZylSession&)> configureSession;
+  // Makes the program's session (with its folders, parameters and
+  // services) and frees it; required for the start-up.
+  TSessionMaker session;
 };
 
 // The least screen the forms are laid out for.
@@ -79,11 +77,11 @@ class Tsplashform : public TZylBaseForm {
 
  private:
   bool CheckScreen();
-  bool CheckExePath(TZylSession& session);
+  bool CheckExePath(TProgramSession& session);
   // The loading failed on a damaged table: its check and repair offered.
-  void OfferRepair(TZylSession& session, const std::exception& e);
+  void OfferRepair(const std::exception& e);
   void LoadSplashText();
-  void ShowGegevens(TZylSession& session);
+  void ShowGegevens(TProgramSession& session);
   void Fail();
   void Terminate();
   void FormResize();

@@ -9,8 +9,8 @@
 #include "All/Intlist.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
+#include "DataAccess/programSessionU.h"
 #include "DataAccess/projectSlotU.h"
-#include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/formProgressInfoU.h"
 #include "UI/baseForms/hintFormU.h"
 #include "UI/baseForms/messageFormU.h"
@@ -63,9 +63,10 @@ int RunChooser(const char* name, const std::string& caption = std::string()) {
 class TGevondenSlot {
  public:
   explicit TGevondenSlot(TProject* project) {
-    auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
-    if (sessie == nullptr || sessie->Data() == nullptr || project == nullptr) return;
-    bewerking_.emplace(sessie->Data()->ProjectSloten(), *project, TBewerkOpties{.herlees = false});
+    auto* sessie = gSessionRoles.programSession;
+    if (sessie == nullptr || !sessie->DataOpen() || project == nullptr) return;
+    bewerking_.emplace(DatabaseAdminStore().ProjectSloten(), *project,
+                       TBewerkOpties{.herlees = false});
     if (bewerking_->AlleenLezen()) ShowMessageBeep(bewerking_->Melding());
   }
   bool AlleenLezen() const { return bewerking_.has_value() && bewerking_->AlleenLezen(); }

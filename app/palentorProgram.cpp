@@ -54,9 +54,16 @@ void RegisterPalentorForms() {
 }
 
 TProgramParts PalentorProgramParts(std::vector<std::string> params) {
+  TZylSessionOptions options;
+  options.params = std::move(params);
+  return PalentorProgramParts(std::move(options));
+}
+
+TProgramParts PalentorProgramParts(TZylSessionOptions options) {
   TProgramParts parts;
-  parts.env.sessionOptions.params = std::move(params);
-  parts.env.configureSession = [](TZylSession& session) { InstallProgramSessionServices(session); };
+  parts.env.session = ProgramSessionMaker(std::move(options), [](TZylSession& session) {
+    InstallSessionServices(session, ProgramSessionServiceOptions(session));
+  });
   parts.createMainForm = [] {
     auto form = std::make_unique<TMainForm>(ZylSession());
     form->SetOnClosed([] { QApplication::quit(); });

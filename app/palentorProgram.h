@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "DataAccess/zylSessionU.h"
 #include "UI/splashFormU.h"
 
 // Registers every form of the program (replacing the placeholders).
 void RegisterPalentorForms();
 
-// The program's parts: the parameters for the session, the main window
-// (its close ends the application's event loop), the application's own
-// event loop.
+// The program's parts: the session made with these options (the
+// parameters, the program folder) and its services, the main window (its
+// close ends the application's event loop), the application's own event
+// loop.
+TProgramParts PalentorProgramParts(TZylSessionOptions options);
 TProgramParts PalentorProgramParts(std::vector<std::string> params);

@@ -11,11 +11,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "DataAccess/macroHandlerU.h"
 #include "bench/demoBank.h"
 #include "bench/letterBenchSupport.h"
 #include "classes/klantU.h"
 #include "documents/ZylhufuRich.h"
+#include "documents/macroHandlerU.h"
 #include "documents/macroMerge.h"
 #include "documents/pdfRender.h"
 #include "documents/rtfDocument.h"

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "DataAccess/macroHandlerU.h"
 #include "classes/klantU.h"
+#include "documents/macroHandlerU.h"
 
 namespace benchsupport {
 

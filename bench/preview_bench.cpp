@@ -6,17 +6,17 @@
 // then exported to PDF with the page footer. Aim: within 1 s on two cores.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QBuffer>
+#include <QGuiApplication>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
-#include "DataAccess/macroHandlerU.h"
 #include "bench/demoBank.h"
 #include "bench/letterBenchSupport.h"
 #include "classes/klantU.h"
 #include "documents/ZylhufuRich.h"
+#include "documents/macroHandlerU.h"
 #include "documents/macroMerge.h"
 #include "documents/pdfRender.h"
 #include "documents/rtfDocument.h"
@@ -44,9 +44,8 @@ void BM_DemoOfferteInVoorbeeldEnPdf(benchmark::State& state) {
     handler.GetKlantMacros(lijst);
     SetRtfTextQuiet(doc, deel0);
     SetRtfTextQuiet(tweede, deel1);
-    MergeFields(doc, [&](const QString& code) {
-      return PreviewMacroValue(handler, lijst, code, false);
-    });
+    MergeFields(
+        doc, [&](const QString& code) { return PreviewMacroValue(handler, lijst, code, false); });
     ReleaseMergeMarks(doc, nullptr);
     LayOutForScreen(doc);
     QGuiApplication::processEvents();

@@ -13,7 +13,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "DataAccess/macroHandlerU.h"
 #include "bench/demoBank.h"
 #include "bench/letterBenchSupport.h"
 #include "classes/artikelU.h"
@@ -22,6 +21,7 @@
 #include "classes/personeelU.h"
 #include "classes/verbruikU.h"
 #include "documents/ZylhufuRich.h"
+#include "documents/macroHandlerU.h"
 #include "documents/macroMerge.h"
 #include "documents/pdfRender.h"
 #include "documents/rtfDocument.h"
@@ -35,7 +35,6 @@ void SchilderProjectVerbruik(QTextCursor& at, const TCharAttr& marker, TProject&
                              TVerbruikPrint print, int keuze);
 
 namespace {
-
 
 // Fills the letter for the project, paints at the marker of the class and
 // renders the PDF; answers its size.

@@ -5,7 +5,7 @@
 
 #include <QTextDocument>
 
-#include "DataAccess/macroHandlerU.h"
+#include "documents/macroHandlerU.h"
 #include "documents/mailMerge.h"
 #include "documents/textFinder.h"
 

@@ -16,8 +16,7 @@
 #include "All/invoerU.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionUIu.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/archive/core/archiefRegelsU.h"
 #include "UI/baseForms/ZoekFormU.h"
 #include "UI/baseForms/modalRunner.h"
@@ -27,6 +26,7 @@
 #include "UI/sessionFormInterfacesU.h"
 #include "classes/briefU.h"
 #include "classes/namedLiSearcher.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "compon/SortGrid.h"
 #include "compon/guardedU.h"
 #include "compon/setup.h"
@@ -131,7 +131,7 @@ void TreactivateForm::PlaatsKeuzes() {
 // ---- TArchiefForm ----
 
 TArchiefForm::TArchiefForm(QWidget* owner)
-    : TZylBaseForm(owner), session_(ZylSession()), grid_(new TSortGrid(this)) {
+    : TZylBaseForm(owner), session_(ProgramSession()), grid_(new TSortGrid(this)) {
   setWindowTitle(QStringLiteral("Projectenarchief"));
   setProperty("teruggezetProjectId", -1);
   auto* layout = new QVBoxLayout(this);
@@ -243,14 +243,14 @@ void TArchiefForm::LaadProjecten() {
   geladen_ = true;
   TArchiefWachtCursor wacht;
   std::vector<TBrief*> brieven;
-  if (session_.Data() != nullptr) {
+  if (session_.DataOpen()) {
     TBriefHandler& handler = session_.Brieven();
     for (int i = 0; i < handler.Count(); ++i)
       if (Is<TProjectBrief>(handler.Get(i))) brieven.push_back(handler.Get(i));
   }
   prjMenu_ = std::make_unique<TPrjMenuInit>(BriefSoortVan, IsInvoerModus());
   prjMenu_->BuildMenu(mnuBestand_, 0, brieven);
-  if (session_.Data() != nullptr) session_.Data()->LoadProjecten(projecten_, true);
+  if (session_.DataOpen()) ProjectStore().LoadProjecten(projecten_, true);
 }
 
 void TArchiefForm::Initialise() {
@@ -324,7 +324,7 @@ void TArchiefForm::ToonAlleenLezen(TProject& project, const char* formNaam, bool
   // The archived project leaves with this window: the session must not keep
   // pointing at it.
   struct THerstel {
-    TZylSession& s;
+    TProgramSession& s;
     TProject* p;
     TProject* vorige;
     ~THerstel() {

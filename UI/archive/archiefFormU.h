@@ -20,7 +20,7 @@ class QMenu;
 class TSortGrid;
 class TPrjMenuInit;
 class TzoekForm;
-class TZylSession;
+class TProgramSession;
 
 class TreactivateForm : public TZylbaseDialogCancelOkForm {
   ZYL_FORM(TreactivateForm, TZylbaseDialogCancelOkForm, 1148)
@@ -97,7 +97,7 @@ class TArchiefForm : public TZylBaseForm {
   // shows the archive's conditional warning first.
   void ToonAlleenLezen(TProject& project, const char* formNaam, bool calculatie);
 
-  TZylSession& session_;
+  TProgramSession& session_;
   TSortGrid* grid_;
   TzoekForm* zoek_ = nullptr;
   QMenu* mnuBestand_;

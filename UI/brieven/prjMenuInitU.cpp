@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QInputDialog>
 
-#include "classes/ports/baseSessionUIu.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/baseForms/baseFrm.h"
 #include "UI/baseForms/modalRunner.h"
 #include "classes/briefU.h"
 #include "classes/errorVisitorU.h"
 #include "classes/factuurU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/projectU.h"
 #include "compon/guardedU.h"
 
@@ -150,8 +150,8 @@ void TPrjMenuInit::StartFactuur(TFactuur& factuur) {
 
 std::unique_ptr<TPrjMenuInit> MaakProjectDocumentMenu(QMenu* eerste, TProject* project,
                                                       bool invoerModus) {
-  auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
-  if (project == nullptr || sessie == nullptr || sessie->Data() == nullptr) return nullptr;
+  auto* sessie = gSessionRoles.programSession;
+  if (project == nullptr || sessie == nullptr || !sessie->DataOpen()) return nullptr;
   std::vector<TBrief*> brieven;
   TBriefHandler& handler = sessie->Brieven();
   for (int i = 0; i < handler.Count(); ++i)

@@ -21,9 +21,8 @@
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylDialogs.h"
 #include "All/zylText.h"
+#include "DataAccess/programSessionU.h"
 #include "DataAccess/projectFotosU.h"
-#include "DataAccess/zylSessionCatalogusU.h"
-#include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/baseDialogFormU.h"
 #include "UI/baseForms/fadeFormU.h"
 #include "UI/brieven/prjMenuInitU.h"
@@ -356,7 +355,7 @@ int TbaseCalcForm::Execute(bool readOnly, TObject* startObject, int startColumn,
 
 void TbaseCalcForm::NeemCalc() {
   if (calc_ == nullptr)
-    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session))
+    if (auto* sessie = gSessionRoles.programSession)
       if (TProject* project = sessie->GetHuidigProject()) calc_ = project->GetCalc();
   ZYL_ASSERT(calc_ != nullptr, "UI/baseForms/baseCalcFormU: geen calculatie");
   if (TProject* project = calc_->GetProject()) {
@@ -373,7 +372,7 @@ void TbaseCalcForm::Initialise() {
     AddReadOnlySuffix();
   }
   TCalcWachtCursor wacht;
-  if (auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session))
+  if (auto* sessie = gSessionRoles.records)
     fotosTonen_ = sessie->Settings().GetFlag(settingsoffset::FotosInCalculatie);
   grid_->firstColMargin = fotosTonen_ ? 18 : 0;
   LoadSettings();
@@ -1075,7 +1074,7 @@ void TbaseCalcForm::KiesSysteem() {
 
 void TbaseCalcForm::PasGekozenSysteemToe(int row) {
   auto* regel = dynamic_cast<TProjectDeelRegel*>(RijElement(row));
-  auto* catalogus = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
+  auto* catalogus = gSessionRoles.records;
   if (systeemKiezer_ == nullptr || toevoeger_ == nullptr || regel == nullptr ||
       catalogus == nullptr || GetReadOnly())
     return;

@@ -4,13 +4,13 @@
 #include <QGridLayout>
 
 #include "All/widgets/zylControls.h"
-#include "classes/ports/baseSessionUIu.h"
-#include "DataAccess/zylSessionCatalogusU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/calc/calcLabelU.h"
 #include "UI/calc/kortingFormU.h"
 #include "UI/calc/toeslagFormsU.h"
 #include "classes/calcEditor/calcCellen.h"
 #include "classes/calcU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/toeslagU.h"
 #include "compon/guardedU.h"
 
@@ -116,7 +116,7 @@ void TbasePrjCompInfoForm::EditToeslag() {
 
 void TbasePrjCompInfoForm::NewToeslag() {
   TBaseCalc* calc = Calc();
-  auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
+  auto* sessie = gSessionRoles.records;
   if (calc == nullptr || sessie == nullptr || GetReadOnly()) return;
   nieuwBezig_ = true;
   TToeslag* toegevoegd = nullptr;

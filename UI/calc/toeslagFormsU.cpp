@@ -11,10 +11,10 @@
 #include "All/widgets/zylComponents.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionUIu.h"
-#include "DataAccess/zylSessionCatalogusU.h"
+#include "DataAccess/programSessionU.h"
 #include "classes/calcEditor/calcCellen.h"
 #include "classes/calcU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/toeslagU.h"
 #include "classes/toeslagenHandlerU.h"
 #include "compon/AlignEdit.h"
@@ -300,7 +300,7 @@ void TprjToeslagenForm::KlikOpCel(int col, int row) {
 }
 
 void TprjToeslagenForm::NieuweToeslag() {
-  auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
+  auto* sessie = gSessionRoles.records;
   if (GetReadOnly() || sessie == nullptr) return;
   CommitGridEdit();
   std::unique_ptr<TToeslag> nieuw;

@@ -7,13 +7,13 @@
 #include "All/dirKindU.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionUIu.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/edit/kiesMacroFormU.h"
 #include "UI/printpreview/core/emailSenderU.h"
 #include "UI/printpreview/core/previewBestandU.h"
 #include "UI/printpreview/opmaakDialogenU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/zylSettingsU.h"
 #include "compon/guardedU.h"
 #include "compon/zylButtons.h"
@@ -80,7 +80,8 @@ void TOpenRTFForm::Prepare(const std::string& fileName, TPrjComp* project, bool 
 void TOpenRTFForm::showEvent(QShowEvent* event) {
   if (!viaExecute_ && !preparedByName_ && property("bestand").isValid()) {
     preparedByName_ = true;
-    TPrjComp* project = property("metProject").toBool() ? ZylSession().GetHuidigProject() : nullptr;
+    TPrjComp* project =
+        property("metProject").toBool() ? ProgramSession().GetHuidigProject() : nullptr;
     Prepare(FromQString(property("bestand").toString()), project, GetReadOnly());
   }
   TPrintPreviewBaseForm::showEvent(event);
@@ -122,9 +123,9 @@ bool TOpenRTFForm::LoadFile(const std::string& fileName) {
 
 bool TOpenRTFForm::Save() {
   if (DocumentFile().empty()) {
-    const std::string folder = !startFolder_.empty() || gZylSession == nullptr
+    const std::string folder = !startFolder_.empty() || gSessionRoles.programSession == nullptr
                                    ? startFolder_
-                                   : gZylSession->GetDir(dkProjectDocs);
+                                   : gSessionRoles.programSession->GetDir(dkProjectDocs);
     return SaveAs(folder, "");
   }
   return SaveTo(DocumentFile());
@@ -155,7 +156,8 @@ void TOpenRTFForm::OpenBestand() {
   bool canClose = true;
   AskSaveChanges(canClose);
   std::string folder = startFolder_;
-  if (folder.empty() && gZylSession != nullptr) folder = gZylSession->GetDir(dkProjectDocs);
+  if (folder.empty() && gSessionRoles.programSession != nullptr)
+    folder = gSessionRoles.programSession->GetDir(dkProjectDocs);
   const QString file = ChooseOpenFile(this, ToQString(folder), QString::fromUtf8(kRtfFilter));
   if (file.isEmpty()) return;
   if (LoadFile(FromQString(file))) setWindowTitle(file);

@@ -12,9 +12,9 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionUIu.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "classes/memento/memento.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/zylSettingsU.h"
 #include "compon/guardedU.h"
 #include "compon/zylButtons.h"
@@ -202,7 +202,8 @@ TshowViewOptionsForm::TshowViewOptionsForm(QWidget* owner) : TZylBaseForm(owner)
 }
 
 int TshowViewOptionsForm::Execute() {
-  TZylSettingsRecord* settings = gZylSession != nullptr ? &gZylSession->Settings() : nullptr;
+  TZylSettingsRecord* settings =
+      gSessionRoles.programSession != nullptr ? &gSessionRoles.programSession->Settings() : nullptr;
   for (int i = 0; i < 4; ++i) {
     const QSignalBlocker stil(boxes_[i]);
     boxes_[i]->setChecked(settings != nullptr && settings->GetFlag(kViewSettingOffsets[i]));

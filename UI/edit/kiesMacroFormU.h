@@ -8,8 +8,8 @@
 #include <QTableWidget>
 #include <functional>
 
-#include "DataAccess/macroHandlerU.h"
 #include "UI/baseForms/baseFrm.h"
+#include "documents/macroHandlerU.h"
 
 class TZylButtonBase;
 

@@ -8,8 +8,7 @@
 #include "All/widgets/zylComponents.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionUIu.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/factuur/verdeelVerbruikOverFacturenFormU.h"
 #include "classes/briefU.h"
 #include "classes/factuurEditorRegelsU.h"
@@ -17,6 +16,7 @@
 #include "classes/factuurU.h"
 #include "classes/memento/memento.h"
 #include "classes/orders.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/projectU.h"
 #include "classes/verbruikU.h"
 #include "compon/SortGrid.h"
@@ -75,7 +75,7 @@ void TRegieWerkFactuurForm::ToonOngefactureerd() {
   TBaseVerbruikList vrij;
   project_->GetOrder()->GetOngefactureerd(vrij);
   if (vrij.Count() == 0) return;
-  auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
+  auto* sessie = gSessionRoles.programSession;
   if (sessie == nullptr) return;
   sessie->CondWarnings().ShowCondWarningItems(
       "Verbruik zonder factuur",

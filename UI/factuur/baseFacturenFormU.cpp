@@ -11,7 +11,7 @@
 #include "All/zylDates.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/formRegistryU.h"
 #include "classes/briefU.h"
 #include "classes/copyDataU.h"
@@ -340,7 +340,7 @@ bool TbaseFacturenForm::ControleerCodeLengtes() {
 void TbaseFacturenForm::Initialise() {
   TZylBaseForm::Initialise();
   // Opened by name read-only (the archive): the session's current project.
-  auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
+  auto* sessie = gSessionRoles.programSession;
   if (project_ == nullptr && GetReadOnly() && sessie != nullptr &&
       sessie->GetHuidigProject() != nullptr) {
     project_ = sessie->GetHuidigProject();
@@ -365,7 +365,7 @@ void TbaseFacturenForm::Initialise() {
   QMetaObject::invokeMethod(
       this,
       [this] {
-        if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session))
+        if (auto* sessie = gSessionRoles.programSession)
           sessie->CondWarnings().ShowCondWarning(25, this);
       },
       Qt::QueuedConnection);

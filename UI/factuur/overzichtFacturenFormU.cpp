@@ -7,9 +7,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/zylDates.h"
-#include "classes/ports/baseSessionUIu.h"
-#include "DataAccess/kluisData.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/baseForms/ZoekFormU.h"
 #include "UI/factuur/FactuurGatenFormU.h"
 #include "UI/factuur/choseFactuurPrefixFormU.h"
@@ -20,6 +18,7 @@
 #include "classes/klantU.h"
 #include "classes/memento/memento.h"
 #include "classes/namedLiSearcher.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "compon/SortGrid.h"
 #include "compon/gridHintFormU.h"
 #include "compon/guardedU.h"
@@ -36,11 +35,11 @@ ToverzichtFacturenForm::ToverzichtFacturenForm(QWidget* owner)
     : TZylBaseForm(owner),
       overzicht_(std::make_unique<TFactuurJaarOverzicht>(
           [](int jaar, TProjectList& projecten) {
-            ZylSession().Data()->LoadFactuurOverzicht(jaar, projecten);
+            OverviewStore().LoadFactuurOverzicht(jaar, projecten);
           },
           [] {
             std::vector<TProject*> projecten;
-            TZylSession& sessie = ZylSession();
+            TProgramSession& sessie = ProgramSession();
             for (int i = 0; i < sessie.ProjectCount(); ++i)
               projecten.push_back(sessie.GetProject(i));
             return projecten;
@@ -178,7 +177,7 @@ int ToverzichtFacturenForm::Execute(int jaar, TFactuurHandler& handler) {
 
 void ToverzichtFacturenForm::Initialise() {
   TZylBaseForm::Initialise();
-  if (auto* session = dynamic_cast<TZylSession*>(gSessionRoles.session))
+  if (auto* session = gSessionRoles.programSession)
     session->CondWarnings().ShowCondWarning(20, this);
   grid_->setFocus();
   geactiveerd_ = true;

@@ -13,10 +13,10 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionUIu.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "classes/calcU.h"
 #include "classes/glasCalculatorU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "compon/guardedU.h"
 
 std::string_view WindGebiedenKaartPng();
@@ -75,7 +75,7 @@ TGlasInfoForm::TGlasInfoForm(QWidget* owner)
   cbKuststrook_->setObjectName(QStringLiteral("cbKuststrook"));
   btnInfo_->setToolTip(QStringLiteral("Wanneer staat een gebouw in de kuststrook?"));
   QAction* helpNen = BaseActions()->AddAction("HelpNen", "Hulp bij de te kiezen regio's", -1, [] {
-    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session)) sessie->ShowHelp(10);
+    if (auto* sessie = gSessionRoles.programSession) sessie->ShowHelp(10);
   });
   btnHelp_->setFixedWidth(28);
   btnInfo_->setFixedWidth(28);

@@ -4,7 +4,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/zylFormat.h"
-#include "DataAccess/zylSessionCatalogusU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/glass/ruitFormU.h"
 #include "classes/Glas/ruitU.h"
 #include "compon/guardedU.h"
@@ -33,7 +33,7 @@ void TglasArtikelForm::LoadArtikel() {
   ZYL_ASSERT(ruit != nullptr, "het glasartikelformulier zonder ruit");
   if (!klassenGevuld_) {
     klassenGevuld_ = true;
-    if (auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session))
+    if (auto* sessie = gSessionRoles.records)
       for (TIsolatieKlasse* klasse : sessie->IsolatieKlassen())
         AddComboItem(cbIsolatieKlasse_, klasse->GetName(), klasse);
   }

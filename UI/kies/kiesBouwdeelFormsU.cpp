@@ -6,14 +6,14 @@
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLists.h"
 #include "All/zylText.h"
-#include "DataAccess/zylSessionCatalogusU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/kies/core/profielKeuzeU.h"
 #include "compon/guardedU.h"
 
 namespace {
 
-TZylSessionCatalogus& KiesBouwdeelSessie() {
-  auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
+TSessionRecords& KiesBouwdeelSessie() {
+  auto* session = gSessionRoles.records;
   ZYL_ASSERT(session != nullptr, "geen catalogus voor de keuze");
   return *session;
 }
@@ -34,7 +34,7 @@ void TKiesOndergrondForm::Execute(bool metAlle, std::function<void()> callback) 
   for (QRadioButton* radio : radios_)
     delete radio;
   radios_.clear();
-  TZylSessionCatalogus& session = KiesBouwdeelSessie();
+  TSessionRecords& session = KiesBouwdeelSessie();
   session.SortOndergronden();
   auto voeg = [this](const std::string& tekst, int tag) {
     auto* radio = new QRadioButton(ToQString(tekst), this);
@@ -68,7 +68,7 @@ void TKiesOndergrondForm::SelectByTag(int id) {
 }
 
 void TKiesOndergrondForm::Choose(int tag) {
-  TZylSessionCatalogus& session = KiesBouwdeelSessie();
+  TSessionRecords& session = KiesBouwdeelSessie();
   chosen_.clear();
   if (tag == AlleOndergrondenTag) {
     for (int i = 0; i < session.OndergrondCount(); ++i)
@@ -119,7 +119,7 @@ int TkiesBouwdeelSoortForm::Execute(int waarde, std::function<void()> callback) 
 
 void TkiesBouwdeelSoortForm::ClearItems() {
   lbIDObjecten->clear();
-  TZylSessionCatalogus& session = KiesBouwdeelSessie();
+  TSessionRecords& session = KiesBouwdeelSessie();
   std::vector<TBouwdeel*> alle;
   for (int i = 0; i < session.BouwdeelCount(); ++i)
     alle.push_back(session.GetBouwdeel(i));
@@ -277,8 +277,7 @@ int TeditProfielForm::Execute(bool toonNaam, bool toonOmschrijving, Tprofiel& pr
 void TeditProfielForm::done(int result) {
   if (!Cancelled() && toonNaam_ && profiel_ != nullptr) {
     TprofielHandler* handler = nullptr;
-    if (auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session))
-      handler = &session->Profielen();
+    if (auto* session = gSessionRoles.records) handler = &session->Profielen();
     const std::string fout = handler != nullptr
                                  ? ProfielNaamFout(*handler, profiel_, FromQString(edMenu->text()))
                                  : (TrimText(FromQString(edMenu->text())).empty()

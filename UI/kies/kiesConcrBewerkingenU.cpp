@@ -5,7 +5,7 @@
 #include "All/widgets/zylLayout.h"
 #include "All/zylMoney.h"
 #include "All/zylText.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/baseForms/mementoBoundsU.h"
 #include "UI/kies/core/kiesKeuzeU.h"
 #include "UI/kies/kiesSysteemBewerkingU.h"
@@ -291,7 +291,7 @@ TKiesConcrBewerkingenNewArtForm::TKiesConcrBewerkingenNewArtForm(QWidget* owner)
   btnHelp->setGeometry(600, 64, 24, 24);
   waardenRechts_ = 596;
   Guarded::connect(btnHelp, &QAbstractButton::clicked, this, [] {
-    if (auto* session = dynamic_cast<TZylSession*>(gSessionRoles.session)) session->ShowHelp(5);
+    if (auto* session = gSessionRoles.programSession) session->ShowHelp(5);
   });
   onderLabels_ = 200;
 }

@@ -7,7 +7,7 @@
 #include "All/widgets/zylLayout.h"
 #include "All/widgets/zylLists.h"
 #include "All/zylText.h"
-#include "DataAccess/zylSessionCatalogusU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/baseForms/mementoBoundsU.h"
 #include "UI/kies/core/kiesKeuzeU.h"
 #include "classes/producentU.h"
@@ -246,7 +246,7 @@ bool TKiesArtikelForm2::SaveChoice() {
 void TKiesArtikelForm2::ClearItems() {
   lbIDObjecten->clear();
   aanbod_.Clear();
-  auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
+  auto* session = gSessionRoles.records;
   ZYL_ASSERT(session != nullptr, "geen catalogus voor de artikelkeuze");
   std::vector<std::string> ongeldig;
   KiesArtikelAanbod(groepen_, *session, aanbod_, ongeldig);
@@ -294,7 +294,7 @@ void TKiesArtikelForm2::LoadSettings() {
   cbFilterProducent->setChecked(stand.filter);
   producent_ = nullptr;
   if (stand.producentId >= 0) {
-    auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
+    auto* session = gSessionRoles.records;
     producent_ = session != nullptr ? session->GetProducentById(stand.producentId) : nullptr;
   }
   int index = -1;

@@ -7,7 +7,7 @@
 #include "All/widgets/zylLayout.h"
 #include "All/widgets/zylLists.h"
 #include "All/zylText.h"
-#include "DataAccess/zylSessionCatalogusU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/baseForms/mementoBoundsU.h"
 #include "compon/SortGrid.h"
 #include "compon/guardedU.h"
@@ -70,7 +70,7 @@ void TkiesSysteemAlleOndergrondenForm::VulCombo() {
   const QSignalBlocker blok(cbOndergrond);
   cbOndergrond->clear();
   AddComboItem(cbOndergrond, "Alle", nullptr);
-  auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
+  auto* session = gSessionRoles.records;
   if (session == nullptr) return;
   TNamedIDlist ondergronden;
   for (int i = 0; i < session->OndergrondCount(); ++i)
@@ -90,7 +90,7 @@ void TkiesSysteemAlleOndergrondenForm::Execute(Tondergrond* ondergrond, TBijKeuz
   if (!MementoIntShapeIs(m, {1})) SetMementoIntArray(m, 0, {0});
   VulCombo();
   Tondergrond* onthouden = nullptr;
-  if (auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session))
+  if (auto* session = gSessionRoles.records)
     onthouden = session->GetOndergrondById(m.IntList(0)->Get(0));
   ondergrond_ =
       onthouden != nullptr && onthouden->GetID() != GlasOndergrondIdAlleOG ? onthouden : nullptr;

@@ -10,7 +10,7 @@
 #include "All/widgets/zylLayout.h"
 #include "All/widgets/zylLists.h"
 #include "All/zylText.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/baseForms/ZoekFormU.h"
 #include "UI/baseForms/mementoBoundsU.h"
 #include "UI/formRegistryU.h"
@@ -25,8 +25,8 @@ namespace {
 // Glass: its building parts go to the glass forms, never to a system.
 constexpr int GlasOndergrondId = 8;
 
-TZylSessionCatalogus& KiesSysteemSessie() {
-  auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
+TSessionRecords& KiesSysteemSessie() {
+  auto* session = gSessionRoles.records;
   ZYL_ASSERT(session != nullptr, "geen catalogus voor de keuze");
   return *session;
 }
@@ -73,7 +73,7 @@ void GeefGridFocus(QWidget* grid) {
 }
 
 std::vector<TSysteem*> SystemenVoorKeuze(Tondergrond* ondergrond) {
-  TZylSessionCatalogus& session = KiesSysteemSessie();
+  TSessionRecords& session = KiesSysteemSessie();
   std::vector<TSysteem*> getoond;
   for (int i = 0; i < session.SysteemCount(); ++i) {
     TSysteem* s = session.GetSysteem(i);
@@ -268,7 +268,7 @@ int TKiesBewerkingForm::ExecuteVoorOndergrond(Tondergrond* ondergrond, TCallback
   result_ = 2;
   callback_ = std::move(callback);
   lblOndergrond->setText(ondergrond != nullptr ? ToQString(ondergrond->GetName()) : QString());
-  TZylSessionCatalogus& session = KiesSysteemSessie();
+  TSessionRecords& session = KiesSysteemSessie();
   for (int i = 0; i < session.BewerkingCount(); ++i) {
     TBewerking* b = session.GetBewerking(i);
     if (b->GetOndergrond() != ondergrond) continue;
@@ -311,7 +311,7 @@ bool TKiesBewerkingForm::event(QEvent* event) {
     lbBewerkingen->setFocus();
     if (!hintGetoond_) {
       hintGetoond_ = true;
-      if (auto* session = dynamic_cast<TZylSession*>(gSessionRoles.session))
+      if (auto* session = gSessionRoles.programSession)
         session->CondWarnings().ShowCondWarning(11, this);
     }
   }

@@ -11,7 +11,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLists.h"
 #include "All/zylText.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/kies/core/profielKeuzeU.h"
 #include "UI/kies/kiesBouwdeelFormsU.h"
 #include "UI/kies/kiesIDObjectFormU.h"
@@ -123,8 +123,7 @@ TprofielenForm::TprofielenForm(QWidget* owner)
 }
 
 TprofielenForm::~TprofielenForm() {
-  if (auto* session = dynamic_cast<TZylSession*>(gSessionRoles.session))
-    session->ArtikelObserver().Unregister(this);
+  if (auto* session = gSessionRoles.programSession) session->ArtikelObserver().Unregister(this);
 }
 
 QAction* TprofielenForm::Actie(const std::string& naam) const {
@@ -136,7 +135,7 @@ QAction* TprofielenForm::Actie(const std::string& naam) const {
 int TprofielenForm::Execute(TprofielHandler& handler, Tprofiel* profiel) {
   {
     TProfielWachtCursor wacht;
-    if (auto* session = dynamic_cast<TZylSession*>(gSessionRoles.session))
+    if (auto* session = gSessionRoles.programSession)
       session->ArtikelObserver().Register(
           this, [this](TArtikel&) { VulRegels(); }, [this](TArtikel&) { VulRegels(); });
   }
@@ -150,8 +149,7 @@ int TprofielenForm::Execute(TprofielHandler& handler, Tprofiel* profiel) {
   VulCombo();
   VulRegels();
   const int result = ShowModal();
-  if (auto* session = dynamic_cast<TZylSession*>(gSessionRoles.session))
-    session->ArtikelObserver().Unregister(this);
+  if (auto* session = gSessionRoles.programSession) session->ArtikelObserver().Unregister(this);
   SaveGridColumns(grProfielRegels);
   SaveBounds();
   return result;
@@ -236,7 +234,7 @@ void TprofielenForm::KiesProfiel(Tprofiel* profiel, bool waarschuw) {
   SelectComboBoxObject(cbProfielen, profiel_);
   VulRegels();
   if (waarschuw)
-    if (auto* session = dynamic_cast<TZylSession*>(gSessionRoles.session))
+    if (auto* session = gSessionRoles.programSession)
       session->CondWarnings().ShowCondWarning(5, this);
 }
 
@@ -256,7 +254,7 @@ void TprofielenForm::Nieuw() {
   handler_->SetActiefProfiel(p);
   VulCombo();
   VulRegels();
-  if (auto* session = dynamic_cast<TZylSession*>(gSessionRoles.session))
+  if (auto* session = gSessionRoles.programSession)
     session->CondWarnings().ShowCondWarning(1, this);
 }
 

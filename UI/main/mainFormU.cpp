@@ -21,11 +21,11 @@
 #include "All/invoerU.h"
 #include "All/zylFormat.h"
 #include "All/zylShell.h"
+#include "DataAccess/programSessionU.h"
 #include "DataAccess/projectSlotU.h"
 #include "DataAccess/sessieLijstenU.h"
 #include "DataAccess/updateCheckU.h"
 #include "DataAccess/zylSessionServicesU.h"
-#include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/ZoekFormU.h"
 #include "UI/brieven/menuInitU.h"
 #include "UI/brieven/prjMenuInitU.h"
@@ -162,7 +162,7 @@ void TMainForm::SetResetRunner(std::function<void(QWidget*)> runner) {
   ResetRunner() = std::move(runner);
 }
 
-TMainForm::TMainForm(TZylSession& session, QWidget* owner)
+TMainForm::TMainForm(TProgramSession& session, QWidget* owner)
     : TZylBaseForm(owner), session_(session) {
   setWindowTitle("Projectenoverzicht");
   setObjectName("mainForm");
@@ -626,7 +626,7 @@ QMenu* TMainForm::GetArchiefMenu(QWidget* parent) const {
 }
 
 void TMainForm::VoegInternetHelpToe() {
-  const std::string site = session_.Data() != nullptr ? session_.GetZylSoftware().GetUrl() : "";
+  const std::string site = session_.DataOpen() ? session_.GetZylSoftware().GetUrl() : "";
   if (site.empty()) return;
   const std::string adres = "http://" + site + "/helpindex.html";
   auto* item = new QAction("Help via het internet", extraMenu_);
@@ -712,7 +712,7 @@ void TMainForm::Initialise() {
 
 std::vector<TBrief*> TMainForm::ProjectBrieven() {
   std::vector<TBrief*> brieven;
-  if (session_.Data() == nullptr) return brieven;
+  if (!session_.DataOpen()) return brieven;
   TBriefHandler& handler = session_.Brieven();
   for (int i = 0; i < handler.Count(); ++i)
     if (Is<TProjectBrief>(handler.Get(i))) brieven.push_back(handler.Get(i));
@@ -766,8 +766,7 @@ void TMainForm::VulGrid(int tab) {
     TProjectList lijst;
     for (TProject* p : projecten)
       lijst.Add(p);
-    if (session_.Data() != nullptr && lijst.Count() > 0)
-      session_.Data()->LoadFacturenVanProjecten(lijst);
+    if (session_.DataOpen() && lijst.Count() > 0) OverviewStore().LoadFacturenVanProjecten(lijst);
     ToonProjectenMetFacturen(tab, projecten);
   }
   vullen_ = false;
@@ -780,7 +779,7 @@ void TMainForm::LaadProjecten() {
 }
 
 void TMainForm::VernieuwVanElders() {
-  TSessieLijsten* lijsten = session_.Data() != nullptr ? session_.Lijsten() : nullptr;
+  TSessieLijsten* lijsten = session_.DataOpen() ? session_.Lijsten() : nullptr;
   if (lijsten == nullptr || vullen_ || !lijsten->Ververs(TSessieLijst::projecten)) return;
   TObject* geselecteerd = GeselecteerdObject();
   LaadProjecten();
@@ -1060,8 +1059,7 @@ void TMainForm::OpenForm(const char* name) {
 void TMainForm::ZetLaatstGeopend(TProject& project) {
   project.SetLaatstGeopend(Now());
   // A project not stored yet gets its moment with its first save.
-  if (session_.Data() != nullptr && project.GetID() != -1)
-    session_.Data()->SetLaatstGeopend(project);
+  if (session_.DataOpen() && project.GetID() != -1) ProjectStore().SetLaatstGeopend(project);
 }
 
 std::unique_ptr<TZylBaseForm> TMainForm::MaakForm(const char* name) {
@@ -1084,7 +1082,7 @@ int TMainForm::OpenVoorProject(TProject& project, const char* name, const std::s
 
 std::unique_ptr<TProjectBewerking> TMainForm::BewerkProject(TProject& project, bool neemSlot,
                                                             bool& readOnly, bool& elders) {
-  TProjectSloten* sloten = session_.Data() != nullptr ? session_.Data()->ProjectSloten() : nullptr;
+  TProjectSloten* sloten = session_.DataOpen() ? DatabaseAdminStore().ProjectSloten() : nullptr;
   auto bewerking = std::make_unique<TProjectBewerking>(
       sloten, project, TBewerkOpties{.bewerken = neemSlot && !readOnly});
   std::string melding = bewerking->Melding();
@@ -1188,7 +1186,7 @@ int TMainForm::OpenMeerwerk() {
 
 void TMainForm::MaakFactuurExecute() {
   TProject* project = GeselecteerdProject();
-  if (project == nullptr || session_.Data() == nullptr) return;
+  if (project == nullptr || !session_.DataOpen()) return;
   // The letters below run for the session's current project.
   session_.SetHuidigProject(project);
   bool regiewerk = project->IsRegiewerk();

@@ -18,7 +18,7 @@
 #include "UI/baseForms/baseFrm.h"
 #include "UI/main/core/mainActiesU.h"
 
-class TZylSession;
+class TProgramSession;
 class TSortGrid;
 class TProject;
 class TProjectBewerking;
@@ -37,7 +37,7 @@ class TMainForm : public TZylBaseForm {
   ZYL_FORM(TMainForm, TZylBaseForm, 1041)
  public:
   // The session must outlive the window; the window never frees it.
-  explicit TMainForm(TZylSession& session, QWidget* owner = nullptr);
+  explicit TMainForm(TProgramSession& session, QWidget* owner = nullptr);
   ~TMainForm() override;
 
   bool IsMainForm() override { return true; }
@@ -230,7 +230,7 @@ class TMainForm : public TZylBaseForm {
   void ControleerDatabaseNu(bool toonStatus, bool dubbelen);
   std::vector<TBrief*> ProjectBrieven();
 
-  TZylSession& session_;
+  TProgramSession& session_;
   QTabWidget* pcProjecten_ = nullptr;
   TSortGrid* grids_[3] = {};
   bool gridSetup_[3] = {};

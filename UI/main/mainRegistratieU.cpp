@@ -1,7 +1,7 @@
 #include "UI/main/mainRegistratieU.h"
 
 #include "All/dirKindU.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/main/checkUpdateFormU.h"
 #include "UI/zylSessionUIu.h"
 
@@ -11,7 +11,7 @@ namespace {
 // interface asks for it.
 class TSessionUpdateDialog : public TUpdateDialog {
  public:
-  explicit TSessionUpdateDialog(TZylSession& session)
+  explicit TSessionUpdateDialog(TProgramSession& session)
       : form_(session.MainThreadQueue(), session.GetDir(dkUpdates)) {}
   int Execute(const std::string& installerAdres, const std::string& infoAdres,
               const std::string& sha256) override {
@@ -27,5 +27,5 @@ class TSessionUpdateDialog : public TUpdateDialog {
 
 void RegisterMainForms() {
   TZylSessionUI::SetUpdateDialogFactory(
-      [] { return std::make_unique<TSessionUpdateDialog>(ZylSession()); });
+      [] { return std::make_unique<TSessionUpdateDialog>(ProgramSession()); });
 }

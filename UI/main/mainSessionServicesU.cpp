@@ -4,10 +4,9 @@
 #include <QTimer>
 #include <functional>
 
-#include "classes/ports/baseSessionUIu.h"
-#include "DataAccess/zylSessionServicesU.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/main/mainFormU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/progressInfoU.h"
 #include "platform/scopeGuard.h"
 
@@ -15,9 +14,9 @@ namespace {
 
 // Runs the work posted to the session's queue. A task that raises leaves the
 // rest queued; a new drain is asked for them before the error goes on.
-void DrainQueue(TZylSession* session) {
+void DrainQueue(TProgramSession* session) {
   // The session may have gone between the post and this call.
-  if (gZylSession != session) return;
+  if (gSessionRoles.programSession != session) return;
   TMainThreadQueue& queue = session->MainThreadQueue();
   auto drainRest = platform::OnFailure([&] {
     if (!queue.Empty())
@@ -55,8 +54,8 @@ void WhenAtMainWindow(std::function<void()> offer) {
 
 }  // namespace
 
-void InstallProgramSessionServices(TZylSession& session) {
-  TZylSession* self = &session;
+TSessionServiceOptions ProgramSessionServiceOptions(TProgramSession& session) {
+  TProgramSession* self = &session;
   session.MainThreadQueue().SetWakeHook([self] {
     QMetaObject::invokeMethod(
         qApp, [self] { DrainQueue(self); }, Qt::QueuedConnection);
@@ -64,5 +63,5 @@ void InstallProgramSessionServices(TZylSession& session) {
   TSessionServiceOptions options;
   options.newProgress = [self] { return self->UI().CreateProgressInfo(); };
   options.whenFree = WhenAtMainWindow;
-  InstallSessionServices(session, std::move(options));
+  return options;
 }

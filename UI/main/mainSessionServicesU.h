@@ -6,7 +6,11 @@
 // Thread-safety: GUI thread only.
 #pragma once
 
-class TZylSession;
+#include "DataAccess/zylSessionServicesU.h"
 
-// Called once the session exists (the start-up's configureSession).
-void InstallProgramSessionServices(TZylSession& session);
+class TProgramSession;
+
+// The options of InstallSessionServices for the program's own session, once
+// it exists: its queue drained by Qt's event loop, packing progress in a
+// window, a found update offered at the main window.
+TSessionServiceOptions ProgramSessionServiceOptions(TProgramSession& session);

@@ -1,10 +1,10 @@
 #include "UI/management/printPrevBaseResultatenFormU.h"
 
-#include "DataAccess/macroHandlerU.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/formRegistryU.h"
 #include "UI/management/managementAfdrukkenU.h"
 #include "classes/briefU.h"
+#include "documents/macroHandlerU.h"
 #include "documents/rtfTablePainter.h"
 #include "documents/textFinder.h"
 
@@ -27,7 +27,7 @@ void ResultaatKolommen(TTablePainter& p, const std::vector<std::string>& koppen,
 // letter read before the forms were registered holds the placeholder. A
 // letter whose viewer is unknown is found by its kind.
 TBrief* BriefVanVoorbeeld(TFormClass voorbeeld, TClass soort) {
-  auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
+  auto* sessie = gSessionRoles.programSession;
   if (sessie == nullptr) return nullptr;
   TBriefHandler& brieven = sessie->Brieven();
   for (int i = 0; i < brieven.Count(); ++i) {

@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "All/zylDates.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/management/managementAfdrukkenU.h"
 #include "classes/briefU.h"
 #include "classes/klantU.h"
@@ -78,7 +78,7 @@ void TprintPrevOverzUrenTedoenForm::PaintManagementTable(const TCharAttr& marker
 }
 
 int PrintUrenTeDoen(QWidget* owner, TBaseProjectOverzichtList& lijst) {
-  auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
+  auto* sessie = gSessionRoles.programSession;
   TBrief* brief = sessie != nullptr
                       ? sessie->Brieven().FindBriefByClass(TOverzichtUrenTeGaanBrief::StaticClass())
                       : nullptr;

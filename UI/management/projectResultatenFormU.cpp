@@ -10,14 +10,14 @@
 #include "All/Intlist.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylDates.h"
-#include "classes/ports/baseSessionUIu.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/formRegistryU.h"
 #include "UI/management/managementAfdrukkenU.h"
 #include "UI/management/tijdvakFormU.h"
 #include "UI/management/walkVensterU.h"
 #include "classes/classIdU.h"
 #include "classes/klantU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "compon/SortGrid.h"
 #include "compon/guardedU.h"
 #include "compon/setup.h"
@@ -130,7 +130,7 @@ void TBaseResultatenForm::UpdateActies() {
 void TBaseResultatenForm::Initialise() {
   btnStart_->setFocus();
   if (gSessionRoles.session != nullptr)
-    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session))
+    if (auto* sessie = gSessionRoles.programSession)
       sessie->CondWarnings().ShowCondWarning(kResultatenWaarschuwing, this);
   UpdateActies();
 }

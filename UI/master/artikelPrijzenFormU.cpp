@@ -8,7 +8,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/zylValidate.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/master/vraagPercentageFormsU.h"
 #include "classes/artikelPrijsRegelsU.h"
 #include "classes/ports/baseSessionUIu.h"
@@ -136,8 +136,8 @@ TArtikelPrijzenForm::TArtikelPrijzenForm(QWidget* owner)
 TArtikelPrijzenForm::~TArtikelPrijzenForm() = default;
 
 TSessionUndoFactory& TArtikelPrijzenForm::Undo() {
-  auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
-  return sessie != nullptr ? *sessie->GetUndoFactory() : eigenUndo_;
+  auto* sessie = gSessionRoles.programSession;
+  return sessie != nullptr ? sessie->UndoFactory() : eigenUndo_;
 }
 
 int TArtikelPrijzenForm::Execute(const std::string& caption, TArtikelList& artikelen) {

@@ -10,10 +10,8 @@
 
 #include "All/invoerU.h"
 #include "All/widgets/zylControls.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/catalogusLoaderU.h"
-#include "DataAccess/kluisData.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/master/artikelHideOrWipeFormU.h"
 #include "UI/master/geenGlasFormU.h"
 #include "UI/master/wijzigPrijzenWizardU.h"
@@ -23,6 +21,7 @@
 #include "classes/artikelU.h"
 #include "classes/eldersGewijzigdU.h"
 #include "classes/memento/memento.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/prijsU.h"
 #include "compon/guardedU.h"
 
@@ -58,8 +57,8 @@ QLabel* LegendaVlak(QWidget* parent, TZylColor kleur) {
   return vlak;
 }
 
-TKluisData* ArtikelenKluis() {
-  return dynamic_cast<TKluisData*>(gDataStores.objects);
+TCatalogueUseStore* ArtikelenGebruik() {
+  return gDataStores.catalogueUse;
 }
 
 }  // namespace
@@ -231,8 +230,8 @@ TArtikelenForm::~TArtikelenForm() {
   FreeEditor();
 }
 
-TZylSessionCatalogus& TArtikelenForm::Session() const {
-  auto* s = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
+TSessionRecords& TArtikelenForm::Session() const {
+  auto* s = gSessionRoles.records;
   ZYL_ASSERT(s != nullptr, "het artikelvenster heeft de sessie nodig");
   return *s;
 }
@@ -245,17 +244,17 @@ int TArtikelenForm::Execute() {
 
 void TArtikelenForm::Initialise() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  if (TKluisData* kluis = ArtikelenKluis(); kluis != nullptr)
-    LoadArtikelOmschrijvingen(*kluis, Session(), nullptr);
-  if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session)) {
+  if (ArtikelenGebruik() != nullptr) Session().LoadArtikelOmschrijvingen(nullptr);
+  if (auto* sessie = gSessionRoles.programSession) {
     sessie->ArtikelObserver().Register(this, {}, [](TArtikel& artikel) {
       if (artikel.GetID() == -1) return;
-      if (TKluisData* kluis = ArtikelenKluis()) kluis->UpdateConcrArtikelOmschrijvingen(artikel);
+      if (TCatalogueUseStore* gebruik = ArtikelenGebruik())
+        gebruik->UpdateConcrArtikelOmschrijvingen(artikel);
     });
     aangemeld_ = true;
   }
   // What another workstation stored since the articles were read first.
-  if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
+  if (auto* sessie = gSessionRoles.programSession;
       sessie != nullptr && sessie->Lijsten() != nullptr)
     sessie->Lijsten()->Ververs(TSessieLijst::artikelen);
   Prepare();
@@ -266,8 +265,7 @@ void TArtikelenForm::Initialise() {
 void TArtikelenForm::Afmelden() {
   if (!aangemeld_) return;
   aangemeld_ = false;
-  if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session))
-    sessie->ArtikelObserver().Unregister(this);
+  if (auto* sessie = gSessionRoles.programSession) sessie->ArtikelObserver().Unregister(this);
 }
 
 void TArtikelenForm::Prepare() {
@@ -513,9 +511,9 @@ void TArtikelenForm::NaamGewijzigd(TArtikel* artikel) {
     FillArtikelen(SelectedGroep(), artikel);
   }
   if (artikel->GetID() == -1) return;
-  TKluisData* kluis = ArtikelenKluis();
+  TCatalogueUseStore* kluis = ArtikelenGebruik();
   if (kluis == nullptr || !kluis->HasConcrArtikelen(*artikel)) return;
-  if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session)) {
+  if (auto* sessie = gSessionRoles.programSession) {
     TXStringList regels;
     regels.Add("Dit wijzigt de gegevens van dit artikel in alle aktieve projecten");
     sessie->CondWarnings().ShowCondWarningText("Wijzigen artikel dat al eerder gebruikt is", regels,
@@ -627,9 +625,8 @@ void TArtikelenForm::actVerwijderArtikelExecute() {
     if (TNamedListSearcher* s = zoek->NamedSearcher()) s->RemoveItem(artikel);
     FreeEditor();
     curArtikel_ = nullptr;
-    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
-        sessie && artikel->GetPrijs())
-      sessie->GetUndoFactory()->Forget(artikel->GetPrijs());
+    if (auto* sessie = gSessionRoles.programSession; sessie && artikel->GetPrijs())
+      sessie->UndoFactory().Forget(artikel->GetPrijs());
     artikel->Remove();
   }
   vullen_ = true;
@@ -656,8 +653,7 @@ void TArtikelenForm::actResetExecute() {
     editor_->LoadArtikel();
     NaamGewijzigd(artikel);
   }
-  if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session))
-    sessie->ArtikelObserver().NotifyChange(*artikel);
+  if (auto* sessie = gSessionRoles.programSession) sessie->ArtikelObserver().NotifyChange(*artikel);
   FillArtikelen(artikel->GetArtikelGroep(), artikel);
   UpdateActions();
 }

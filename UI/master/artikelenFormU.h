@@ -25,7 +25,7 @@ class THoofdArtikelGroep;
 class TBaseArtikelForm;
 class TNamedIDlist;
 class TNamedIdObject;
-class TZylSessionCatalogus;
+class TSessionRecords;
 class TzoekNamedObjectForm;
 
 class TArtikelenForm : public TZylBaseForm {
@@ -92,7 +92,7 @@ class TArtikelenForm : public TZylBaseForm {
   void done(int result) override;
 
  private:
-  TZylSessionCatalogus& Session() const;
+  TSessionRecords& Session() const;
   void FillHoofdgroepen();
   void FillGroepen(THoofdArtikelGroep* hoofdgroep);
   void FillArtikelen(TArtikelGroep* groep, TArtikel* select);

@@ -7,7 +7,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/zylMoney.h"
 #include "All/zylText.h"
-#include "DataAccess/zylSessionCatalogusU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/baseForms/contextPopUp.h"
 #include "UI/relaties/producentenFormU.h"
 #include "classes/artikelPrijsRegelsU.h"
@@ -21,8 +21,8 @@
 
 namespace {
 
-TZylSessionCatalogus* ArtikelEditorSessie() {
-  return dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
+TSessionRecords* ArtikelEditorSessie() {
+  return gSessionRoles.records;
 }
 
 }  // namespace
@@ -108,7 +108,7 @@ void TBaseArtikelForm::ShowArtikel(TArtikel* artikel, TLeveranciersLijst leveran
 void TBaseArtikelForm::FillProducenten() {
   const QSignalBlocker blok(cbProducenten);
   cbProducenten->clear();
-  TZylSessionCatalogus* sessie = ArtikelEditorSessie();
+  TSessionRecords* sessie = ArtikelEditorSessie();
   if (sessie != nullptr && artikel_ != nullptr) {
     TProducentList producenten;
     sessie->GetProducenten(producenten, leveranciers_ && leveranciers_());

@@ -3,11 +3,11 @@
 #include <QSignalBlocker>
 
 #include "All/widgets/zylControls.h"
-#include "classes/ports/baseSessionUIu.h"
-#include "DataAccess/zylSessionCatalogusU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/master/verpakkingInfoFormU.h"
 #include "classes/artikelU.h"
 #include "classes/catalogusSoortenU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "compon/guardedU.h"
 
 TGeenGlasForm::TGeenGlasForm(QWidget* owner)
@@ -48,7 +48,7 @@ TGeenGlasForm::TGeenGlasForm(QWidget* owner)
 
 void TGeenGlasForm::LoadArtikel() {
   TArtikel* artikel = GetArtikel();
-  auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
+  auto* sessie = gSessionRoles.records;
   if (artikel != nullptr && sessie != nullptr) {
     const QSignalBlocker b1(cbGlanzen), b2(cbHoutZwaarte), b3(cbWaterbasis), b4(cbOplosmiddelvrij);
     const bool glans = artikel->HeeftKenmerk(kmGlans);

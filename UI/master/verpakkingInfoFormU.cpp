@@ -6,7 +6,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
-#include "DataAccess/zylSessionCatalogusU.h"
+#include "DataAccess/programSessionU.h"
 #include "classes/artikelPrijsRegelsU.h"
 #include "classes/artikelU.h"
 #include "classes/memento/memento.h"
@@ -50,7 +50,7 @@ int TVerpakkingInfoForm::Execute(const std::string& caption, TArtikel& artikel,
   setWindowTitle(ToQString(caption));
   artikel_ = &artikel;
   standaardEenheid_ = standaardEenheid;
-  auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
+  auto* sessie = gSessionRoles.records;
   // The units the norm book uses for the article and whatever converts.
   TUnitList eenheden;
   artikel.GetVerbruikEenheden(eenheden);

@@ -4,9 +4,9 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLayout.h"
-#include "classes/ports/baseSessionUIu.h"
-#include "DataAccess/zylSessionCatalogusU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/master/artikelPrijzenFormU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/producentU.h"
 
 namespace {
@@ -124,7 +124,7 @@ TKiesArtikelen2ColsForm::TKiesArtikelen2ColsForm(QWidget* owner) : TKiesIDobject
 // ---- TWijzigPrijzenwizard ----
 
 TWijzigPrijzenwizard::TWijzigPrijzenwizard(QObject* owner) : Twizard(owner) {
-  if (auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session))
+  if (auto* sessie = gSessionRoles.records)
     for (THoofdArtikelGroep* groep : sessie->HoofdArtikelGroepen())
       if (groep->GetID() != kGlasHoofdgroepId) hoofdgroepen_.Add(groep);
 }
@@ -153,7 +153,7 @@ int TWijzigPrijzenwizard::Execute() {
 void TWijzigPrijzenwizard::BerekenArtikelen() {
   artikelen_.Clear();
   keuzeArtikelen_.Clear();
-  auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
+  auto* sessie = gSessionRoles.records;
   if (sessie == nullptr) return;
   for (TArtikel* artikel : sessie->Artikelen())
     if (artikel->IsVisible() && gekozenProducenten_.IndexOf(artikel->GetProducent()) >= 0 &&

@@ -11,7 +11,7 @@
 
 #include "All/invoerU.h"
 #include "All/widgets/zylControls.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/kies/kiesBouwdeelFormsU.h"
 #include "classes/bewerkingU.h"
 #include "classes/bouwdeelU.h"
@@ -27,8 +27,8 @@ namespace {
 constexpr TZylColor kKopKleur = 0xE0FFFF;
 constexpr int kNormenHelp = 80;
 
-TZylSession* Sessie() {
-  return dynamic_cast<TZylSession*>(gSessionRoles.session);
+TProgramSession* Sessie() {
+  return gSessionRoles.programSession;
 }
 
 std::string MetId(const TIDObject* o, const std::string& naam) {
@@ -216,7 +216,7 @@ TnormBookForm::TnormBookForm(QWidget* owner)
   Sluiten = a->AddAction("Sluiten", "Sluit", -1, [this] { SetModalResult(1); });
   Sluiten->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
   Kleurenhelp = a->AddAction("Kleurenhelp", "Normen en kleuren", -1, [] {
-    if (TZylSession* s = Sessie()) s->ShowHelp(kNormenHelp);
+    if (TProgramSession* s = Sessie()) s->ShowHelp(kNormenHelp);
   });
   QMenu* bestand = menu->addMenu(QStringLiteral("Bestand"));
   bestand->addAction(Sluiten);
@@ -247,7 +247,7 @@ int TnormBookForm::Execute() {
 
 void TnormBookForm::Initialise() {
   // What another workstation stored since the user norms were read first.
-  if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
+  if (auto* sessie = gSessionRoles.programSession;
       sessie != nullptr && sessie->Lijsten() != nullptr)
     sessie->Lijsten()->Ververs(TSessieLijst::normen);
   LeesWeergave();
@@ -277,7 +277,7 @@ void TnormBookForm::LeesWeergave() {
 
 void TnormBookForm::LoadNormen() {
   ondergrond_ = ondergrondForm_ != nullptr ? ondergrondForm_->FirstChosen() : nullptr;
-  TZylSession* sessie = Sessie();
+  TProgramSession* sessie = Sessie();
   TnormBoek* boek = sessie != nullptr ? sessie->GetNormBoek() : nullptr;
   const auto verberg = [&](const char* tekst) {
     grNormen->hide();
@@ -300,7 +300,7 @@ void TnormBookForm::LoadNormen() {
 
 void TnormBookForm::FillGrid() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  TZylSession* sessie = Sessie();
+  TProgramSession* sessie = Sessie();
   TnormBoek& boek = *sessie->GetNormBoek();
   ZYL_ASSERT(ondergrond_ != nullptr, "het normboek zonder ondergrond");
   grNormen->BeginUpdate();
@@ -444,8 +444,8 @@ void TnormBookForm::done(int result) {
   // The norms the user confirmed are on disk when the window closes; the
   // close-down writes what changed since. A failed write is said and tried
   // again then.
-  TZylSession* sessie = Sessie();
-  if (sessie != nullptr && sessie->Data() != nullptr && sessie->GetNormBoek() != nullptr) {
+  TProgramSession* sessie = Sessie();
+  if (sessie != nullptr && sessie->DataOpen() && sessie->GetNormBoek() != nullptr) {
     try {
       sessie->GetNormBoek()->update();
     } catch (const std::exception& e) {

@@ -4,7 +4,6 @@
 
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"
-#include "DataAccess/macroHandlerU.h"
 #include "UI/printpreview/urenOfferteSchrijverU.h"
 #include "UI/printpreview/vraagDeelFactuurFormU.h"
 #include "classes/btwU.h"
@@ -13,6 +12,7 @@
 #include "classes/prjComp.h"
 #include "classes/projectU.h"
 #include "documents/ZylhufuRich.h"
+#include "documents/macroHandlerU.h"
 #include "documents/textFinder.h"
 
 namespace {

@@ -27,8 +27,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/sessieMacrosU.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/baseForms/contextPopUp.h"
 #include "UI/baseForms/iconsU.h"
@@ -45,6 +44,7 @@
 #include "documents/rtfDocument.h"
 #include "documents/rtfReader.h"
 #include "documents/rtfWriter.h"
+#include "documents/sessieMacrosU.h"
 
 namespace fs = std::filesystem;
 
@@ -56,7 +56,9 @@ constexpr double kCmPerInch = 2.54;
 // which goes in as PNG.
 
 bool SessionFlag(size_t offset, bool absent) {
-  return gZylSession != nullptr ? gZylSession->Settings().GetFlag(offset) : absent;
+  return gSessionRoles.programSession != nullptr
+             ? gSessionRoles.programSession->Settings().GetFlag(offset)
+             : absent;
 }
 
 // The preview's editor: the document's paragraph borders drawn over what
@@ -390,7 +392,8 @@ void TPrintPreviewBaseForm::done(int result) {
   closing_ = false;
   if (openInWord_) {
     openInWord_ = false;
-    if (Save() && gZylSession != nullptr) gZylSession->OpenInWord(documentFile_, true);
+    if (Save() && gSessionRoles.programSession != nullptr)
+      gSessionRoles.programSession->OpenInWord(documentFile_, true);
   }
 }
 
@@ -544,9 +547,9 @@ void TPrintPreviewBaseForm::Wissen() {
 // ---- Letter parts, tab stops and fitted texts ----
 
 void TPrintPreviewBaseForm::LoadTemplateParts(const std::vector<QTextEdit*>& editors, int progId) {
-  ZYL_ASSERT(gZylSession != nullptr, "briefdelen laden zonder sessie");
+  ZYL_ASSERT(gSessionRoles.programSession != nullptr, "briefdelen laden zonder sessie");
   // The session's letter stands for the user's copy when there is one.
-  TBrief* brief = gZylSession->Brieven().FindBriefById(progId);
+  TBrief* brief = gSessionRoles.programSession->Brieven().FindBriefById(progId);
   ZYL_ASSERT(brief != nullptr, Format("brief %d bestaat niet", progId));
   const std::vector<std::string> delen = brief->CopyTeksten();
   for (size_t i = 0; i < editors.size(); ++i)

@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "DataAccess/macroHandlerU.h"
 #include "UI/baseForms/baseFrm.h"
 #include "UI/printpreview/opmaakDialogenU.h"
+#include "documents/macroHandlerU.h"
 #include "documents/mailMerge.h"
 #include "documents/pdfRender.h"
 #include "documents/rtfTablePainter.h"

@@ -10,8 +10,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/sessieMacrosU.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/printpreview/core/emailSenderU.h"
 #include "UI/printpreview/core/previewBestandU.h"
@@ -34,6 +33,7 @@
 #include "documents/macroMerge.h"
 #include "documents/rtfReader.h"
 #include "documents/rtfWriter.h"
+#include "documents/sessieMacrosU.h"
 #include "documents/textFinder.h"
 #include "platform/scopeGuard.h"
 
@@ -239,8 +239,7 @@ int TprintPrevBasePrjForm::Execute(TPrjComp* project, TBrief* brief) {
 int TprintPrevBasePrjForm::ExecuteBrief(TBrief& brief, TIDObject* object) {
   auto* project = dynamic_cast<TPrjComp*>(object);
   if (project == nullptr)
-    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session))
-      project = sessie->GetHuidigProject();
+    if (auto* sessie = gSessionRoles.programSession) project = sessie->GetHuidigProject();
   if (project == nullptr) {
     ShowMessageBeep("Er is geen project gekozen om de brief voor te maken");
     return mrCancel;

@@ -4,8 +4,6 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "DataAccess/macroHandlerU.h"
-#include "DataAccess/sessieMacrosU.h"
 #include "UI/printpreview/core/emailSenderU.h"
 #include "UI/printpreview/core/previewBestandU.h"
 #include "UI/printpreview/printPrevVerbruikFormU.h"
@@ -17,6 +15,8 @@
 #include "classes/orders.h"
 #include "classes/projectU.h"
 #include "classes/verbruikU.h"
+#include "documents/macroHandlerU.h"
+#include "documents/sessieMacrosU.h"
 
 namespace fs = std::filesystem;
 

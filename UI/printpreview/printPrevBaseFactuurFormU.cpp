@@ -7,22 +7,21 @@
 
 #include "All/zylDates.h"
 #include "All/zylText.h"
-#include "DataAccess/kluisData.h"
-#include "DataAccess/macroHandlerU.h"
-#include "DataAccess/sessieMacrosU.h"
+#include "DataAccess/programSessionU.h"
 #include "DataAccess/zylCodesU.h"
-#include "DataAccess/zylSessionU.h"
 #include "UI/printpreview/printPrevBaseFactuurFormNewU.h"
 #include "classes/briefU.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurNummeringU.h"
 #include "classes/projectU.h"
 #include "compon/zylButtons.h"
+#include "documents/macroHandlerU.h"
+#include "documents/sessieMacrosU.h"
 
 std::unique_ptr<TfactuurNummerCreater> NieuweFactuurNummerCreater() {
-  TZylSession& session = ZylSession();
+  TProgramSession& session = ProgramSession();
   auto nummer = std::make_unique<TfactuurNummerCreater>(session.CodeHandler().Store());
-  if (session.Data() != nullptr)
+  if (session.DataOpen())
     nummer->SetNummer(FactuurNummering::VolgendOudNummer(
         nummer->GetNummer() - 1, session.GetFactuurNummeringPerJaar(), session.GetFactuurPrefix()));
   return nummer;

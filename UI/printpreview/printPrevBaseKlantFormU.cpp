@@ -1,10 +1,10 @@
 #include "UI/printpreview/printPrevBaseKlantFormU.h"
 
-#include "DataAccess/sessieMacrosU.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/printpreview/KiesKlantenFormU.h"
 #include "classes/briefU.h"
+#include "documents/sessieMacrosU.h"
 
 TPrintPrevBaseKlantForm::TPrintPrevBaseKlantForm(QWidget* owner) : TPrintPrevLosBriefForm(owner) {
   setWindowTitle(QStringLiteral("Overzicht van alle klanten"));
@@ -17,7 +17,7 @@ int TPrintPrevBaseKlantForm::ExecuteBrief(TBrief& brief, TIDObject* object) {
 
 int TPrintPrevBaseKlantForm::ChooseKlanten() {
   klanten_.Clear();
-  if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session))
+  if (auto* sessie = gSessionRoles.programSession)
     for (TKlant* klant : sessie->Klanten())
       klanten_.Add(klant);
   TIntList gekozen;

@@ -10,8 +10,6 @@
 #include "All/zylDates.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/macroHandlerU.h"
-#include "DataAccess/sessieMacrosU.h"
 #include "classes/bewerkingU.h"
 #include "classes/calcU.h"
 #include "classes/prjDeelWrapper.h"
@@ -22,6 +20,8 @@
 #include "classes/toeslagU.h"
 #include "classes/toeslagenHandlerU.h"
 #include "documents/ZylhufuRich.h"
+#include "documents/macroHandlerU.h"
+#include "documents/sessieMacrosU.h"
 #include "documents/textFinder.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "UI/printpreview/printPrevBasePersoneelFormU.h"
 
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/printpreview/alineaSchrijverU.h"
 #include "UI/printpreview/core/personeelLijstU.h"
@@ -69,7 +69,7 @@ void TprintPrevPersoneelForm::PrepareMacros() {
 
 void TprintPrevPersoneelForm::Fill() {
   Personeel().Clear();
-  if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session))
+  if (auto* sessie = gSessionRoles.programSession)
     for (Tpersoneel* p : sessie->Personeel())
       if (p->IsInDienst()) Personeel().Add(p);
   TprintPrevBasePersoneelForm::Fill();

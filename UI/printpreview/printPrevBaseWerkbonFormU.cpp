@@ -4,14 +4,14 @@
 #include <QTextTable>
 #include <filesystem>
 
-#include "DataAccess/macroHandlerU.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/baseForms/baseKiesIdObjectenFormU.h"
 #include "UI/formRegistryU.h"
 #include "UI/printpreview/core/emailSenderU.h"
 #include "UI/printpreview/core/werkbonOpbouwU.h"
 #include "classes/personeelU.h"
 #include "classes/prjComp.h"
+#include "documents/macroHandlerU.h"
 
 namespace fs = std::filesystem;
 
@@ -23,7 +23,7 @@ TprintPrevBaseWerkbonForm::~TprintPrevBaseWerkbonForm() = default;
 int TprintPrevBaseWerkbonForm::Execute(TPrjComp* project, TBrief* brief) {
   dagKolommen_ = kWerkbonDagKolommen;
   personeel_ = std::make_unique<TPersoneelList>();
-  auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
+  auto* sessie = gSessionRoles.programSession;
   if (sessie != nullptr)
     for (Tpersoneel* p : WerkbonKandidaten(sessie->Personeel(), Today()))
       personeel_->Add(p);

@@ -1,6 +1,6 @@
 #include "UI/printpreview/printPrevLosBriefFormU.h"
 
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "classes/briefU.h"
 #include "documents/mailMerge.h"
 
@@ -8,7 +8,7 @@ TPrintPrevLosBriefForm::TPrintPrevLosBriefForm(QWidget* owner) : TPrintPreviewFo
 
 std::string TPrintPrevLosBriefForm::DocumentFolder() {
   if (Brief() == nullptr) return "";
-  auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
+  auto* sessie = gSessionRoles.programSession;
   return Brief()->GetDocumentFolder(sessie != nullptr ? sessie->GetOverzichtenDir() : "");
 }
 

@@ -1,10 +1,10 @@
 #include "UI/printpreview/printPrevMeetStaatFormU.h"
 
-#include "DataAccess/macroHandlerU.h"
 #include "UI/printpreview/alineaSchrijverU.h"
 #include "UI/printpreview/core/meetstaatOpbouwU.h"
 #include "classes/calcU.h"
 #include "classes/prjComp.h"
+#include "documents/macroHandlerU.h"
 
 TPrintPrevBaseMeetStaatForm::TPrintPrevBaseMeetStaatForm(QWidget* owner)
     : TprintPrevBasePrjForm(owner) {}

@@ -1,9 +1,9 @@
 #include "UI/printpreview/printPrevOffArtikelenU.h"
 
-#include "DataAccess/macroHandlerU.h"
 #include "UI/printpreview/alineaSchrijverU.h"
 #include "UI/printpreview/core/offerteArtikelenU.h"
 #include "classes/calcU.h"
+#include "documents/macroHandlerU.h"
 
 void TprintPrevOffArtikelenForm::PrepareMacros() {
   TprintPrevBaseOfferteForm::PrepareMacros();

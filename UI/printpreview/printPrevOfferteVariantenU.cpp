@@ -7,7 +7,6 @@
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"
 #include "All/zylText.h"
-#include "DataAccess/macroHandlerU.h"
 #include "UI/printpreview/core/alineaModelU.h"
 #include "classes/bewerkingU.h"
 #include "classes/bouwdeelU.h"
@@ -19,6 +18,7 @@
 #include "classes/systeemU.h"
 #include "classes/verpakkingObjWrapper.h"
 #include "documents/ZylhufuRich.h"
+#include "documents/macroHandlerU.h"
 #include "documents/rtfDocument.h"
 
 namespace {

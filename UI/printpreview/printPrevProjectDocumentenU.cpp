@@ -2,12 +2,9 @@
 
 #include <QTextDocumentFragment>
 
-#include "DataAccess/kluisData.h"
-#include "DataAccess/macroHandlerU.h"
-#include "DataAccess/sessieMacrosU.h"
+#include "DataAccess/programSessionU.h"
 #include "DataAccess/zylCodesU.h"
 #include "DataAccess/zylSchema.h"
-#include "DataAccess/zylSessionU.h"
 #include "UI/printpreview/printPrevBaseFactuurFormNewU.h"
 #include "UI/printpreview/printPrevBaseFactuurFormU.h"
 #include "UI/printpreview/printPrevVerbruikFormU.h"
@@ -15,8 +12,10 @@
 #include "classes/factuurU.h"
 #include "classes/projectU.h"
 #include "documents/ZylhufuRich.h"
+#include "documents/macroHandlerU.h"
 #include "documents/mailMerge.h"
 #include "documents/rtfWriter.h"
+#include "documents/sessieMacrosU.h"
 
 namespace {
 
@@ -81,7 +80,8 @@ void TprintPrevAanmaningForm::Fill() {
   heeftFctNr_ = false;
   TprintPrevBasePrjForm::Fill();
   // Templates of before the invoice macros print no invoice number.
-  if (!heeftFctNr_ && gZylSession != nullptr) gZylSession->CondWarnings().ShowCondWarning(23, this);
+  if (!heeftFctNr_ && gSessionRoles.programSession != nullptr)
+    gSessionRoles.programSession->CondWarnings().ShowCondWarning(23, this);
 }
 
 // ---- Hours per staff member ----
@@ -119,8 +119,9 @@ void TprintPrevProjectOpmerkingenForm::PaintAtMarkers() {
 // ---- A list of invoices ----
 
 int TprintPrevFacturenOverzichtForm::ExecuteFacturen(TFactuurList& facturen) {
-  ZYL_ASSERT(gZylSession != nullptr, "facturenoverzicht zonder sessie");
-  TBrief* brief = gZylSession->Brieven().FindBriefByClass(TFacturenOverzichtBrief::StaticClass());
+  ZYL_ASSERT(gSessionRoles.programSession != nullptr, "facturenoverzicht zonder sessie");
+  TBrief* brief = gSessionRoles.programSession->Brieven().FindBriefByClass(
+      TFacturenOverzichtBrief::StaticClass());
   ZYL_ASSERT(brief != nullptr, "geen brief voor het facturenoverzicht");
   facturen_ = &facturen;
   SetBrief(brief);
@@ -149,7 +150,7 @@ void TprintPrevFacturenOverzichtForm::PaintAtMarkers() {
 
 std::string TPrintPrevProjForm::RtfTekst(int id) {
   std::vector<std::string> delen(1);
-  TKluisData* data = gZylSession != nullptr ? gZylSession->Data() : nullptr;
+  TLetterTextStore* data = gDataStores.letterTexts;
   if (data == nullptr) return "";
   if (!data->LoadRtfTekst(id, kZyl2, delen)) data->LoadRtfTekst(id, kZyl1, delen);
   return delen[0];

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "All/zylFormat.h"
-#include "DataAccess/macroHandlerU.h"
 #include "classes/memento/memento.h"
 #include "classes/prjComp.h"
 #include "classes/projectU.h"
+#include "documents/macroHandlerU.h"
 #include "documents/textFinder.h"
 
 // ---- TchoseOptionForm ----

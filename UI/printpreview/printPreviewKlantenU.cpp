@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "classes/briefU.h"
 
 namespace {
@@ -40,7 +40,7 @@ int TPrintPreviewKlantenForm::PaintKlanten(TKlant* klant, TBrief* brief) {
   Klanten().Clear();
   int result = 1;
   if (brief->IsVoorIeder()) {
-    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session))
+    if (auto* sessie = gSessionRoles.programSession)
       for (TKlant* k : sessie->Klanten())
         Klanten().Add(k);
     Klanten().SortByName();

@@ -11,11 +11,11 @@
 #include "All/widgets/zylControls.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionUIu.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/printpreview/printPreViewBaseFormU.h"
 #include "classes/memento/memento.h"
 #include "classes/personeelU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "compon/guardedU.h"
 
 namespace fs = std::filesystem;
@@ -233,8 +233,8 @@ void TsendEmailOneFileForm::actOkExecute() {
 }
 
 void TsendEmailOneFileForm::AddStaff() {
-  if (gZylSession == nullptr) return;
-  for (Tpersoneel* staff : gZylSession->Personeel())
+  if (gSessionRoles.programSession == nullptr) return;
+  for (Tpersoneel* staff : gSessionRoles.programSession->Personeel())
     AddStaffRow(*Sender(), *staff, PersoneelBox()->isChecked());
 }
 

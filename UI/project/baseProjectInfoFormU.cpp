@@ -8,14 +8,14 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLayout.h"
-#include "classes/ports/baseSessionUIu.h"
-#include "DataAccess/zylSessionCatalogusU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/project/extraInfoProjectFormU.h"
 #include "UI/project/projectEditsU.h"
 #include "classes/adresOpKaartU.h"
 #include "classes/btwU.h"
 #include "classes/calcU.h"
 #include "classes/klantU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/projectU.h"
 #include "compon/guardedU.h"
 
@@ -256,7 +256,7 @@ void TBaseprojectInfoForm::FillProjectVelden() {
 
   cbBtw->clear();
   int gekozen = -1;
-  if (auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session)) {
+  if (auto* sessie = gSessionRoles.records) {
     for (int i = 0; i < sessie->BtwCount(); ++i) {
       TBTW* btw = sessie->GetBtw(i);
       AddComboItem(cbBtw, btw->GetPercentageTekst(), btw);

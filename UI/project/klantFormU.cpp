@@ -10,8 +10,8 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLayout.h"
+#include "DataAccess/programSessionU.h"
 #include "DataAccess/zylObserversU.h"
-#include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/baseDialogFormU.h"
 #include "UI/baseForms/mementoBoundsU.h"
 #include "UI/project/core/klantVergelijkU.h"
@@ -37,7 +37,7 @@ class TKiesKlantUitBestandForm : public TZylbaseDialogCancelOkForm {
     SetDesign(360, 300, 46);
   }
   TKlant* Kies(TKlant* huidig) {
-    auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
+    auto* sessie = gSessionRoles.records;
     if (sessie == nullptr) return nullptr;
     for (TKlant* klant : sessie->Klanten()) {
       auto* item = new QListWidgetItem(ToQString(klant->GetVolledigeNaam()), lijst_);
@@ -65,7 +65,7 @@ TObserver*& GezetteKlantObserver() {
 // The session's customer observer, when the session has one.
 TObserver* KlantFormObserver() {
   if (GezetteKlantObserver() != nullptr) return GezetteKlantObserver();
-  auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
+  auto* sessie = gSessionRoles.programSession;
   return sessie != nullptr ? &sessie->KlantObserver() : nullptr;
 }
 
@@ -95,37 +95,28 @@ TklantForm::TklantForm(QWidget* owner)
     edits_.push_back(edit);
     return edit;
   };
-  edVoorvoegsel = rij(klant, gbKlant, "Voorvoegsel", "edVoorvoegsel");
-  edNaam = rij(klant, gbKlant, "Naam ", "edNaam");
-  edCode = rij(klant, gbKlant, "Klantcode", "edCode");
-  edPostbus = rij(klant, gbKlant, "Postbus", "edPostbus");
-  edPostcodePostbus = rij(klant, gbKlant, "Postcode postbus", "edPostcodePostbus");
-  edStraat = rij(klant, gbKlant, "Straat", "edStraat");
-  edPostcode = rij(klant, gbKlant, "Postcode", "edPostcode");
-  const int postcodeRij = r - 1;
-  edPlaats = rij(klant, gbKlant, "Plaats", "edPlaats");
-  edLand = rij(klant, gbKlant, "Land", "edLand");
-  edTelefoon = rij(klant, gbKlant, "Telefoon", "edTelefoon");
-  edTelefoon2 = rij(klant, gbKlant, "Telefoon (2)", "edTelefoon2");
-  edFax = rij(klant, gbKlant, "Fax", "edFax");
-  edMobiel = rij(klant, gbKlant, "Mobiel", "edMobiel");
-  edEmail = rij(klant, gbKlant, "Email", "edEmail");
-  edBTWnr = rij(klant, gbKlant, "BTW-nummer", "edBTWnr");
+  naw_ = TNawEditor(
+      [&](const char* caption, const char* name) { return rij(klant, gbKlant, caption, name); },
+      {{TNawVeld::voorvoegsel, "Voorvoegsel", "edVoorvoegsel", &edVoorvoegsel},
+       {TNawVeld::naam, "Naam ", "edNaam", &edNaam},
+       {TNawVeld::eigen, "Klantcode", "edCode", &edCode},
+       {TNawVeld::postbus, "Postbus", "edPostbus", &edPostbus},
+       {TNawVeld::postcodePostbus, "Postcode postbus", "edPostcodePostbus", &edPostcodePostbus},
+       {TNawVeld::straat, "Straat", "edStraat", &edStraat},
+       {TNawVeld::postcode, "Postcode", "edPostcode", &edPostcode},
+       {TNawVeld::plaats, "Plaats", "edPlaats", &edPlaats},
+       {TNawVeld::land, "Land", "edLand", &edLand},
+       {TNawVeld::telefoon, "Telefoon", "edTelefoon", &edTelefoon},
+       {TNawVeld::telefoon2, "Telefoon (2)", "edTelefoon2", &edTelefoon2},
+       {TNawVeld::fax, "Fax", "edFax", &edFax},
+       {TNawVeld::mobiel, "Mobiel", "edMobiel", &edMobiel},
+       {TNawVeld::email, "Email", "edEmail", &edEmail},
+       {TNawVeld::eigen, "BTW-nummer", "edBTWnr", &edBTWnr}});
+  const int postcodeRij = GridRijVan(klant, edPostcode);
   // Phones and the e-mail address are checked where they are typed.
-  const auto controleer = [this](QLineEdit* e, TTekstCheck check,
-                                 std::function<std::string(const TKlant&)> waarde) {
-    ControleerBijVerlaten(
-        e, std::move(check),
-        [this, waarde] {
-          return project_ && project_->GetKlant() ? waarde(Klant()) : std::string();
-        },
-        [] {});
-  };
-  controleer(edTelefoon, CheckTelefoonVeld, [](const TKlant& k) { return k.GetTelefoon(); });
-  controleer(edTelefoon2, CheckTelefoonVeld, [](const TKlant& k) { return k.GetTelefoon2(); });
-  controleer(edFax, CheckTelefoonVeld, [](const TKlant& k) { return k.GetFax(); });
-  controleer(edMobiel, CheckTelefoonVeld, [](const TKlant& k) { return k.GetMobiel(); });
-  controleer(edEmail, CheckEmailVeld, [](const TKlant& k) { return k.GetEmail(); });
+  naw_.Controleer([this]() -> const TNawObject* {
+    return project_ && project_->GetKlant() ? &Klant() : nullptr;
+  });
   cbFactuur = new QCheckBox(QStringLiteral("Faktuuradres is huisadres"), gbKlant);
   klant->addWidget(cbFactuur, r++, 1);
 
@@ -236,23 +227,9 @@ int TklantForm::Execute(const std::string& caption, TProject* project, int mode,
 
 void TklantForm::FillControls() {
   const TKlant& k = Klant();
-  const std::pair<QLineEdit*, std::string> velden[] = {{edVoorvoegsel, k.GetVoorvoegsel()},
-                                                       {edNaam, k.GetName()},
-                                                       {edCode, k.GetCode()},
-                                                       {edPostbus, k.GetPostbus()},
-                                                       {edPostcodePostbus, k.GetPostcodePostbus()},
-                                                       {edStraat, k.GetStraat()},
-                                                       {edPostcode, k.GetPostcode()},
-                                                       {edPlaats, k.GetPlaats()},
-                                                       {edLand, k.GetLand()},
-                                                       {edTelefoon, k.GetTelefoon()},
-                                                       {edTelefoon2, k.GetTelefoon2()},
-                                                       {edFax, k.GetFax()},
-                                                       {edMobiel, k.GetMobiel()},
-                                                       {edEmail, k.GetEmail()},
-                                                       {edBTWnr, k.GetBtwNr()}};
-  for (const auto& [edit, tekst] : velden)
-    SetEditTextSilently(edit, tekst);
+  naw_.Toon(&k);
+  SetEditTextSilently(edCode, k.GetCode());
+  SetEditTextSilently(edBTWnr, k.GetBtwNr());
   SetCheckedSilently(cbFactuur, k.GetFktAdresIsAdres());
   FillFactuur();
 }
@@ -277,20 +254,8 @@ void TklantForm::FillFactuur() {
 
 void TklantForm::CopyControls(TKlant& k) {
   auto tekst = [](QLineEdit* e) { return FromQString(e->text()); };
-  k.SetVoorvoegsel(tekst(edVoorvoegsel));
-  k.SetName(tekst(edNaam));
+  naw_.Bewaar(k);
   k.SetCode(tekst(edCode));
-  k.SetPostbus(tekst(edPostbus));
-  k.SetPostcodePostbus(tekst(edPostcodePostbus));
-  k.SetStraat(tekst(edStraat));
-  k.SetPostcode(tekst(edPostcode));
-  k.SetPlaats(tekst(edPlaats));
-  k.SetLand(tekst(edLand));
-  k.SetTelefoon(GecontroleerdeTekst(edTelefoon, k.GetTelefoon()));
-  k.SetTelefoon2(GecontroleerdeTekst(edTelefoon2, k.GetTelefoon2()));
-  k.SetFax(GecontroleerdeTekst(edFax, k.GetFax()));
-  k.SetMobiel(GecontroleerdeTekst(edMobiel, k.GetMobiel()));
-  k.SetEmail(GecontroleerdeTekst(edEmail, k.GetEmail()));
   k.SetBtwNr(tekst(edBTWnr));
   k.SetFktAdresIsAdres(cbFactuur->isChecked());
   // A hidden invoice address is not in use: what it keeps stays as it was.
@@ -309,7 +274,7 @@ void TklantForm::CopyControls(TKlant& k) {
 void TklantForm::UpdateActions() {
   const bool bewerk = mode_ == 0;
   AndereKlant->setEnabled(bewerk);
-  auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
+  auto* sessie = gSessionRoles.records;
   copyFromKlantenArchief->setEnabled(bewerk && project_ != nullptr && sessie != nullptr &&
                                      sessie->GetKlantById(Klant().GetID()) != nullptr);
   const TAdres adres = AdresUitEdits(edStraat, edPostcode, edPlaats, edLand);
@@ -374,7 +339,7 @@ void TklantForm::AndereKlantExecute() {
 }
 
 void TklantForm::copyFromKlantenArchiefExecute() {
-  auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
+  auto* sessie = gSessionRoles.records;
   TKlant* bestand = sessie != nullptr ? sessie->GetKlantById(Klant().GetID()) : nullptr;
   if (bestand == nullptr) return;
   project_->AssignKlant(*bestand);

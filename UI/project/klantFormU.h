@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "UI/baseForms/baseFrm.h"
+#include "UI/project/nawEditorU.h"
 #include "UI/projectFormsU.h"
 
 class TKlant;
@@ -83,4 +84,5 @@ class TklantForm : public TZylBaseForm, public TKlantFormIntf {
   int mode_ = 0;
   bool cancelled_ = false;
   std::vector<QLineEdit*> edits_;
+  TNawEditor naw_;
 };

@@ -6,7 +6,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "DataAccess/zylSessionCatalogusU.h"
+#include "DataAccess/programSessionU.h"
 #include "classes/ports/baseSessionUIu.h"
 #include "classes/veldRegels.h"
 #include "compon/AlignEdit.h"
@@ -21,6 +21,14 @@ QLineEdit* MaakProjectEdit(QWidget* parent, const char* name) {
   return edit;
 }
 
+int GridRijVan(const QGridLayout* grid, QWidget* widget) {
+  const int index = grid->indexOf(widget);
+  if (index < 0) return -1;
+  int rij = -1, kolom = 0, rijen = 0, kolommen = 0;
+  grid->getItemPosition(index, &rij, &kolom, &rijen, &kolommen);
+  return rij;
+}
+
 TAdres AdresUitEdits(const QLineEdit* straat, const QLineEdit* postcode, const QLineEdit* plaats,
                      const QLineEdit* land) {
   TAdres adres;
@@ -32,7 +40,7 @@ TAdres AdresUitEdits(const QLineEdit* straat, const QLineEdit* postcode, const Q
 }
 
 void HoofdlettersVolgensInstelling(QLineEdit* edit, size_t offset) {
-  auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
+  auto* sessie = gSessionRoles.records;
   if (sessie == nullptr || !sessie->Settings().GetFlag(offset)) return;
   const QString hoog = edit->text().toUpper();
   if (hoog == edit->text()) return;

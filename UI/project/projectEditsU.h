@@ -3,6 +3,7 @@
 // Thread-safety: GUI thread only.
 #pragma once
 
+#include <QGridLayout>
 #include <QLineEdit>
 #include <functional>
 #include <string>
@@ -11,6 +12,8 @@
 
 // A plain edit with the dialogs' left text margin of 2 pixels.
 QLineEdit* MaakProjectEdit(QWidget* parent, const char* name);
+// The row of the grid that holds the widget (-1 when it holds none).
+int GridRijVan(const QGridLayout* grid, QWidget* widget);
 // Street, postcode, place and country as typed.
 TAdres AdresUitEdits(const QLineEdit* straat, const QLineEdit* postcode, const QLineEdit* plaats,
                      const QLineEdit* land);

@@ -3,19 +3,19 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/zylValidate.h"
-#include "classes/ports/baseSessionUIu.h"
-#include "DataAccess/zylSessionCatalogusU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/project/core/cmdChangeArtikelMargePerc.h"
 #include "UI/project/core/projectInfoInvoerU.h"
 #include "UI/project/warnChangedMatKostenFormU.h"
 #include "classes/Glas/glasPrijsCalculatorU.h"
 #include "classes/calcU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/projectU.h"
 
 namespace {
 
-TZylSessionCatalogus* InfoSessie() {
-  return dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
+TSessionRecords* InfoSessie() {
+  return gSessionRoles.records;
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ void TprojectInfoForm::FillControls() {
   if (!profielenGevuld_) {
     profielenGevuld_ = true;
     cbProfiel->clear();
-    if (TZylSessionCatalogus* sessie = InfoSessie()) {
+    if (TSessionRecords* sessie = InfoSessie()) {
       TprofielHandler& profielen = sessie->Profielen();
       for (int i = 0; i < profielen.AantalProfielen(); ++i) {
         Tprofiel* profiel = profielen.GetProfiel(i);
@@ -89,7 +89,7 @@ void TprojectInfoForm::FillControls() {
   const bool regie = p.IsRegiewerk();
   lblProfiel->setVisible(!regie);
   cbProfiel->setVisible(!regie);
-  TZylSessionCatalogus* sessie = InfoSessie();
+  TSessionRecords* sessie = InfoSessie();
   btnKaart->setVisible(sessie != nullptr && sessie->Settings().GetFlag(settingsoffset::WebKaart));
   actStartGoogleMapsUpdate();
 }

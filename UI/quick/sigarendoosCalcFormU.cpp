@@ -5,7 +5,7 @@
 
 #include "All/XStringList.h"
 #include "All/widgets/zylComponents.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/quick/sdInfoPanelsU.h"
 #include "classes/bouwdeelU.h"
 #include "classes/calcU.h"
@@ -46,7 +46,7 @@ void TbaseSigarendoosCalcForm::Initialise() {
   // lines and surcharges can point at it.
   TBaseCalc* calc = Calc();
   if (calc == nullptr)
-    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session))
+    if (auto* sessie = gSessionRoles.programSession)
       if (TProject* project = sessie->GetHuidigProject()) calc = project->GetCalc();
   if (calc != nullptr && calc->GetID() == -1 && !GetReadOnly()) calc->savenew();
   TbaseCalcForm::Initialise();
@@ -171,8 +171,7 @@ TsdCalcPrijsPerEenheidForm::TsdCalcPrijsPerEenheidForm(QWidget* owner)
 void TsdCalcPrijsPerEenheidForm::Initialise() {
   TbaseSigarendoosCalcForm::Initialise();
   // "Materiaalkosten": the price typed here includes the material.
-  if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session))
-    sessie->CondWarnings().ShowCondWarning(14, this);
+  if (auto* sessie = gSessionRoles.programSession) sessie->CondWarnings().ShowCondWarning(14, this);
 }
 
 std::vector<std::string> TsdCalcPrijsPerEenheidForm::EenheidKeuzes(int row, int& gekozen) const {

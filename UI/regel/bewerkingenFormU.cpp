@@ -15,8 +15,8 @@
 #include "All/widgets/zylLists.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
+#include "DataAccess/programSessionU.h"
 #include "DataAccess/zylObserversU.h"
-#include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/trashFormU.h"
 #include "UI/brieven/prjMenuInitU.h"
 #include "UI/formRegistryU.h"
@@ -298,7 +298,7 @@ TBewerkingenSystemenForm::TBewerkingenSystemenForm(QWidget* owner)
   auto* help = new QPushButton(QStringLiteral("?"), pnlLosseBewerkingen);
   help->setMaximumWidth(24);
   Guarded::connect(help, &QPushButton::clicked, this, [] {
-    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session)) sessie->ShowHelp(170);
+    if (auto* sessie = gSessionRoles.programSession) sessie->ShowHelp(170);
   });
   losKop->addWidget(help);
   losKop->addStretch(1);
@@ -602,7 +602,8 @@ void TBewerkingenSystemenForm::Initialise() {
     HerverdeelHoogte();
   });
   // Its caption and text from the warning table, and only while it is on.
-  if (gZylSession != nullptr) gZylSession->CondWarnings().ShowCondWarning(13, this);
+  if (gSessionRoles.programSession != nullptr)
+    gSessionRoles.programSession->CondWarnings().ShowCondWarning(13, this);
 }
 
 void TBewerkingenSystemenForm::ToevoegerMelding(TToevoegerMelding melding,

@@ -11,7 +11,7 @@
 #include "All/widgets/zylComponents.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylStream.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/baseForms/ZoekFormU.h"
 #include "UI/brieven/menuInitU.h"
 #include "UI/formRegistryU.h"
@@ -34,9 +34,9 @@ namespace {
 constexpr int kKlantenGridTag = 1;
 constexpr int kKlantKolommen = 5;
 
-std::vector<TBrief*> KlantBrieven(TZylSession* sessie) {
+std::vector<TBrief*> KlantBrieven(TProgramSession* sessie) {
   std::vector<TBrief*> brieven;
-  if (sessie == nullptr || sessie->Data() == nullptr) return brieven;
+  if (sessie == nullptr || !sessie->DataOpen()) return brieven;
   TBriefHandler& handler = sessie->Brieven();
   for (int i = 0; i < handler.Count(); ++i)
     brieven.push_back(handler.Get(i));
@@ -75,35 +75,25 @@ TbaseKlantenForm::TbaseKlantenForm(QWidget* owner)
     edit->installEventFilter(this);
     return edit;
   };
-  edVoorvoegsel = rij("Voorvoegsel", "edVoorvoegsel");
-  edNaam = rij("Naam ", "edNaam");
-  edCode = rij("Klantcode", "edCode");
-  edStraat = rij("Straat", "edStraat");
-  edPostcode = rij("Postcode", "edPostcode");
-  const int postcodeRij = r - 1;
-  edPlaats = rij("Plaats", "edPlaats");
-  edLand = rij("Land", "edLand");
-  edTelefoon = rij("Telefoon", "edTelefoon");
-  edTelefoon2 = rij("Telefoon (2)", "edTelefoon2");
-  edFax = rij("Fax", "edFax");
-  edMobiel = rij("Mobiel", "edMobiel");
-  edPostbus = rij("Postbus", "edPostbus");
-  edPostcodePostbus = rij("Postc. postbus", "edPostcodePostbus");
-  edEmail = rij("Email", "edEmail");
-  edBTWNr = rij("BTWNummer", "edBTWNr");
+  naw_ = TNawEditor(
+      rij, {{TNawVeld::voorvoegsel, "Voorvoegsel", "edVoorvoegsel", &edVoorvoegsel},
+            {TNawVeld::naam, "Naam ", "edNaam", &edNaam},
+            {TNawVeld::eigen, "Klantcode", "edCode", &edCode},
+            {TNawVeld::straat, "Straat", "edStraat", &edStraat},
+            {TNawVeld::postcode, "Postcode", "edPostcode", &edPostcode},
+            {TNawVeld::plaats, "Plaats", "edPlaats", &edPlaats},
+            {TNawVeld::land, "Land", "edLand", &edLand},
+            {TNawVeld::telefoon, "Telefoon", "edTelefoon", &edTelefoon},
+            {TNawVeld::telefoon2, "Telefoon (2)", "edTelefoon2", &edTelefoon2},
+            {TNawVeld::fax, "Fax", "edFax", &edFax},
+            {TNawVeld::mobiel, "Mobiel", "edMobiel", &edMobiel},
+            {TNawVeld::postbus, "Postbus", "edPostbus", &edPostbus},
+            {TNawVeld::postcodePostbus, "Postc. postbus", "edPostcodePostbus", &edPostcodePostbus},
+            {TNawVeld::email, "Email", "edEmail", &edEmail},
+            {TNawVeld::eigen, "BTWNummer", "edBTWNr", &edBTWNr}});
+  const int postcodeRij = GridRijVan(g, edPostcode);
   // Phones and the e-mail address are checked where they are typed.
-  const auto controleer = [this](QLineEdit* e, TTekstCheck check,
-                                 std::function<std::string(const TKlant&)> waarde) {
-    ControleerBijVerlaten(
-        e, std::move(check),
-        [this, waarde] { return CurrentKlant() ? waarde(*CurrentKlant()) : std::string(); },
-        [this, e] { EditChanged(e); });
-  };
-  controleer(edTelefoon, CheckTelefoonVeld, [](const TKlant& k) { return k.GetTelefoon(); });
-  controleer(edTelefoon2, CheckTelefoonVeld, [](const TKlant& k) { return k.GetTelefoon2(); });
-  controleer(edFax, CheckTelefoonVeld, [](const TKlant& k) { return k.GetFax(); });
-  controleer(edMobiel, CheckTelefoonVeld, [](const TKlant& k) { return k.GetMobiel(); });
-  controleer(edEmail, CheckEmailVeld, [](const TKlant& k) { return k.GetEmail(); });
+  naw_.Controleer([this] { return CurrentKlant(); }, [this](QLineEdit* e) { EditChanged(e); });
   cbFactAdres = new QCheckBox(QStringLiteral("Factuuradres is huisadres"), gbKlant);
   cbFactAdres->setObjectName(QStringLiteral("cbFactAdres"));
   cbFactAdres->installEventFilter(this);
@@ -166,12 +156,12 @@ TbaseKlantenForm::TbaseKlantenForm(QWidget* owner)
 
 TbaseKlantenForm::~TbaseKlantenForm() = default;
 
-TZylSession* TbaseKlantenForm::Session() const {
-  return dynamic_cast<TZylSession*>(gSessionRoles.session);
+TProgramSession* TbaseKlantenForm::Session() const {
+  return gSessionRoles.programSession;
 }
 
 TKlant* TbaseKlantenForm::Execute(const std::string& caption, TKlant* klant) {
-  TZylSession* sessie = Session();
+  TProgramSession* sessie = Session();
   gegeven_ = klant;
   ArrangeButtons();
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -193,7 +183,7 @@ bool TbaseKlantenForm::NeedsValidation(const TKlant& /*klant*/) {
 }
 
 void TbaseKlantenForm::Initialise() {
-  TZylSession* sessie = Session();
+  TProgramSession* sessie = Session();
   // The letter menus go under the first menu, before its own items.
   docMenu_ = std::make_unique<TKlantenDocMenuInit>(
       KlantBrieven(sessie), IsInvoerModus(), this,
@@ -250,7 +240,7 @@ void TbaseKlantenForm::SetRowCells(int row, const TKlant* k) {
 
 void TbaseKlantenForm::FillKlanten() {
   TKlant* huidig = CurrentKlant();
-  TZylSession* sessie = Session();
+  TProgramSession* sessie = Session();
   const int n = sessie != nullptr ? sessie->Klanten().Count() : 0;
   vult_ = true;
   grKlanten->SaveState();
@@ -283,24 +273,9 @@ void TbaseKlantenForm::SelectKlant(const TKlant* klant) {
 }
 
 void TbaseKlantenForm::ShowKlant(TKlant* k) {
-  const std::pair<QLineEdit*, std::string> velden[] = {
-      {edVoorvoegsel, k ? k->GetVoorvoegsel() : ""},
-      {edNaam, k ? k->GetName() : ""},
-      {edCode, k ? k->GetCode() : ""},
-      {edStraat, k ? k->GetStraat() : ""},
-      {edPostcode, k ? k->GetPostcode() : ""},
-      {edPlaats, k ? k->GetPlaats() : ""},
-      {edLand, k ? k->GetLand() : ""},
-      {edTelefoon, k ? k->GetTelefoon() : ""},
-      {edTelefoon2, k ? k->GetTelefoon2() : ""},
-      {edFax, k ? k->GetFax() : ""},
-      {edMobiel, k ? k->GetMobiel() : ""},
-      {edPostbus, k ? k->GetPostbus() : ""},
-      {edPostcodePostbus, k ? k->GetPostcodePostbus() : ""},
-      {edEmail, k ? k->GetEmail() : ""},
-      {edBTWNr, k ? k->GetBtwNr() : ""}};
-  for (const auto& [edit, tekst] : velden)
-    SetEditTextSilently(edit, tekst);
+  naw_.Toon(k);
+  SetEditTextSilently(edCode, k ? k->GetCode() : "");
+  SetEditTextSilently(edBTWNr, k ? k->GetBtwNr() : "");
   SetCheckedSilently(cbFactAdres, k == nullptr || k->GetFktAdresIsAdres());
   btnEditFctAdres->setVisible(k != nullptr && !k->GetFktAdresIsAdres());
   for (QWidget* w : editControls_)
@@ -311,32 +286,16 @@ void TbaseKlantenForm::ShowKlant(TKlant* k) {
 void TbaseKlantenForm::StoreEdits() {
   TKlant* k = CurrentKlant();
   if (k == nullptr) return;
-  auto tekst = [](QLineEdit* e) { return FromQString(e->text()); };
-  k->SetVoorvoegsel(tekst(edVoorvoegsel));
-  k->SetName(tekst(edNaam));
-  k->SetStraat(tekst(edStraat));
-  k->SetPostcode(tekst(edPostcode));
-  k->SetPostbus(tekst(edPostbus));
-  k->SetPostcodePostbus(tekst(edPostcodePostbus));
-  k->SetPlaats(tekst(edPlaats));
-  k->SetLand(tekst(edLand));
-  k->SetCode(tekst(edCode));
-  k->SetTelefoon(GecontroleerdeTekst(edTelefoon, k->GetTelefoon()));
-  k->SetTelefoon2(GecontroleerdeTekst(edTelefoon2, k->GetTelefoon2()));
-  k->SetMobiel(GecontroleerdeTekst(edMobiel, k->GetMobiel()));
-  k->SetFax(GecontroleerdeTekst(edFax, k->GetFax()));
-  k->SetEmail(GecontroleerdeTekst(edEmail, k->GetEmail()));
-  k->SetBtwNr(tekst(edBTWNr));
+  naw_.Bewaar(*k);
+  k->SetCode(FromQString(edCode->text()));
+  k->SetBtwNr(FromQString(edBTWNr->text()));
   k->SetFktAdresIsAdres(cbFactAdres->isChecked());
 }
 
 void TbaseKlantenForm::EditChanged(QLineEdit* edit) {
   TKlant* k = CurrentKlant();
   if (k == nullptr) return;
-  if (edit == edPostcode || edit == edPostcodePostbus)
-    HoofdlettersVolgensInstelling(edit, settingsoffset::PostcodeHoofdletters);
-  else if (edit == edPlaats)
-    HoofdlettersVolgensInstelling(edit, settingsoffset::PlaatsHoofdletters);
+  naw_.Hoofdletters(edit);
   StoreEdits();
   if (edit == edCode || edit == edNaam || edit == edVoorvoegsel || edit == edStraat ||
       edit == edPlaats || edit == edBTWNr) {
@@ -355,13 +314,13 @@ void TbaseKlantenForm::UpdateActions() {
   ToonExtraInfo->setEnabled(k != nullptr);
   actEditFactuurAdres->setEnabled(k != nullptr && !cbFactAdres->isChecked());
   actStartGoogleMaps->setEnabled(k != nullptr && IsAdresZoekbaar(k->GetAdres()));
-  TZylSession* sessie = Session();
+  TProgramSession* sessie = Session();
   btnStartGoogleMaps->setVisible(sessie != nullptr &&
                                  sessie->Settings().GetFlag(settingsoffset::WebKaart));
 }
 
 void TbaseKlantenForm::klantToevoegenExecute() {
-  TZylSession* sessie = Session();
+  TProgramSession* sessie = Session();
   if (sessie == nullptr) return;
   if (TKlant* k = CurrentKlant()) {
     std::string melding;
@@ -378,7 +337,7 @@ void TbaseKlantenForm::klantToevoegenExecute() {
 }
 
 bool TbaseKlantenForm::CheckDeleteKlant(int row) {
-  TZylSession* sessie = Session();
+  TProgramSession* sessie = Session();
   auto* k = row >= 1 && row < grKlanten->RowCount()
                 ? dynamic_cast<TKlant*>(grKlanten->GetRowObject(row))
                 : nullptr;
@@ -450,7 +409,7 @@ void TbaseKlantenForm::actStartGoogleMapsExecute() {
 }
 
 bool TbaseKlantenForm::GetModified() {
-  TZylSession* sessie = Session();
+  TProgramSession* sessie = Session();
   if (sessie == nullptr) return false;
   for (TKlant* k : sessie->Klanten())
     if (k->NeedsSaving()) return true;

@@ -16,11 +16,12 @@
 #include <vector>
 
 #include "UI/baseForms/baseFrm.h"
+#include "UI/project/nawEditorU.h"
 
 class TBaseMenuInit;
 class TKlant;
 class TSortGrid;
-class TZylSession;
+class TProgramSession;
 class TzoekForm;
 
 class TbaseKlantenForm : public TZylBaseForm {
@@ -87,7 +88,7 @@ class TbaseKlantenForm : public TZylBaseForm {
   // Deletes the customer unless a project still has it; false when refused.
   bool CheckDeleteKlant(int row);
   void SpreadButtons(int offset);
-  TZylSession* Session() const;
+  TProgramSession* Session() const;
   bool Visible(int row) const;
 
   // Called by Execute just before the modal run.
@@ -106,6 +107,7 @@ class TbaseKlantenForm : public TZylBaseForm {
   std::unique_ptr<TBaseMenuInit> docMenu_;
   std::unique_ptr<TBaseMenuInit> briefMenu_;
   std::vector<QWidget*> editControls_;
+  TNawEditor naw_;
   TKlant* voorSortering_ = nullptr;
   bool vult_ = false;
 };

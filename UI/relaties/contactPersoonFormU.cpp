@@ -28,31 +28,19 @@ TContactPersoonForm::TContactPersoonForm(QWidget* owner)
     edits_.push_back(edit);
     return edit;
   };
-  edVoorvoegsel = rij("Voorvoegsel", "edVoorvoegsel");
-  edNaam = rij("Naam", "edNaam");
-  edStraat = rij("Straat", "edStraat");
-  edPostcode = rij("Postcode", "edPostcode");
-  edPlaats = rij("Woonplaats", "edPlaats");
-  edTelefoon = rij("Telefoon", "edTelefoon");
-  edTelefoon2 = rij("Telefoon (2)", "edTelefoon2");
-  edMobiel = rij("Mobiel", "edMobiel");
-  edFax = rij("Fax", "edFax");
-  edEmail = rij("E-mail", "edEmail");
-  edPostbus = rij("Postbus", "edPostbus");
+  naw_ = TNawEditor(rij, {{TNawVeld::voorvoegsel, "Voorvoegsel", "edVoorvoegsel", &edVoorvoegsel},
+                          {TNawVeld::naam, "Naam", "edNaam", &edNaam},
+                          {TNawVeld::straat, "Straat", "edStraat", &edStraat},
+                          {TNawVeld::postcode, "Postcode", "edPostcode", &edPostcode},
+                          {TNawVeld::plaats, "Woonplaats", "edPlaats", &edPlaats},
+                          {TNawVeld::telefoon, "Telefoon", "edTelefoon", &edTelefoon},
+                          {TNawVeld::telefoon2, "Telefoon (2)", "edTelefoon2", &edTelefoon2},
+                          {TNawVeld::mobiel, "Mobiel", "edMobiel", &edMobiel},
+                          {TNawVeld::fax, "Fax", "edFax", &edFax},
+                          {TNawVeld::email, "E-mail", "edEmail", &edEmail},
+                          {TNawVeld::postbus, "Postbus", "edPostbus", &edPostbus}});
   // Phones and the e-mail address are checked where they are typed.
-  const auto controleer = [this](QLineEdit* e, TTekstCheck check,
-                                 std::function<std::string(const TContactPersoon&)> waarde) {
-    ControleerBijVerlaten(
-        e, std::move(check),
-        [this, waarde] { return persoon_ ? waarde(*persoon_) : std::string(); }, [] {});
-  };
-  controleer(edTelefoon, CheckTelefoonVeld,
-             [](const TContactPersoon& p) { return p.GetTelefoon(); });
-  controleer(edTelefoon2, CheckTelefoonVeld,
-             [](const TContactPersoon& p) { return p.GetTelefoon2(); });
-  controleer(edMobiel, CheckTelefoonVeld, [](const TContactPersoon& p) { return p.GetMobiel(); });
-  controleer(edFax, CheckTelefoonVeld, [](const TContactPersoon& p) { return p.GetFax(); });
-  controleer(edEmail, CheckEmailVeld, [](const TContactPersoon& p) { return p.GetEmail(); });
+  naw_.Controleer([this] { return persoon_; });
   TActionList* a = BaseActions();
   Sluit = a->AddAction("Sluit", "Sluit", -1, [this] { SetModalResult(1); });
   Afbreken = a->AddAction("Afbreken", "Afbreken", -1, [this] { SetModalResult(2); });
@@ -88,19 +76,7 @@ int TContactPersoonForm::Execute(TContactPersoon& persoon) {
       ToQString(Format("Contactpersoon bij fabrikant %s", persoon.GetProducent()->GetName())));
   LoadSettings();
   LoadBounds();
-  const std::pair<QLineEdit*, std::string> velden[] = {{edVoorvoegsel, persoon.GetVoorvoegsel()},
-                                                       {edNaam, persoon.GetName()},
-                                                       {edStraat, persoon.GetStraat()},
-                                                       {edPostcode, persoon.GetPostcode()},
-                                                       {edPlaats, persoon.GetPlaats()},
-                                                       {edTelefoon, persoon.GetTelefoon()},
-                                                       {edTelefoon2, persoon.GetTelefoon2()},
-                                                       {edMobiel, persoon.GetMobiel()},
-                                                       {edFax, persoon.GetFax()},
-                                                       {edEmail, persoon.GetEmail()},
-                                                       {edPostbus, persoon.GetPostbus()}};
-  for (const auto& [edit, tekst] : velden)
-    SetEditTextSilently(edit, tekst);
+  naw_.Toon(&persoon);
   const int result = ShowModal();
   SaveBounds();
   return result;
@@ -108,18 +84,7 @@ int TContactPersoonForm::Execute(TContactPersoon& persoon) {
 
 void TContactPersoonForm::StoreEdits() {
   if (persoon_ == nullptr) return;
-  auto tekst = [](QLineEdit* e) { return FromQString(e->text()); };
-  persoon_->SetVoorvoegsel(tekst(edVoorvoegsel));
-  persoon_->SetName(tekst(edNaam));
-  persoon_->SetStraat(tekst(edStraat));
-  persoon_->SetPostcode(tekst(edPostcode));
-  persoon_->SetPlaats(tekst(edPlaats));
-  persoon_->SetTelefoon(GecontroleerdeTekst(edTelefoon, persoon_->GetTelefoon()));
-  persoon_->SetTelefoon2(GecontroleerdeTekst(edTelefoon2, persoon_->GetTelefoon2()));
-  persoon_->SetMobiel(GecontroleerdeTekst(edMobiel, persoon_->GetMobiel()));
-  persoon_->SetFax(GecontroleerdeTekst(edFax, persoon_->GetFax()));
-  persoon_->SetEmail(GecontroleerdeTekst(edEmail, persoon_->GetEmail()));
-  persoon_->SetPostbus(tekst(edPostbus));
+  naw_.Bewaar(*persoon_);
 }
 
 void TContactPersoonForm::done(int result) {

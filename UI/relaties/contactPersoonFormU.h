@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "UI/baseForms/baseFrm.h"
+#include "UI/project/nawEditorU.h"
 
 class TContactPersoon;
 
@@ -20,8 +21,8 @@ class TContactPersoonForm : public TZylBaseForm {
   // the edits into the person; the modal result tells whether to keep them.
   int Execute(TContactPersoon& persoon);
 
-  QLineEdit *edVoorvoegsel, *edNaam, *edStraat, *edPostcode, *edPlaats, *edTelefoon,
-      *edTelefoon2, *edMobiel, *edFax, *edEmail, *edPostbus;
+  QLineEdit *edVoorvoegsel, *edNaam, *edStraat, *edPostcode, *edPlaats, *edTelefoon, *edTelefoon2,
+      *edMobiel, *edFax, *edEmail, *edPostbus;
   QAction *Sluit, *Afbreken, *Wis;
   QMenuBar* menu;
 
@@ -32,5 +33,6 @@ class TContactPersoonForm : public TZylBaseForm {
  private:
   void StoreEdits();
   std::vector<QLineEdit*> edits_;
+  TNawEditor naw_;
   TContactPersoon* persoon_ = nullptr;
 };

@@ -6,11 +6,11 @@
 #include <QHBoxLayout>
 
 #include "All/widgets/zylControls.h"
-#include "classes/ports/baseSessionUIu.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/relaties/askExportKindFormU.h"
 #include "classes/klantExportU.h"
 #include "classes/klantU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "compon/SortGrid.h"
 
 namespace {
@@ -35,8 +35,8 @@ TKlantenForm::TKlantenForm(QWidget* owner)
       VraagBestand(VraagExportBestand),
       sluitenPanel(new QGroupBox(this)),
       btnSluiten(new TZylBitButton(sluitenPanel)) {
-  exportKlanten =
-      BaseActions()->AddAction("exportKlanten", "Exporteren", -1, [this] { exportKlantenExecute(); });
+  exportKlanten = BaseActions()->AddAction("exportKlanten", "Exporteren", -1,
+                                           [this] { exportKlantenExecute(); });
   mnuBestand->insertAction(Sluiten, exportKlanten);
   btnSluiten->SetAction(Sluiten);
   btnSluiten->resize(110, 30);
@@ -71,7 +71,7 @@ void TKlantenForm::exportKlantenExecute() {
     if (!IsOkOrYes(vraag.Execute(soort))) return;
   }
   const bool excel = soort == 0;
-  TZylSession* sessie = Session();
+  TProgramSession* sessie = Session();
   std::string map = sessie != nullptr ? sessie->GetKlantenOverzichtDir() : std::string();
   if (!map.empty()) QDir().mkpath(QString::fromStdString(map));
   const std::string extensie = excel ? "xlsx" : "dbf";
@@ -152,7 +152,7 @@ void TNieuwOfKiesKlantForm::ToonExtraInfoExecute() {
 bool TNieuwOfKiesKlantForm::CanClose() {
   if (!stepState_.BackPressed) return TbaseKlantenForm::CanClose();
   // Leaving: a new customer that is still empty goes instead of being refused.
-  TZylSession* sessie = Session();
+  TProgramSession* sessie = Session();
   for (int r = grKlanten->RowCount() - 1; r >= 1; --r) {
     auto* k = dynamic_cast<TKlant*>(grKlanten->GetRowObject(r));
     if (sessie != nullptr && k != nullptr && k->GetID() == -1 && k->GetName().empty()) {

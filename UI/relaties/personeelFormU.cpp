@@ -15,7 +15,7 @@
 #include "All/zylStream.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/baseForms/ZoekFormU.h"
 #include "UI/brieven/menuInitU.h"
 #include "UI/formRegistryU.h"
@@ -40,9 +40,9 @@ namespace {
 constexpr int kPersoneelGridTag = 17;
 constexpr int kPersoneelslijstBrief = 108;
 
-std::vector<TBrief*> PersoneelBrieven(TZylSession* sessie) {
+std::vector<TBrief*> PersoneelBrieven(TProgramSession* sessie) {
   std::vector<TBrief*> brieven;
-  if (sessie == nullptr || sessie->Data() == nullptr) return brieven;
+  if (sessie == nullptr || !sessie->DataOpen()) return brieven;
   TBriefHandler& handler = sessie->Brieven();
   for (int i = 0; i < handler.Count(); ++i)
     brieven.push_back(handler.Get(i));
@@ -147,18 +147,18 @@ TpersoneelForm::TpersoneelForm(QWidget* owner)
     edit->installEventFilter(this);
     return edit;
   };
-  edVoorvoegsel = rij("Voorvoegsel", "edVoorvoegsel");
-  edNaam = rij("Naam ", "edNaam");
-  edStraat = rij("Straat", "edStraat");
-  edPostcode = rij("Postcode", "edPostcode");
-  const int postcodeRij = r - 1;
-  edPlaats = rij("Plaats", "edPlaats");
-  edLand = rij("Land", "edLand");
-  edTelefoon = rij("Telefoon", "edTelefoon");
-  edTelefoon2 = rij("Telefoon (2)", "edTelefoon2");
-  edFax = rij("Fax", "edFax");
-  edMobiel = rij("Mobiel", "edMobiel");
-  edEmail = rij("Email", "edEmail");
+  naw_ = TNawEditor(rij, {{TNawVeld::voorvoegsel, "Voorvoegsel", "edVoorvoegsel", &edVoorvoegsel},
+                          {TNawVeld::naam, "Naam ", "edNaam", &edNaam},
+                          {TNawVeld::straat, "Straat", "edStraat", &edStraat},
+                          {TNawVeld::postcode, "Postcode", "edPostcode", &edPostcode},
+                          {TNawVeld::plaats, "Plaats", "edPlaats", &edPlaats},
+                          {TNawVeld::land, "Land", "edLand", &edLand},
+                          {TNawVeld::telefoon, "Telefoon", "edTelefoon", &edTelefoon},
+                          {TNawVeld::telefoon2, "Telefoon (2)", "edTelefoon2", &edTelefoon2},
+                          {TNawVeld::fax, "Fax", "edFax", &edFax},
+                          {TNawVeld::mobiel, "Mobiel", "edMobiel", &edMobiel},
+                          {TNawVeld::email, "Email", "edEmail", &edEmail}});
+  const int postcodeRij = GridRijVan(g, edPostcode);
   edSofi = rij("Sofinummer", "edSofi", 2);
   shErrorSofi = new QLabel(QStringLiteral("!"), gbPersoonsgegevens);
   shErrorSofi->setStyleSheet(QStringLiteral("background: red; color: white; padding: 0 4px"));
@@ -213,18 +213,7 @@ TpersoneelForm::TpersoneelForm(QWidget* owner)
                      edFax,
                      edMobiel,
                      edEmail};
-  const auto controleer = [this, opslaan](QLineEdit* e, TTekstCheck check,
-                                          std::function<std::string(const Tpersoneel&)> waarde) {
-    ControleerBijVerlaten(
-        e, std::move(check),
-        [this, waarde] { return CurrentPersoneel() ? waarde(*CurrentPersoneel()) : std::string(); },
-        opslaan);
-  };
-  controleer(edTelefoon, CheckTelefoonVeld, [](const Tpersoneel& p) { return p.GetTelefoon(); });
-  controleer(edTelefoon2, CheckTelefoonVeld, [](const Tpersoneel& p) { return p.GetTelefoon2(); });
-  controleer(edFax, CheckTelefoonVeld, [](const Tpersoneel& p) { return p.GetFax(); });
-  controleer(edMobiel, CheckTelefoonVeld, [](const Tpersoneel& p) { return p.GetMobiel(); });
-  controleer(edEmail, CheckEmailVeld, [](const Tpersoneel& p) { return p.GetEmail(); });
+  naw_.Controleer([this] { return CurrentPersoneel(); }, [opslaan](QLineEdit*) { opslaan(); });
   ControleerBijVerlaten(
       edInkoop, CheckUurloon,
       [this] { return CurrentPersoneel() ? CurrentPersoneel()->GetUurloonInkoopTekst() : ""; },
@@ -255,12 +244,8 @@ TpersoneelForm::TpersoneelForm(QWidget* owner)
         return CurrentPersoneel() ? CurrentPersoneel()->GetWerkurenPerWeekMinutenTekst() : "";
       },
       opslaan);
-  SetOnChange(edPostcode, [this](QObject*) {
-    HoofdlettersVolgensInstelling(edPostcode, settingsoffset::PostcodeHoofdletters);
-  });
-  SetOnChange(edPlaats, [this](QObject*) {
-    HoofdlettersVolgensInstelling(edPlaats, settingsoffset::PlaatsHoofdletters);
-  });
+  for (QLineEdit* e : {edPostcode, edPlaats})
+    SetOnChange(e, [this, e](QObject*) { naw_.Hoofdletters(e); });
 
   btnSluiten = new TZylBitButton(this);
   btnSluiten->SetAction(Afsluiten);
@@ -279,8 +264,8 @@ TpersoneelForm::TpersoneelForm(QWidget* owner)
 
 TpersoneelForm::~TpersoneelForm() = default;
 
-TZylSession* TpersoneelForm::Session() const {
-  return dynamic_cast<TZylSession*>(gSessionRoles.session);
+TProgramSession* TpersoneelForm::Session() const {
+  return gSessionRoles.programSession;
 }
 
 int TpersoneelForm::Execute() {
@@ -289,7 +274,7 @@ int TpersoneelForm::Execute() {
 }
 
 void TpersoneelForm::Initialise() {
-  TZylSession* sessie = Session();
+  TProgramSession* sessie = Session();
   // What another workstation stored since the staff was read first.
   if (sessie != nullptr && sessie->Lijsten() != nullptr)
     sessie->Lijsten()->Ververs(TSessieLijst::personeel);
@@ -345,7 +330,7 @@ void TpersoneelForm::SetRowCells(int row, const Tpersoneel* p) {
 }
 
 void TpersoneelForm::FillGrid() {
-  TZylSession* sessie = Session();
+  TProgramSession* sessie = Session();
   Tpersoneel* huidig = CurrentPersoneel();
   std::vector<Tpersoneel*> rijen;
   if (sessie != nullptr)
@@ -376,22 +361,12 @@ void TpersoneelForm::ToonDatum(QDateTimeEdit* picker, QLabel* label, TDateTime d
 
 void TpersoneelForm::ShowPersoneel(Tpersoneel* p) {
   const std::pair<QLineEdit*, std::string> velden[] = {
-      {edVoorvoegsel, p ? p->GetVoorvoegsel() : ""},
-      {edNaam, p ? p->GetName() : ""},
-      {edPostcode, p ? p->GetPostcode() : ""},
-      {edPlaats, p ? p->GetPlaats() : ""},
-      {edStraat, p ? p->GetStraat() : ""},
-      {edLand, p ? p->GetLand() : ""},
       {edWerktijdPerWeekUren, p ? p->GetWerkurenPerWeekUrenTekst() : ""},
       {edWerktijdPerWeekMinuten, p ? p->GetWerkurenPerWeekMinutenTekst() : ""},
-      {edTelefoon, p ? p->GetTelefoon() : ""},
-      {edTelefoon2, p ? p->GetTelefoon2() : ""},
-      {edFax, p ? p->GetFax() : ""},
-      {edEmail, p ? p->GetEmail() : ""},
-      {edMobiel, p ? p->GetMobiel() : ""},
       {edSofi, p ? p->GetSofinummer() : ""},
       {edInkoop, p ? p->GetUurloonInkoopTekst() : ""},
       {edVerkoop, p ? p->GetUurloonVerkoopTekst() : ""}};
+  naw_.Toon(p);
   for (const auto& [edit, tekst] : velden)
     SetEditTextSilently(edit, tekst);
   if (p != nullptr) {
@@ -412,18 +387,8 @@ void TpersoneelForm::ShowPersoneel(Tpersoneel* p) {
 void TpersoneelForm::StoreEdits() {
   Tpersoneel* p = CurrentPersoneel();
   if (p == nullptr) return;
+  naw_.Bewaar(*p);
   auto tekst = [](QLineEdit* e) { return FromQString(e->text()); };
-  p->SetVoorvoegsel(tekst(edVoorvoegsel));
-  p->SetName(tekst(edNaam));
-  p->SetStraat(tekst(edStraat));
-  p->SetPostcode(tekst(edPostcode));
-  p->SetPlaats(tekst(edPlaats));
-  p->SetLand(tekst(edLand));
-  p->SetTelefoon(GecontroleerdeTekst(edTelefoon, p->GetTelefoon()));
-  p->SetTelefoon2(GecontroleerdeTekst(edTelefoon2, p->GetTelefoon2()));
-  p->SetMobiel(GecontroleerdeTekst(edMobiel, p->GetMobiel()));
-  p->SetFax(GecontroleerdeTekst(edFax, p->GetFax()));
-  p->SetEmail(GecontroleerdeTekst(edEmail, p->GetEmail()));
   p->SetInDienst(inDienstDTPicker->isVisible() || !inDienstLbl->isVisible()
                      ? DagVan(FromQDateTime(inDienstDTPicker->dateTime()))
                      : EmptyDate);
@@ -491,13 +456,13 @@ void TpersoneelForm::UpdateActions() {
     x->setEnabled(gekozen);
   Tpersoneel* p = CurrentPersoneel();
   actStartGoogleMaps->setEnabled(p != nullptr && IsAdresZoekbaar(p->GetAdres()));
-  TZylSession* sessie = Session();
+  TProgramSession* sessie = Session();
   btnStartGoogleMaps->setVisible(sessie != nullptr &&
                                  sessie->Settings().GetFlag(settingsoffset::WebKaart));
 }
 
 bool TpersoneelForm::GetModified() {
-  TZylSession* sessie = Session();
+  TProgramSession* sessie = Session();
   if (sessie == nullptr) return false;
   for (Tpersoneel* p : sessie->Personeel())
     if (p->NeedsSaving()) return true;
@@ -505,7 +470,7 @@ bool TpersoneelForm::GetModified() {
 }
 
 void TpersoneelForm::NieuwPersoneelExecute() {
-  TZylSession* sessie = Session();
+  TProgramSession* sessie = Session();
   if (sessie == nullptr) return;
   auto nieuw = std::make_unique<Tpersoneel>(-1, true);
   nieuw->SetInDienst(Today());
@@ -519,7 +484,7 @@ void TpersoneelForm::NieuwPersoneelExecute() {
 
 void TpersoneelForm::VerwijderPersoneelExecute() {
   Tpersoneel* p = CurrentPersoneel();
-  TZylSession* sessie = Session();
+  TProgramSession* sessie = Session();
   if (p == nullptr || sessie == nullptr) return;
   std::string melding;
   if (!p->CanDelete(melding)) {
@@ -535,7 +500,7 @@ void TpersoneelForm::VerwijderPersoneelExecute() {
 }
 
 void TpersoneelForm::VerwijderLegePersoneelsleden() {
-  TZylSession* sessie = Session();
+  TProgramSession* sessie = Session();
   if (sessie == nullptr) return;
   std::vector<Tpersoneel*> leeg;
   for (Tpersoneel* p : sessie->Personeel())
@@ -557,7 +522,7 @@ void TpersoneelForm::PersoneelInfoExecute() {
 }
 
 void TpersoneelForm::OverzichtGewerktExecute() {
-  TZylSession* sessie = Session();
+  TProgramSession* sessie = Session();
   if (sessie == nullptr || sessie->Personeel().Count() == 0) {
     ShowMessageBeep(
         "Er moet eerst personeel ingevuld zijn, voordat er weekstaten gemaakt kunnen worden.");
@@ -576,8 +541,8 @@ void TpersoneelForm::OverzichtGewerktExecute() {
 }
 
 void TpersoneelForm::PrintPersoneelsledenExecute() {
-  TZylSession* sessie = Session();
-  if (sessie == nullptr || sessie->Data() == nullptr) return;
+  TProgramSession* sessie = Session();
+  if (sessie == nullptr || !sessie->DataOpen()) return;
   if (TBrief* brief = sessie->Brieven().FindBriefById(kPersoneelslijstBrief))
     RunBriefPreview(*brief, nullptr, nullptr);
 }
@@ -590,7 +555,7 @@ void TpersoneelForm::actStartGoogleMapsExecute() {
 
 std::vector<std::string> TpersoneelForm::SluitMeldingen() {
   std::vector<std::string> regels;
-  TZylSession* sessie = Session();
+  TProgramSession* sessie = Session();
   if (sessie == nullptr || sessie->Personeel().Count() == 0) return regels;
   const auto voegToe = [&](const std::string& regel) {
     if (!IsBlank(regel)) regels.push_back(regel);
@@ -624,7 +589,7 @@ void TpersoneelForm::done(int result) {
   }
   SaveSettings();
   SaveGridColumns(grPersoneel);
-  if (TZylSession* sessie = Session()) {
+  if (TProgramSession* sessie = Session()) {
     // A staff member another workstation stored meanwhile is shown with the
     // other's values under what was typed here; the window stays open.
     std::string meldingen;

@@ -22,10 +22,11 @@
 #include "All/zylDates.h"
 #include "UI/baseForms/baseFrm.h"
 #include "UI/baseForms/baseKiesIdObjectenFormU.h"
+#include "UI/project/nawEditorU.h"
 
 class TBaseMenuInit;
 class TSortGrid;
-class TZylSession;
+class TProgramSession;
 class Tpersoneel;
 class TzoekForm;
 
@@ -64,7 +65,8 @@ class TpersoneelForm : public TZylBaseForm {
   QWidget* Zoekpanel;
   TzoekForm* zoek;
   QGroupBox *gbPersoneelslid, *gbPersoonsgegevens;
-  TZylBitButton *btnNew, *btnDelete, *btnExtraInfo, *btnWeekstaten, *btnSluiten, *btnStartGoogleMaps;
+  TZylBitButton *btnNew, *btnDelete, *btnExtraInfo, *btnWeekstaten, *btnSluiten,
+      *btnStartGoogleMaps;
   QRadioButton *rbAlleenInDienst, *rbAllemaal;
   QLineEdit *edVoorvoegsel, *edNaam, *edStraat, *edPostcode, *edPlaats, *edLand, *edTelefoon,
       *edTelefoon2, *edFax, *edMobiel, *edEmail, *edSofi, *edInkoop, *edVerkoop,
@@ -86,7 +88,7 @@ class TpersoneelForm : public TZylBaseForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  TZylSession* Session() const;
+  TProgramSession* Session() const;
   void FillGrid();
   void ShowPersoneel(Tpersoneel* p);
   void ToonDatum(QDateTimeEdit* picker, QLabel* label, TDateTime datum);
@@ -98,6 +100,7 @@ class TpersoneelForm : public TZylBaseForm {
   std::unique_ptr<TBaseMenuInit> docMenu_;
   std::unique_ptr<TBaseMenuInit> briefMenu_;
   std::vector<QWidget*> invoer_;
+  TNawEditor naw_;
   std::vector<QLineEdit*> invoerMetCheck_;
   std::string sofiFout_;
   Tpersoneel* voorSortering_ = nullptr;

@@ -6,17 +6,17 @@
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylDialogs.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionUIu.h"
-#include "DataAccess/zylSessionCatalogusU.h"
+#include "DataAccess/programSessionU.h"
 #include "classes/artikelU.h"
 #include "classes/artikelenCheckerU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/producentU.h"
 #include "compon/zylGraphics.h"
 
 namespace {
 
-TZylSessionCatalogus* Catalogus() {
-  return dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
+TSessionRecords* Catalogus() {
+  return gSessionRoles.records;
 }
 
 QColor RijKleur(TArtikel& a) {
@@ -42,11 +42,12 @@ std::string TprodArtikelenForm::BasisCaption(const Tproducent& producent) const 
 
 int TprodArtikelenForm::VulArtikelen(Tproducent& producent) {
   TArtikelList artikelen;
-  if (TZylSessionCatalogus* s = Catalogus()) s->GetArtikelenVanProducent(&producent, true, artikelen);
+  if (TSessionRecords* s = Catalogus()) s->GetArtikelenVanProducent(&producent, true, artikelen);
   artikelen.SortByName();
   lbArtikelen->clear();
   for (TArtikel* a : artikelen) {
-    const std::string groep = a->GetArtikelGroep() != nullptr ? a->GetArtikelGroep()->GetName() : "";
+    const std::string groep =
+        a->GetArtikelGroep() != nullptr ? a->GetArtikelGroep()->GetName() : "";
     auto* item = new QListWidgetItem(ToQString(a->GetName() + " (artikelgroep: " + groep + ")"),
                                      lbArtikelen);
     item->setBackground(RijKleur(*a));
@@ -56,7 +57,7 @@ int TprodArtikelenForm::VulArtikelen(Tproducent& producent) {
 
 int TprodArtikelenForm::Execute(Tproducent* gegeven) {
   ZYL_ASSERT(gegeven != nullptr, "TprodArtikelenForm zonder fabrikant");
-  TZylSessionCatalogus* s = Catalogus();
+  TSessionRecords* s = Catalogus();
   Tproducent* producent = s != nullptr ? s->GetProducentById(gegeven->GetID()) : nullptr;
   if (producent == nullptr) producent = gegeven;
   setWindowTitle(ToQString(BasisCaption(*producent)));
@@ -93,16 +94,18 @@ TWisArtikelenVoorProducentForm::~TWisArtikelenVoorProducentForm() {
 
 int TWisArtikelenVoorProducentForm::Execute(Tproducent* producent, const TArtikelList& ookWeg) {
   ZYL_ASSERT(producent != nullptr, "TWisArtikelenVoorProducentForm zonder fabrikant");
-  setWindowTitle(ToQString(BasisCaption(*producent) + " is mislukt (te veel artikelen worden gewist)"));
+  setWindowTitle(
+      ToQString(BasisCaption(*producent) + " is mislukt (te veel artikelen worden gewist)"));
   VulArtikelen(*producent);
   const std::string naam = SingleQuoted(producent->GetName());
-  lblHeader->setText(ToQString(Format(
-      "De fabrikant %s kan niet gewist worden. Hieronder staan de artikelen die gewist zouden worden.",
-      naam)));
+  lblHeader->setText(
+      ToQString(Format("De fabrikant %s kan niet gewist worden. Hieronder staan de artikelen die "
+                       "gewist zouden worden.",
+                       naam)));
   lblHeaderArtGroepen->setText(
       ToQString(Format("Als u producent %s wist zijn onderstaande artikelgroepen leeg", naam)));
   TArtikelList weg;
-  if (TZylSessionCatalogus* s = Catalogus()) s->GetArtikelenVanProducent(producent, true, weg);
+  if (TSessionRecords* s = Catalogus()) s->GetArtikelenVanProducent(producent, true, weg);
   TArtikelGroepList leeg;
   TArtikelenChecker checker;
   checker.GetLeegWordendeGroepen(weg, &ookWeg, leeg);
@@ -112,9 +115,10 @@ int TWisArtikelenVoorProducentForm::Execute(Tproducent* producent, const TArtike
   LoadSettings();
   LoadBounds();
   if (leeg.Count() > 0)
-    ShowMessageBeep(Format(
-        "U kunt fabrikant %s niet wissen omdat er dan geen artikelen overblijven in sommige artikelgroepen",
-        SingleQuoted(producent->GetVolledigeNaam())));
+    ShowMessageBeep(
+        Format("U kunt fabrikant %s niet wissen omdat er dan geen artikelen overblijven in sommige "
+               "artikelgroepen",
+               SingleQuoted(producent->GetVolledigeNaam())));
   const int result = ShowModal();
   SaveBounds();
   return result;

@@ -13,9 +13,8 @@
 #include "All/widgets/zylControls.h"
 #include "All/zylStream.h"
 #include "DataAccess/dubbelePrijzenU.h"
-#include "DataAccess/kluisData.h"
 #include "DataAccess/producentenUpdateU.h"
-#include "DataAccess/zylSessionCatalogusU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/baseForms/ZoekFormU.h"
 #include "UI/baseForms/formProgressInfoU.h"
 #include "UI/project/projectEditsU.h"
@@ -93,34 +92,25 @@ TProducentenForm::TProducentenForm(QWidget* owner)
     edits_.push_back(edit);
     return edit;
   };
-  edNaam = rij("Naam ", "edNaam");
-  edStraat = rij("Straat", "edStraat");
-  edPostcode = rij("Postcode", "edPostcode");
-  const int postcodeRij = r - 1;
-  edPlaats = rij("Plaats", "edPlaats");
-  edLand = rij("Land", "edLand");
-  edTelefoon = rij("Telefoon", "edTelefoon");
-  edTelefoon2 = rij("Telefoon (2)", "edTelefoon2");
-  edFax = rij("Fax", "edFax");
-  edPostbus = rij("Postbus", "edPostbus");
-  edContactPersoon = rij("Contactpersoon", "edContactPersoon");
-  const int contactRij = r - 1;
-  edEmail = rij("Email", "edEmail");
+  naw_ =
+      TNawEditor(rij, {{TNawVeld::naam, "Naam ", "edNaam", &edNaam},
+                       {TNawVeld::straat, "Straat", "edStraat", &edStraat},
+                       {TNawVeld::postcode, "Postcode", "edPostcode", &edPostcode},
+                       {TNawVeld::plaats, "Plaats", "edPlaats", &edPlaats},
+                       {TNawVeld::land, "Land", "edLand", &edLand},
+                       {TNawVeld::telefoon, "Telefoon", "edTelefoon", &edTelefoon},
+                       {TNawVeld::telefoon2, "Telefoon (2)", "edTelefoon2", &edTelefoon2},
+                       {TNawVeld::fax, "Fax", "edFax", &edFax},
+                       {TNawVeld::postbus, "Postbus", "edPostbus", &edPostbus},
+                       {TNawVeld::eigen, "Contactpersoon", "edContactPersoon", &edContactPersoon},
+                       {TNawVeld::email, "Email", "edEmail", &edEmail}});
+  const int postcodeRij = GridRijVan(g, edPostcode);
+  const int contactRij = GridRijVan(g, edContactPersoon);
   for (QLineEdit* e : edits_)
     if (e != edContactPersoon) SetOnChange(e, [this, e](QObject*) { StoreEdits(e); });
   edContactPersoon->setReadOnly(true);
   // Phones and the e-mail address are checked where they are typed.
-  const auto controleer = [this](QLineEdit* e, TTekstCheck check,
-                                 std::function<std::string(const Tproducent&)> waarde) {
-    ControleerBijVerlaten(
-        e, std::move(check),
-        [this, waarde] { return CurrentCopy() ? waarde(*CurrentCopy()) : std::string(); },
-        [this, e] { StoreEdits(e); });
-  };
-  controleer(edTelefoon, CheckTelefoonVeld, [](const Tproducent& p) { return p.GetTelefoon(); });
-  controleer(edTelefoon2, CheckTelefoonVeld, [](const Tproducent& p) { return p.GetTelefoon2(); });
-  controleer(edFax, CheckTelefoonVeld, [](const Tproducent& p) { return p.GetFax(); });
-  controleer(edEmail, CheckEmailVeld, [](const Tproducent& p) { return p.GetEmail(); });
+  naw_.Controleer([this] { return CurrentCopy(); }, [this](QLineEdit* e) { StoreEdits(e); });
 
   TActionList* a = BaseActions();
   NieuwFabrikant = a->AddAction("NieuwFabrikant", "Nieuw", -1, [this] { NieuwFabrikantExecute(); });
@@ -185,8 +175,8 @@ TProducentenForm::TProducentenForm(QWidget* owner)
 
 TProducentenForm::~TProducentenForm() = default;
 
-TZylSessionCatalogus* TProducentenForm::Session() const {
-  auto* s = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
+TSessionRecords* TProducentenForm::Session() const {
+  auto* s = gSessionRoles.records;
   ZYL_ASSERT(s != nullptr, "het fabrikantenvenster heeft de sessie nodig");
   return s;
 }
@@ -266,20 +256,8 @@ void TProducentenForm::FillGrid() {
 }
 
 void TProducentenForm::ShowProducent(Tproducent* p) {
-  const std::pair<QLineEdit*, std::string> velden[] = {
-      {edNaam, p ? p->GetName() : ""},
-      {edPostbus, p ? p->GetPostbus() : ""},
-      {edStraat, p ? p->GetStraat() : ""},
-      {edPostcode, p ? p->GetPostcode() : ""},
-      {edPlaats, p ? p->GetPlaats() : ""},
-      {edLand, p ? p->GetLand() : ""},
-      {edTelefoon, p ? p->GetTelefoon() : ""},
-      {edTelefoon2, p ? p->GetTelefoon2() : ""},
-      {edFax, p ? p->GetFax() : ""},
-      {edEmail, p ? p->GetEmail() : ""},
-      {edContactPersoon, p ? p->GetContactPersoon()->GetVolledigeNaam() : ""}};
-  for (const auto& [edit, tekst] : velden)
-    SetEditTextSilently(edit, tekst);
+  naw_.Toon(p);
+  SetEditTextSilently(edContactPersoon, p ? p->GetContactPersoon()->GetVolledigeNaam() : "");
   for (QLineEdit* e : edits_)
     e->setEnabled(p != nullptr);
   UpdateActions();
@@ -288,21 +266,8 @@ void TProducentenForm::ShowProducent(Tproducent* p) {
 void TProducentenForm::StoreEdits(QLineEdit* bron) {
   Tproducent* p = CurrentCopy();
   if (p == nullptr) return;
-  if (bron == edPostcode)
-    HoofdlettersVolgensInstelling(edPostcode, settingsoffset::PostcodeHoofdletters);
-  else if (bron == edPlaats)
-    HoofdlettersVolgensInstelling(edPlaats, settingsoffset::PlaatsHoofdletters);
-  auto tekst = [](QLineEdit* e) { return FromQString(e->text()); };
-  p->SetName(tekst(edNaam));
-  p->SetPostbus(tekst(edPostbus));
-  p->SetStraat(tekst(edStraat));
-  p->SetPostcode(tekst(edPostcode));
-  p->SetLand(tekst(edLand));
-  p->SetPlaats(tekst(edPlaats));
-  p->SetTelefoon(GecontroleerdeTekst(edTelefoon, p->GetTelefoon()));
-  p->SetTelefoon2(GecontroleerdeTekst(edTelefoon2, p->GetTelefoon2()));
-  p->SetFax(GecontroleerdeTekst(edFax, p->GetFax()));
-  p->SetEmail(GecontroleerdeTekst(edEmail, p->GetEmail()));
+  naw_.Hoofdletters(bron);
+  naw_.Bewaar(*p);
   if (bron == edNaam) {
     vult_ = true;
     grFabrikanten->SetCells(0, grFabrikanten->Row(), RijTekst(*p));
@@ -365,11 +330,9 @@ void TProducentenForm::KopieerFabrikantExecute() {
 void TProducentenForm::VerwijderFabrikantExecute() {
   Tproducent* kopie = CurrentCopy();
   if (kopie == nullptr) return;
-  TZylSessionCatalogus* sessie = Session();
-  if (auto* data = dynamic_cast<TKluisData*>(gDataStores.objects)) {
-    TKluisDubbelePrijzenData prijsData(*data);
-    TDubbelePrijzen dubbel(*sessie, prijsData);
-    if (dubbel.CountGroups() > 0) {
+  TSessionRecords* sessie = Session();
+  if (sessie != nullptr) {
+    if (sessie->CountDubbelePrijsGroepen() > 0) {
       ShowMessageBeep(JoinLines(
           {"Er is iets mis met uw gegevens. ",
            "Draai onderhoud via het menu van Palentor (in het startscherm kies Extra, Onderhoud).",
@@ -461,7 +424,7 @@ void TProducentenForm::actStartGoogleMapsExecute() {
 }
 
 bool TProducentenForm::Bewaar() {
-  TZylSessionCatalogus* sessie = Session();
+  TSessionRecords* sessie = Session();
   busy_ = true;
   UpdateActions();
   struct TKlaar {

@@ -16,10 +16,11 @@
 #include <vector>
 
 #include "UI/baseForms/baseFrm.h"
+#include "UI/project/nawEditorU.h"
 #include "classes/producentU.h"
 
 class TSortGrid;
-class TZylSessionCatalogus;
+class TSessionRecords;
 class TdummyLogger;
 class TProgressInfo;
 class TproducentenUpdater;
@@ -74,7 +75,7 @@ class TProducentenForm : public TZylBaseForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  TZylSessionCatalogus* Session() const;
+  TSessionRecords* Session() const;
   void FillGrid();
   void ShowProducent(Tproducent* p);
   void StoreEdits(QLineEdit* bron);
@@ -89,6 +90,7 @@ class TProducentenForm : public TZylBaseForm {
   std::unique_ptr<TdummyLogger> logger_;
   std::unique_ptr<TproducentenUpdater> updater_;
   std::vector<QLineEdit*> edits_;
+  TNawEditor naw_;
   Tproducent* gegeven_ = nullptr;
   Tproducent* voorSortering_ = nullptr;
   bool kiesModus_ = false;

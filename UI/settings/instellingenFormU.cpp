@@ -19,11 +19,9 @@
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "DataAccess/dataThreadsU.h"
-#include "DataAccess/kluisData.h"
-#include "DataAccess/macroHandlerU.h"
 #include "DataAccess/oudeProjectenU.h"
-#include "DataAccess/sessieMacrosU.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
+#include "DataAccess/zylSchema.h"
 #include "UI/settings/licentieHouderFormU.h"
 #include "UI/settings/nieuweBTWFormU.h"
 #include "UI/settings/settingsControlsU.h"
@@ -33,6 +31,8 @@
 #include "compon/AlignEdit.h"
 #include "compon/guardedU.h"
 #include "compon/zylGroupBox.h"
+#include "documents/macroHandlerU.h"
+#include "documents/sessieMacrosU.h"
 
 namespace so = settingsoffset;
 using namespace Instellingen;
@@ -121,7 +121,7 @@ QImage PlaceholderLogo() {
 
 TInstellingenForm::TInstellingenForm(QWidget* owner)
     : TZylbaseDialogCancelOkForm(owner),
-      session_(ZylSession()),
+      session_(ProgramSession()),
       menu_(new QMenuBar(this)),
       pages_(new TPageControlEx(TopPanel())) {
   setWindowTitle(QStringLiteral("Instellingen"));
@@ -831,9 +831,9 @@ void TInstellingenForm::StoreLogo() {
     TScheidingstekenGuard guard(GekozenScheidingsteken());
     breedte = LogoBreedte(FromQString(edLogoBreedte_->text()));
   }
-  if (session_.Data() == nullptr || logoBytes_.isEmpty()) return;
+  if (!session_.DataOpen() || logoBytes_.isEmpty()) return;
   const std::string bytes(logoBytes_.constData(), size_t(logoBytes_.size()));
-  session_.Data()->SaveLogo(1, kZyl2, &bytes, logoClassId_, breedte);
+  LetterTextStore().SaveLogo(1, kZyl2, &bytes, logoClassId_, breedte);
   if (TMacrohandler* macros = SessionMacroHandler()) macros->ReloadLogo();
 }
 
@@ -919,8 +919,8 @@ void TInstellingenForm::HerstelbrievenExecute() {
   }
   bool hersteld = false;
   for (TBrief* brief : aangevinkt)
-    if (brief->GetOrigin() == OriginGebruiker && session_.Data() != nullptr) {
-      session_.Data()->DeleteBriefKopie(*brief);
+    if (brief->GetOrigin() == OriginGebruiker && session_.DataOpen()) {
+      LetterStore().DeleteBriefKopie(*brief);
       hersteld = true;
     }
   if (hersteld) VulBrieven();
@@ -936,8 +936,8 @@ void TInstellingenForm::KopieerNaarZyl1Execute() {
                              brief->GetName()));
       continue;
     }
-    if (session_.Data() != nullptr) {
-      session_.Data()->MergeTeksten(*brief);
+    if (session_.DataOpen()) {
+      LetterTextStore().MergeTeksten(*brief);
       gekopieerd = true;
     }
   }

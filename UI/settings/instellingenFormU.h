@@ -29,7 +29,7 @@
 #include "classes/zylSettingsU.h"
 
 class TXAlignEdit;
-class TZylSession;
+class TProgramSession;
 
 // Silences the change handlers of the given controls while code sets their
 // values, and lets them speak again when it goes. Edits, combo boxes and
@@ -161,7 +161,7 @@ class TInstellingenForm : public TZylbaseDialogCancelOkForm, public TInstellinge
   void lbErrorFiltersClick(QListWidgetItem* item);
   void StoreLogo();
 
-  TZylSession& session_;
+  TProgramSession& session_;
   TZylSettingsRecord kopie_;
   int pagina_ = -1;
   bool voorbereid_ = false;

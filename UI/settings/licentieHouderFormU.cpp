@@ -8,7 +8,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/project/projectEditsU.h"
 #include "UI/settings/core/bedrijfsgegevensU.h"
 #include "classes/ports/baseSessionUIu.h"
@@ -31,17 +31,19 @@ struct TVeldKop {
   const char* edit;  // the edit's object name
 };
 
+// The key in userData.ini of each field of the name-address editor.
+const std::pair<TNawVeld, const char*> kNawKeys[] = {{TNawVeld::voorvoegsel, "voorVoegsel"},
+                                                     {TNawVeld::naam, "naam"},
+                                                     {TNawVeld::straat, "straat"},
+                                                     {TNawVeld::postbus, "postbus"},
+                                                     {TNawVeld::postcode, "postcode"},
+                                                     {TNawVeld::plaats, "plaats"},
+                                                     {TNawVeld::telefoon, "telefoon"},
+                                                     {TNawVeld::mobiel, "mobiel"},
+                                                     {TNawVeld::fax, "fax"},
+                                                     {TNawVeld::email, "email"}};
+
 // The fields by group.
-const TVeldKop kAdres[] = {{"voorVoegsel", "Voorvoegsel", "edVoorvoegsel"},
-                           {"naam", "Naam", "edNaam"},
-                           {"straat", "Straat", "edStraat"},
-                           {"postbus", "Postbus", "edPostbus"},
-                           {"postcode", "Postcode", "edPostcode"},
-                           {"plaats", "Plaats", "edPlaats"}};
-const TVeldKop kContact[] = {{"telefoon", "Telefoon", "edTelefoon"},
-                             {"mobiel", "Mobiel", "edMobiel"},
-                             {"fax", "Fax", "edFax"},
-                             {"email", "E-mail", "edEmail"}};
 const TVeldKop kNummers[] = {{"BTWNummer", "BTW-nummer", "edBtwnummer"},
                              {"KvKNummer", "KvK-nummer", "edKvkNummer"},
                              {"RekeningNummer", "Rekeningnummer (IBAN)", "edRekeningnummer"},
@@ -56,32 +58,51 @@ TLicentieHouderForm::TLicentieHouderForm(QWidget* owner)
   lblUitleg_->setTextFormat(Qt::PlainText);
   lblUitleg_->setWordWrap(true);
   lblUitleg_->setText(QString::fromUtf8(kUitleg));
-  auto groep = [this](const char* titel, const auto& velden) {
+  // A group box whose rows come through the row maker it is handed.
+  auto groep = [this](const char* titel, const std::function<void(TNawEditor::TMaakRij)>& vul) {
     auto* box = new QGroupBox(QString::fromUtf8(titel), TopPanel());
     auto* form = new QFormLayout(box);
-    for (const TVeldKop& v : velden) {
-      auto* edit = MaakProjectEdit(box, v.edit);
+    vul([box, form](const char* kop, const char* naam) {
+      auto* edit = MaakProjectEdit(box, naam);
       edit->setMinimumWidth(220);
-      form->addRow(QString::fromUtf8(v.kop), edit);
-      velden_[UpperCaseText(v.key)] = edit;
-    }
+      form->addRow(QString::fromUtf8(kop), edit);
+      return edit;
+    });
     return box;
   };
+  auto* adres = groep("Adres", [this](const TNawEditor::TMaakRij& rij) {
+    adres_ = TNawEditor(rij, {{TNawVeld::voorvoegsel, "Voorvoegsel", "edVoorvoegsel"},
+                              {TNawVeld::naam, "Naam", "edNaam"},
+                              {TNawVeld::straat, "Straat", "edStraat"},
+                              {TNawVeld::postbus, "Postbus", "edPostbus"},
+                              {TNawVeld::postcode, "Postcode", "edPostcode"},
+                              {TNawVeld::plaats, "Plaats", "edPlaats"}});
+  });
+  auto* contact = groep("Telefoon en e-mail", [this](const TNawEditor::TMaakRij& rij) {
+    contact_ = TNawEditor(rij, {{TNawVeld::telefoon, "Telefoon", "edTelefoon"},
+                                {TNawVeld::mobiel, "Mobiel", "edMobiel"},
+                                {TNawVeld::fax, "Fax", "edFax"},
+                                {TNawVeld::email, "E-mail", "edEmail"}});
+  });
+  auto* nummers = groep("Nummers", [this](const TNawEditor::TMaakRij& rij) {
+    for (const TVeldKop& v : kNummers)
+      velden_[UpperCaseText(v.key)] = rij(v.kop, v.edit);
+  });
+  for (const auto& [veld, key] : kNawKeys) {
+    QLineEdit* edit = adres_.Edit(veld) != nullptr ? adres_.Edit(veld) : contact_.Edit(veld);
+    velden_[UpperCaseText(key)] = edit;
+  }
   auto* grid = new QGridLayout();
-  grid->addWidget(groep("Adres", kAdres), 0, 0, 2, 1);
-  grid->addWidget(groep("Telefoon en e-mail", kContact), 0, 1);
-  grid->addWidget(groep("Nummers", kNummers), 1, 1);
+  grid->addWidget(adres, 0, 0, 2, 1);
+  grid->addWidget(contact, 0, 1);
+  grid->addWidget(nummers, 1, 1);
   auto* layout = new QVBoxLayout(TopPanel());
   layout->addWidget(lblUitleg_);
   layout->addLayout(grid);
   layout->addStretch();
   OkButton()->SetDefault(true);
-  Guarded::connect(Veld("postcode"), &QLineEdit::textEdited, this, [this] {
-    HoofdlettersVolgensInstelling(Veld("postcode"), settingsoffset::PostcodeHoofdletters);
-  });
-  Guarded::connect(Veld("plaats"), &QLineEdit::textEdited, this, [this] {
-    HoofdlettersVolgensInstelling(Veld("plaats"), settingsoffset::PlaatsHoofdletters);
-  });
+  for (QLineEdit* e : {Veld("postcode"), Veld("plaats")})
+    Guarded::connect(e, &QLineEdit::textEdited, this, [this, e] { adres_.Hoofdletters(e); });
   SetDesign(720, 360, 46);
 }
 
@@ -112,7 +133,7 @@ void TLicentieHouderForm::Initialise() {
 
 void TLicentieHouderForm::Vul() {
   gevuld_ = true;
-  for (const auto& [key, tekst] : ZylSession().GetLicentieHouder().Velden())
+  for (const auto& [key, tekst] : ProgramSession().GetLicentieHouder().Velden())
     SetEditTextSilently(Veld(key), tekst);
 }
 
@@ -122,7 +143,7 @@ void TLicentieHouderForm::LeesIn(TLicentieHouder& h) const {
 }
 
 void TLicentieHouderForm::actOkExecute() {
-  TZylSession& sessie = ZylSession();
+  TProgramSession& sessie = ProgramSession();
   TLicentieHouder& houder = sessie.GetLicentieHouder();
   TLicentieHouder nieuw;
   nieuw.Assign(&houder);

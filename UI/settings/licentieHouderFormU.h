@@ -10,6 +10,7 @@
 #include <string>
 
 #include "UI/baseForms/baseDialogFormU.h"
+#include "UI/project/nawEditorU.h"
 #include "UI/sessionFormInterfacesU.h"
 
 class TLicentieHouder;
@@ -42,5 +43,9 @@ class TLicentieHouderForm : public TZylbaseDialogCancelOkForm, public TBedrijfsg
 
   QLabel* lblUitleg_;
   std::map<std::string, QLineEdit*> velden_;
+  // The address and the phones with the e-mail address; the details are
+  // filled and read by their keys in userData.ini.
+  TNawEditor adres_;
+  TNawEditor contact_;
   bool gevuld_ = false;
 };

@@ -11,7 +11,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLists.h"
 #include "All/zylText.h"
-#include "DataAccess/zylSessionCatalogusU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/baseForms/contextPopUp.h"
 #include "UI/printpreview/opmaakDialogenU.h"
@@ -146,7 +146,7 @@ int TNieuwSysteemForm::Execute(const std::string& caption, TCodeBestaat codeBest
   edCode->clear();
   setWindowTitle(ToQString(caption));
   lbOndergrond->clear();
-  if (auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session)) {
+  if (auto* session = gSessionRoles.records) {
     TNamedIDlist ondergronden;
     for (int i = 0; i < session->OndergrondCount(); ++i)
       ondergronden.Add(session->GetOndergrond(i));
@@ -215,8 +215,9 @@ TeditSysteemForm::TeditSysteemForm(QWidget* owner)
   Guarded::connect(edCode, &QLineEdit::textChanged, this, [this] { CodeGewijzigd(); });
 
   QMenu* bestand = menu->addMenu(QStringLiteral("Bestand"));
-  bestand->addAction(QStringLiteral("Print"), this,
-                     [this] { PrintDocument(this, *reLangtekst->document()); })
+  bestand
+      ->addAction(QStringLiteral("Print"), this,
+                  [this] { PrintDocument(this, *reLangtekst->document()); })
       ->setShortcut(QKeySequence::Print);
   bestand->addAction(QStringLiteral("Printvoorbeeld op scherm"), this,
                      [this] { PrintDocumentPreview(this, *reLangtekst->document()); });

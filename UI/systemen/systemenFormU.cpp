@@ -14,8 +14,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLists.h"
 #include "All/zylText.h"
-#include "DataAccess/kluisData.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/baseForms/ZoekFormU.h"
 #include "UI/baseForms/hintFormU.h"
 #include "UI/baseForms/trashFormU.h"
@@ -32,8 +31,8 @@ namespace {
 
 enum : int { kolSysCode, kolSysOndergrond, kolSysInhoud };
 
-TZylSessionCatalogus& SystemenSessie() {
-  auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
+TSessionRecords& SystemenSessie() {
+  auto* session = gSessionRoles.records;
   ZYL_ASSERT(session != nullptr, "geen catalogus voor de systemen");
   return *session;
 }
@@ -155,8 +154,7 @@ TsystemenForm::TsystemenForm(QWidget* owner)
     knop->setText(QStringLiteral("?"));
     knop->resize(22, 22);
     Guarded::connect(knop, &QAbstractButton::clicked, this, [context] {
-      if (auto* session = dynamic_cast<TZylSession*>(gSessionRoles.session))
-        session->ShowHelp(context);
+      if (auto* session = gSessionRoles.programSession) session->ShowHelp(context);
     });
     return knop;
   }(32, "btnHelpPrullenbak");
@@ -166,7 +164,7 @@ TsystemenForm::TsystemenForm(QWidget* owner)
   helpPrikbord->setText(QStringLiteral("?"));
   helpPrikbord->resize(22, 22);
   Guarded::connect(helpPrikbord, &QAbstractButton::clicked, this, [] {
-    if (auto* session = dynamic_cast<TZylSession*>(gSessionRoles.session)) session->ShowHelp(37);
+    if (auto* session = gSessionRoles.programSession) session->ShowHelp(37);
   });
   helpPrikbord->move(200, 0);
   resize(900, 560);
@@ -390,7 +388,7 @@ void TsystemenForm::WisSysteem() {
   if (!IsOkOrYes(AskYesNo("Wissen van een systeem",
                           Format("U wilt systeem %s wissen. Ok J/N?", s->GetCode()), mrNo)))
     return;
-  auto* kluis = dynamic_cast<TKluisData*>(gDataStores.objects);
+  TCatalogueUseStore* kluis = gDataStores.catalogueUse;
   if (s->GetID() >= 0 && kluis != nullptr && kluis->SysteemInGebruik(*s)) {
     ShowMessageBeep("Dit systeem wordt in een project nog gebruikt");
     return;
@@ -627,7 +625,7 @@ bool TsystemenForm::eventFilter(QObject* watched, QEvent* event) {
         drukPunt_ = e->position().toPoint();
         if (drukLinks_ && !waarschuwing12_ && lbBewerkingen->count() >= 2) {
           waarschuwing12_ = true;
-          if (auto* session = dynamic_cast<TZylSession*>(gSessionRoles.session))
+          if (auto* session = gSessionRoles.programSession)
             session->CondWarnings().ShowCondWarning(12, this);
         }
       } else if (isPrikbord && watched == imgPrikbordVol) {

@@ -22,7 +22,7 @@ class TzoekForm;
 class TTrashForm;
 class THintform;
 class TKiesBewerkingForm;
-class TZylSessionCatalogus;
+class TSessionRecords;
 
 class TsystemenForm : public TZylBaseForm {
   ZYL_FORM(TsystemenForm, TZylBaseForm, 1053)
@@ -93,7 +93,7 @@ class TsystemenForm : public TZylBaseForm {
   void ToonPrikbordHint(const QPoint& global);
   void StartLijstDrag();
 
-  TZylSessionCatalogus& session_;
+  TSessionRecords& session_;
   TPrikbord prikbord_;
   QPointer<TKiesBewerkingForm> kiezer_;
   TzoekForm* zoek_;

@@ -6,7 +6,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLists.h"
-#include "DataAccess/zylSessionCatalogusU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/baseForms/mementoBoundsU.h"
 #include "UI/verbruik/editLastChosenArtikelenFormU.h"
 #include "classes/calcU.h"
@@ -17,8 +17,8 @@
 
 namespace {
 
-TZylSessionCatalogus& KiesArt3Catalogus() {
-  auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
+TSessionRecords& KiesArt3Catalogus() {
+  auto* session = gSessionRoles.records;
   ZYL_ASSERT(session != nullptr, "geen catalogus voor de artikelkeuze");
   return *session;
 }
@@ -119,7 +119,7 @@ void TKiesArtikelForm3::GetSelectedArtikelen(TArtikelList& list) const {
 }
 
 void TKiesArtikelForm3::FillFilterLists() {
-  TZylSessionCatalogus& session = KiesArt3Catalogus();
+  TSessionRecords& session = KiesArt3Catalogus();
   cmbHfdArtGroepen->clear();
   for (THoofdArtikelGroep* groep : session.HoofdArtikelGroepen())
     AddComboItem(cmbHfdArtGroepen, groep->GetName(), groep);
@@ -134,7 +134,7 @@ void TKiesArtikelForm3::FillFilterLists() {
 void TKiesArtikelForm3::LoadSettings() {
   TZylBaseForm::LoadSettings();
   laatstGekozen_.Clear();
-  TZylSessionCatalogus& session = KiesArt3Catalogus();
+  TSessionRecords& session = KiesArt3Catalogus();
   const TKiesArtikel3Stand stand = KiesArtikel3Herstel(
       *Memento(), *BoundsToScaledList(*this), cmbProducenten->count(), cmbHfdArtGroepen->count(),
       [&session](int id) { return session.GetArtikelById(id); }, laatstGekozen_);
@@ -166,7 +166,7 @@ void TKiesArtikelForm3::BronArtikelen(TArtikelList& bron) {
     calc->CollectArtikelen(bron);
     bron.RemoveDoubles();
   } else if (rbAllemaal->isChecked()) {
-    TZylSessionCatalogus& session = KiesArt3Catalogus();
+    TSessionRecords& session = KiesArt3Catalogus();
     for (int i = 0; i < session.ArtikelCount(); ++i)
       if (session.GetArtikel(i)->IsVisible()) bron.Add(session.GetArtikel(i));
   } else if (rbLaatstGekozen->isChecked()) {

@@ -20,8 +20,7 @@
 
 #include "All/invoerU.h"
 #include "All/zylFormat.h"
-#include "classes/ports/baseSessionUIu.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/brieven/prjMenuInitU.h"
 #include "UI/calc/kortingFormU.h"
 #include "UI/formRegistryU.h"
@@ -30,6 +29,7 @@
 #include "classes/briefU.h"
 #include "classes/klantU.h"
 #include "classes/orders.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/projectU.h"
 #include "classes/resultatenU.h"
 #include "classes/verbruikRegelsU.h"
@@ -299,7 +299,7 @@ void TverbruikForm::Prepare() {
   if (handler_ == nullptr) {
     // Opened by name: the session's current project, its extra work when
     // the opener asked for it.
-    auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
+    auto* sessie = gSessionRoles.programSession;
     TProject* project = sessie != nullptr ? sessie->GetHuidigProject() : nullptr;
     ZYL_ASSERT(project != nullptr, "verbruik zonder project");
     if (property("meerwerk").toBool())
@@ -577,7 +577,7 @@ void TverbruikForm::FillProjecten() {
     cbProjecten->addItem(QString::fromStdString(huidig->GetOmschrijving()),
                          QVariant::fromValue(static_cast<void*>(huidig)));
     cbProjecten->setCurrentIndex(0);
-  } else if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session)) {
+  } else if (auto* sessie = gSessionRoles.programSession) {
     const int state = GetReadOnly() ? 2 : 1;
     for (int i = 0; i < sessie->ProjectCount(); ++i) {
       TProject* p = sessie->GetProject(i);
@@ -599,8 +599,7 @@ void TverbruikForm::ProjectGekozen(int index) {
                  ? static_cast<TBaseVerbruikHandler*>(project->GetMeerWerk())
                  : project->GetOrder();
   handler_->load();
-  if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session))
-    sessie->SetHuidigProject(project);
+  if (auto* sessie = gSessionRoles.programSession) sessie->SetHuidigProject(project);
   if (resultaten_ != nullptr) {
     delete resultaten_;
     resultaten_ = nullptr;

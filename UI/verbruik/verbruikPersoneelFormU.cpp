@@ -16,7 +16,7 @@
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/formRegistryU.h"
 #include "UI/verbruik/verbruikFormU.h"
 #include "classes/orders.h"
@@ -30,13 +30,13 @@
 
 namespace {
 
-TZylSession* PersoneelSessie() {
-  return dynamic_cast<TZylSession*>(gSessionRoles.session);
+TProgramSession* PersoneelSessie() {
+  return gSessionRoles.programSession;
 }
 
 std::vector<Tpersoneel*> PersoneelInDienst() {
   std::vector<Tpersoneel*> lijst;
-  if (TZylSession* s = PersoneelSessie()) {
+  if (TProgramSession* s = PersoneelSessie()) {
     TPersoneelListO& alle = s->Personeel();
     for (int i = 0; i < alle.Count(); ++i)
       if (alle.Get(i)->IsInDienstOp(Today())) lijst.push_back(alle.Get(i));
@@ -201,7 +201,7 @@ void TUurVerbruikMeerPersoneelForm::Afbreken() {
 
 void TUurVerbruikMeerPersoneelForm::Initialise() {
   TZylBaseDialogForm::Initialise();
-  if (TZylSession* s = PersoneelSessie()) s->CondWarnings().ShowCondWarning(18, this);
+  if (TProgramSession* s = PersoneelSessie()) s->CondWarnings().ShowCondWarning(18, this);
 }
 
 void TUurVerbruikMeerPersoneelForm::LoadSettings() {
@@ -316,7 +316,7 @@ TVerbruikPersoneelForm::TVerbruikPersoneelForm(QWidget* owner) : TbaseVerbruikFo
   };
   grVerbruik->OnSetComboBox = [this](QObject*, int, int row, const std::string& naam) {
     TVerbruikPersoneel* v = RowBooking(row);
-    TZylSession* s = PersoneelSessie();
+    TProgramSession* s = PersoneelSessie();
     if (v == nullptr || s == nullptr) return;
     TPersoneelListO& alle = s->Personeel();
     for (int i = 0; i < alle.Count(); ++i)
@@ -396,7 +396,7 @@ void TVerbruikPersoneelForm::Fill() {
 }
 
 TBaseVerbruik* TVerbruikPersoneelForm::CreateVerbruik() {
-  TZylSession* s = PersoneelSessie();
+  TProgramSession* s = PersoneelSessie();
   if (s == nullptr || s->Personeel().Count() == 0) {
     ShowMessageBeep(
         "Er is nog een personeel ingevoerd. Kies in het startscherm voor archiefbestanden, "

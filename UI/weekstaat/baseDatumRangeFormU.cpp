@@ -7,8 +7,7 @@
 
 #include "All/widgets/dateRangeWidgets.h"
 #include "All/widgets/zylControls.h"
-#include "DataAccess/kluisData.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "classes/memento/memento.h"
 #include "classes/ports/baseSessionUIu.h"
 #include "compon/datumEditU.h"
@@ -86,10 +85,10 @@ TbaseDatumrangeForm::TbaseDatumrangeForm(QWidget* owner)
 void TbaseDatumrangeForm::FillYears() {
   int eerste = CurrentYear();
   int laatste = eerste;
-  auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
+  auto* sessie = gSessionRoles.programSession;
   TDateTime begin = 0, eind = 0;
-  if (sessie != nullptr && sessie->Data() != nullptr &&
-      sessie->Data()->GetVerbruikPersoneelPeriode(begin, eind)) {
+  if (sessie != nullptr && sessie->DataOpen() &&
+      OverviewStore().GetVerbruikPersoneelPeriode(begin, eind)) {
     eerste = YearOfDate(begin);
     laatste = YearOfDate(eind);
   }

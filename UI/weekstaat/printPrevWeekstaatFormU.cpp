@@ -1,10 +1,10 @@
 #include "UI/weekstaat/printPrevWeekstaatFormU.h"
 
 #include "All/dateRangeU.h"
-#include "DataAccess/macroHandlerU.h"
 #include "UI/printpreview/printPrevVerbruikFormU.h"
 #include "classes/gewerktU.h"
 #include "compon/zylButtons.h"
+#include "documents/macroHandlerU.h"
 
 TprintPrevBaseWeekstaatForm::TprintPrevBaseWeekstaatForm(QWidget* owner)
     : TPrintPrevLosBriefForm(owner), btnVorige_(new TZylBitButton(BottomPanel())) {

@@ -3,9 +3,7 @@
 #include <QApplication>
 
 #include "All/zylFormat.h"
-#include "classes/ports/baseSessionUIu.h"
-#include "DataAccess/kluisData.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/formRegistryU.h"
 #include "UI/weekstaat/baseDatumRangeFormU.h"
 #include "UI/weekstaat/core/datumRangeKeuzeU.h"
@@ -13,11 +11,12 @@
 #include "UI/weekstaat/printPrevWeekstaatFormU.h"
 #include "UI/weekstaat/weekstaatStappenU.h"
 #include "classes/briefU.h"
+#include "classes/ports/baseSessionUIu.h"
 
 namespace {
 
-TZylSession* WeekstaatSessie() {
-  return dynamic_cast<TZylSession*>(gSessionRoles.session);
+TProgramSession* WeekstaatSessie() {
+  return gSessionRoles.programSession;
 }
 
 // The letters of the kinds and their previews' class ids.
@@ -31,7 +30,7 @@ TWeekstatenwizard::TWeekstatenwizard(QObject* owner) : Twizard(owner) {}
 TWeekstatenwizard::~TWeekstatenwizard() = default;
 
 int TWeekstatenwizard::Execute() {
-  TZylSession* sessie = WeekstaatSessie();
+  TProgramSession* sessie = WeekstaatSessie();
   if (sessie == nullptr || sessie->Personeel().Count() == 0) {
     ShowMessageBeep("Er is geen personeel om een overzicht te kunnen maken");
     return 1;
@@ -66,13 +65,13 @@ void TWeekstatenwizard::LoadHours() {
     ~TCursor() { QApplication::restoreOverrideCursor(); }
   } cursor;
   uren_.Clear();
-  TZylSession* sessie = WeekstaatSessie();
-  if (sessie == nullptr || sessie->Data() == nullptr) return;
+  TProgramSession* sessie = WeekstaatSessie();
+  if (sessie == nullptr || !sessie->DataOpen()) return;
   TIdList personeel;
   for (Tpersoneel* p : sessie->Personeel())
     personeel.Add(p);
-  sessie->Data()->LoadGewerkteUren(personeel, uren_, periode_.GetBegindatum(),
-                                   periode_.GetEinddatum());
+  ConsumptionStore().LoadGewerkteUren(personeel, uren_, periode_.GetBegindatum(),
+                                      periode_.GetEinddatum());
 }
 
 void TWeekstatenwizard::CollectStaffWithHours() {
@@ -123,7 +122,7 @@ int TWeekstatenwizard::StaffStep() {
 }
 
 void TWeekstatenwizard::ChooseLetter(int soort) {
-  TZylSession* sessie = WeekstaatSessie();
+  TProgramSession* sessie = WeekstaatSessie();
   brief_ = sessie != nullptr ? sessie->Brieven().FindBriefById(kWeekstaatBriefIds[soort]) : nullptr;
 }
 

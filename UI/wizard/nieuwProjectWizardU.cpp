@@ -6,18 +6,18 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/zylFormat.h"
-#include "classes/ports/baseSessionUIu.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/baseForms/condwizardFormU.h"
 #include "UI/formRegistryU.h"
-#include "UI/relaties/klantenFormU.h"
 #include "UI/projectFormsU.h"
+#include "UI/relaties/klantenFormU.h"
 #include "UI/wizard/ChoseWerkMateriaalKindFormU.h"
 #include "UI/wizard/KiesProjectFormU.h"
 #include "UI/wizard/WantProjectCopyFormU.h"
 #include "UI/wizard/choseWhatToCopyPrijzenFormU.h"
 #include "UI/wizard/werkadresformU.h"
 #include "UI/wizard/whatToCopyPrevNextFormU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "platform/scopeGuard.h"
 
 namespace {
@@ -38,7 +38,7 @@ F* StapForm(TZylBaseForm* form) {
 
 }  // namespace
 
-TNieuwProjectwizard::TNieuwProjectwizard(QObject* owner, TZylSession& session)
+TNieuwProjectwizard::TNieuwProjectwizard(QObject* owner, TProgramSession& session)
     : Twizard(owner), session_(session), model_(session) {}
 
 TNieuwProjectwizard::~TNieuwProjectwizard() = default;
@@ -262,11 +262,10 @@ TFormClass TNieuwProjectwizardStarter::StaticFormClass() {
   return &info;
 }
 
-TNieuwProjectwizardStarter::TNieuwProjectwizardStarter(QWidget* owner)
-    : TWizardStarter(owner, 2) {}
+TNieuwProjectwizardStarter::TNieuwProjectwizardStarter(QWidget* owner) : TWizardStarter(owner, 2) {}
 
 int TNieuwProjectwizardStarter::RunWizard() {
-  TNieuwProjectwizard wizard(this, ZylSession());
+  TNieuwProjectwizard wizard(this, ProgramSession());
   const int result = wizard.Execute(property(StatusProperty).toInt());
   setProperty(GekopieerdProperty, wizard.HasSourceProject());
   return result;

@@ -10,11 +10,11 @@
 #include "UI/baseForms/wizardU.h"
 #include "UI/wizard/core/nieuwProjectModelU.h"
 
-class TZylSession;
+class TProgramSession;
 
 class TNieuwProjectwizard : public Twizard {
  public:
-  TNieuwProjectwizard(QObject* owner, TZylSession& session);
+  TNieuwProjectwizard(QObject* owner, TProgramSession& session);
   ~TNieuwProjectwizard() override;
 
   // 1 when a new project exists afterwards, 2 when cancelled. An error of
@@ -45,7 +45,7 @@ class TNieuwProjectwizard : public Twizard {
   int RunPrijsItems();
   int RunProjectInfo();
 
-  TZylSession& session_;
+  TProgramSession& session_;
   TNieuwProjectModel model_;
 };
 

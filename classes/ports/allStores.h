@@ -3,16 +3,20 @@
 #pragma once
 
 #include "classes/ports/catalogueStore.h"
+#include "classes/ports/catalogueUseStore.h"
 #include "classes/ports/codeNumberStore.h"
 #include "classes/ports/consumptionStore.h"
 #include "classes/ports/dataStores.h"
+#include "classes/ports/databaseAdminStore.h"
 #include "classes/ports/glassStore.h"
 #include "classes/ports/invoiceStore.h"
 #include "classes/ports/letterStore.h"
+#include "classes/ports/letterTextStore.h"
 #include "classes/ports/lineStore.h"
 #include "classes/ports/maintenanceStore.h"
 #include "classes/ports/normStore.h"
 #include "classes/ports/objectStore.h"
+#include "classes/ports/overviewStore.h"
 #include "classes/ports/photoStore.h"
 #include "classes/ports/profileStore.h"
 #include "classes/ports/projectStore.h"
@@ -40,5 +44,9 @@ TDataStores StoresOf(T& data) {
       .photos = RoleOf<TPhotoStore>(data),
       .maintenance = RoleOf<TMaintenanceStore>(data),
       .codeNumbers = RoleOf<TCodeNumberStore>(data),
+      .catalogueUse = RoleOf<TCatalogueUseStore>(data),
+      .overviews = RoleOf<TOverviewStore>(data),
+      .letterTexts = RoleOf<TLetterTextStore>(data),
+      .admin = RoleOf<TDatabaseAdminStore>(data),
   };
 }

@@ -4,12 +4,16 @@
 #pragma once
 
 #include "classes/ports/catalogueChanges.h"
+#include "classes/ports/programSession.h"
 #include "classes/ports/roleOf.h"
 #include "classes/ports/sessionCatalogue.h"
 #include "classes/ports/sessionForms.h"
 #include "classes/ports/sessionGlass.h"
 #include "classes/ports/sessionInvoicing.h"
+#include "classes/ports/sessionOpenProjects.h"
+#include "classes/ports/sessionProgram.h"
 #include "classes/ports/sessionProjects.h"
+#include "classes/ports/sessionRecords.h"
 #include "classes/ports/sessionRoles.h"
 #include "classes/ports/sessionSettings.h"
 
@@ -26,5 +30,9 @@ TSessionRoles SessionRolesOf(T& session) {
       .projects = RoleOf<TSessionProjects>(session),
       .invoicing = RoleOf<TSessionInvoicing>(session),
       .changes = RoleOf<TCatalogueChanges>(session),
+      .records = RoleOf<TSessionRecords>(session),
+      .program = RoleOf<TSessionProgram>(session),
+      .openProjects = RoleOf<TSessionOpenProjects>(session),
+      .programSession = RoleOf<TProgramSession>(session),
   };
 }

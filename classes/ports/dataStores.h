@@ -24,6 +24,10 @@ class TLetterStore;
 class TPhotoStore;
 class TMaintenanceStore;
 class TCodeNumberStore;
+class TCatalogueUseStore;
+class TOverviewStore;
+class TLetterTextStore;
+class TDatabaseAdminStore;
 
 // Who plays each role; nullptr: nobody (a call is a programming error).
 struct TDataStores {
@@ -42,6 +46,10 @@ struct TDataStores {
   TPhotoStore* photos = nullptr;
   TMaintenanceStore* maintenance = nullptr;
   TCodeNumberStore* codeNumbers = nullptr;
+  TCatalogueUseStore* catalogueUse = nullptr;
+  TOverviewStore* overviews = nullptr;
+  TLetterTextStore* letterTexts = nullptr;
+  TDatabaseAdminStore* admin = nullptr;
 
   bool operator==(const TDataStores&) const = default;
 };

@@ -1,5 +1,7 @@
-// The session as the model reaches it: one interface per role (settings,
-// catalogue, glass, forms, projects, invoicing, catalogue changes), each
+// The session as the model and the windows reach it: one interface per role
+// (settings, catalogue, glass, forms, projects, invoicing, catalogue changes;
+// and for the windows the records kept for the run, the program itself and
+// the open projects), each
 // declared in its own header of this folder, and one pointer per role to the
 // object that plays it. The start-up points every role at the program's
 // session; a test points the roles it needs at its fakes. The model links
@@ -15,11 +17,15 @@ class TSessionForms;
 class TSessionProjects;
 class TSessionInvoicing;
 class TCatalogueChanges;
+class TSessionRecords;
+class TSessionProgram;
+class TSessionOpenProjects;
+class TProgramSession;
 
 // Who plays each role; nullptr: nobody (a call is a programming error).
 struct TSessionRoles {
-  // The object that plays the roles: the windows reach the program's own
-  // session (its lists, its help) through it.
+  // The object that plays the roles (whether a session is there, and
+  // which); the windows reach it through the roles below.
   TObject* session = nullptr;
   TSessionSettings* settings = nullptr;
   TSessionCatalogue* catalogue = nullptr;
@@ -28,6 +34,11 @@ struct TSessionRoles {
   TSessionProjects* projects = nullptr;
   TSessionInvoicing* invoicing = nullptr;
   TCatalogueChanges* changes = nullptr;
+  TSessionRecords* records = nullptr;
+  TSessionProgram* program = nullptr;
+  TSessionOpenProjects* openProjects = nullptr;
+  // All of them in one, for the windows that work with the whole session.
+  TProgramSession* programSession = nullptr;
 
   bool operator==(const TSessionRoles&) const = default;
 };

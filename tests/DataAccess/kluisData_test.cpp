@@ -3,16 +3,73 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <set>
 
 #include "All/zylBase.h"
 #include "DataAccess/codec.h"
 #include "DataAccess/dbValues.h"
+#include "DataAccess/kluisData.h"
+#include "classes/profielU.h"
 #include "dataAccessFixture.h"
 #include "kluis/kluisDiskFaults.h"
 
 namespace {
 
 class KluisDataTest : public TDataAccessTest {};
+
+// A store needs only the connection: a profile store over a connection of
+// its own stores a profile and reads it back through its mapper. The data
+// layer hands every role to a store of its own.
+TEST_F(KluisDataTest, AStoreWorksOverTheConnectionAloneAndEachRoleHasItsOwnStore) {
+  {
+    TKluisConnection verbinding(Options());
+    std::string error;
+    verbinding.Open(zyl1, zyl2, error);
+    ASSERT_EQ(error, "");
+    TKluisProfileStore profielen(verbinding);
+    Tprofiel profiel;
+    profiel.SetName("Gevels");
+    profiel.SetOmschrijving("buitenwerk");
+    profielen.SaveNewProfiel(profiel);
+    TprofielHandler handler;
+    profielen.LoadProfielen(handler);
+    Tprofiel* terug = handler.FindById(profiel.GetID());
+    ASSERT_NE(terug, nullptr);
+    EXPECT_EQ(terug->GetName(), "Gevels");
+    EXPECT_EQ(terug->GetOmschrijving(), "buitenwerk");
+    EXPECT_FALSE(terug->NeedsSaving());
+  }
+  TKluisData& data = Open();
+  const TDataStores rollen = data.Stores();
+  EXPECT_EQ(rollen, StoresOf(data));
+  const void* spelers[] = {
+      dynamic_cast<TKluisObjectStore*>(rollen.objects),
+      dynamic_cast<TKluisProjectStore*>(rollen.projects),
+      dynamic_cast<TKluisLineStore*>(rollen.lines),
+      dynamic_cast<TKluisSurchargeStore*>(rollen.surcharges),
+      dynamic_cast<TKluisCatalogueStore*>(rollen.catalogue),
+      dynamic_cast<TKluisNormStore*>(rollen.norms),
+      dynamic_cast<TKluisProfileStore*>(rollen.profiles),
+      dynamic_cast<TKluisRelationStore*>(rollen.relations),
+      dynamic_cast<TKluisInvoiceStore*>(rollen.invoices),
+      dynamic_cast<TKluisConsumptionStore*>(rollen.consumption),
+      dynamic_cast<TKluisGlassStore*>(rollen.glass),
+      dynamic_cast<TKluisLetterStore*>(rollen.letters),
+      dynamic_cast<TKluisPhotoStore*>(rollen.photos),
+      dynamic_cast<TKluisMaintenanceStore*>(rollen.maintenance),
+      dynamic_cast<TKluisCodeNumberStore*>(rollen.codeNumbers),
+      dynamic_cast<TKluisCatalogueUseStore*>(rollen.catalogueUse),
+      dynamic_cast<TKluisOverviewStore*>(rollen.overviews),
+      dynamic_cast<TKluisLetterTextStore*>(rollen.letterTexts),
+      dynamic_cast<TKluisDatabaseAdminStore*>(rollen.admin),
+  };
+  std::set<const void*> verschillend;
+  for (const void* speler : spelers) {
+    EXPECT_NE(speler, nullptr);
+    verschillend.insert(speler);
+  }
+  EXPECT_EQ(verschillend.size(), std::size(spelers));
+}
 
 TEST_F(KluisDataTest, OpeningNeedsBothFoldersAndRunsOnce) {
   std::string error;

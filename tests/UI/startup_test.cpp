@@ -9,6 +9,7 @@
 
 #include "All/zylShell.h"
 #include "DataAccess/sessionInstallFixture.h"
+#include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/warnFormU.h"
 #include "UI/firstUseFormU.h"
 #include "UI/formsUser.h"
@@ -58,7 +59,9 @@ class StartupTest : public TSessionInstallTest {
     env.screenSize = [this] { return screen; };
     env.programPath = [this] { return programPath; };
     env.onNetworkFileSystem = [this](const std::string& path) { return path == networkPath; };
-    env.sessionOptions.programDir = bin;
+    TZylSessionOptions options;
+    options.programDir = bin;
+    env.session = ProgramSessionMaker(std::move(options));
     // The demo letters' editors and viewers, which the start-up's loading
     // looks up and these tests do not link.
     for (int id : kDemoBriefEditors)

@@ -48,8 +48,9 @@ class TFreshInstall {
   int RunProgram(const std::function<void(TMainForm&)>& walk,
                  const std::function<void(TProgramParts&)>& adjust = {}) {
     RegisterPalentorForms();
-    TProgramParts parts = PalentorProgramParts({});
-    parts.env.sessionOptions.programDir = bin;
+    TZylSessionOptions options;
+    options.programDir = bin;
+    TProgramParts parts = PalentorProgramParts(std::move(options));
     if (adjust) adjust(parts);
     QWidget* shown = nullptr;
     auto prepare = parts.prepareMainForm;

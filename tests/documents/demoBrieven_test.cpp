@@ -10,7 +10,6 @@
 
 #include "DataAccess/demoCatalogusFixture.h"
 #include "DataAccess/demoProject.h"
-#include "DataAccess/macroHandlerU.h"
 #include "DataAccess/zylSessionNawU.h"
 #include "classes/briefU.h"
 #include "classes/calcU.h"
@@ -19,6 +18,7 @@
 #include "common/demoBriefIds.h"
 #include "docTestApp.h"
 #include "documents/ZylhufuRich.h"
+#include "documents/macroHandlerU.h"
 #include "documents/macroMerge.h"
 #include "documents/pdfRender.h"
 #include "documents/rtfDocument.h"
@@ -195,11 +195,12 @@ TEST_F(DemoBrieven, EveryDemoLetterIsFilledForTheDemoProjectAndPrinted) {
 
 TEST_F(DemoBrieven, EveryDemoLetterIsStableFromItsSecondRound) {
   for (const char* naam :
-       {"offerte.rtf", "voorwaarden.rtf", "factuur.rtf", "offerte-uren.rtf", "meetstaat.rtf",
-        "verbruik.rtf", "offerteArtikelen.rtf", "klanten.rtf", "personeel.rtf", "weekstaat.rtf",
-        "factuur-meerwerk.rtf", "factuur-regie.rtf", "aanmaning.rtf", "uren-extern.rtf",
-        "opmerkingen.rtf", "facturen-overzicht.rtf", "urenTeDoen.rtf", "resultaten.rtf",
-        "resultaten-klant.rtf", "projecten.rtf", "projectregel.rtf"}) {
+       {"offerte.rtf",     "voorwaarden.rtf", "factuur.rtf",          "offerte-uren.rtf",
+        "meetstaat.rtf",   "verbruik.rtf",    "offerteArtikelen.rtf", "klanten.rtf",
+        "personeel.rtf",   "weekstaat.rtf",   "factuur-meerwerk.rtf", "factuur-regie.rtf",
+        "aanmaning.rtf",   "uren-extern.rtf", "opmerkingen.rtf",      "facturen-overzicht.rtf",
+        "urenTeDoen.rtf",  "resultaten.rtf",  "resultaten-klant.rtf", "projecten.rtf",
+        "projectregel.rtf"}) {
     SCOPED_TRACE(naam);
     std::ifstream in(std::filesystem::path(DemoFolder()) / "brieven" / naam, std::ios::binary);
     std::ostringstream bron;

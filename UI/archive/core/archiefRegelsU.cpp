@@ -11,8 +11,8 @@
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "DataAccess/archiefU.h"
+#include "DataAccess/programSessionU.h"
 #include "DataAccess/zylSessionArchiefU.h"
-#include "DataAccess/zylSessionU.h"
 #include "UI/main/core/mainActiesU.h"
 #include "UI/main/core/mainGridModelU.h"
 #include "classes/classIdU.h"
@@ -116,7 +116,7 @@ std::string TerugzetKop(TProject& project) {
   return Format(kTerugzetKop, SingleQuoted(project.GetCode()), SingleQuoted(tab));
 }
 
-std::string DocumentMap(TProject& project, TZylSession& session) {
+std::string DocumentMap(TProject& project, TProgramSession& session) {
   const std::string eigen = EigenMap(project);
   return eigen.empty() ? AddTrailingBackslash(session.GetDocumentenDir()) : eigen;
 }
@@ -148,7 +148,7 @@ bool TUitgepakteMap::Sluit(std::vector<std::string>& melding) {
   return true;
 }
 
-std::vector<std::string> MaakWeerActief(TZylSession& session, TProject& project) {
+std::vector<std::string> MaakWeerActief(TProgramSession& session, TProject& project) {
   // Saved before the session takes it: a project that cannot be stored as
   // active must not show among the open ones while its row says archived.
   project.SetInArchief(false);

@@ -9,7 +9,7 @@
 #include <vector>
 
 class TProject;
-class TZylSession;
+class TProgramSession;
 
 namespace ArchiefRegels {
 
@@ -41,7 +41,7 @@ std::string TerugzetKop(TProject& project);
 
 // The folder of the project's documents: its own folder, or the session's
 // documents folder when that does not exist. Empty when neither is known.
-std::string DocumentMap(TProject& project, TZylSession& session);
+std::string DocumentMap(TProject& project, TProgramSession& session);
 
 // A document folder opened for reading: its archive zip, when there is one,
 // unpacked by Open and packed again by Sluit. A zip the unpacking refuses
@@ -66,6 +66,6 @@ class TUitgepakteMap {
 // saved first (a failed save leaves it archived and raises), then handed to
 // the session's open projects, and its document folder unpacked. Unpacking
 // problems come back as the lines to show; the project is active regardless.
-std::vector<std::string> MaakWeerActief(TZylSession& session, TProject& project);
+std::vector<std::string> MaakWeerActief(TProgramSession& session, TProject& project);
 
 }  // namespace ArchiefRegels

@@ -1,7 +1,7 @@
 #include "UI/kies/core/kiesKeuzeU.h"
 
 #include "All/zylMoney.h"
-#include "DataAccess/zylSessionCatalogusU.h"
+#include "DataAccess/programSessionU.h"
 #include "classes/artikelU.h"
 
 namespace {
@@ -89,7 +89,7 @@ void KiesArtikelBewaar(TMemento& memento, const TFloatList& bounds, bool save, b
   SetMementoIntArray(memento, 0, {producentId});
 }
 
-void KiesArtikelAanbod(const TIdList& groepen, TZylSessionCatalogus& session, TArtikelList& aanbod,
+void KiesArtikelAanbod(const TIdList& groepen, TSessionRecords& session, TArtikelList& aanbod,
                        std::vector<std::string>& ongeldig) {
   TArtikelGroepList toegestaan;
   for (TIDObject* entry : groepen) {

@@ -13,7 +13,7 @@
 
 class TIdList;
 class TArtikelList;
-class TZylSessionCatalogus;
+class TSessionRecords;
 
 // What a one-list chooser takes from its memento when it opens.
 struct TKiesLijstStand {
@@ -51,7 +51,7 @@ void KiesArtikelBewaar(TMemento& memento, const TFloatList& bounds, bool save, b
 // The visible articles of the allowed groups (a main group stands for all its
 // groups), without doubles, sorted by name. The class names of entries that
 // are neither go to ongeldig, one per entry.
-void KiesArtikelAanbod(const TIdList& groepen, TZylSessionCatalogus& session, TArtikelList& aanbod,
+void KiesArtikelAanbod(const TIdList& groepen, TSessionRecords& session, TArtikelList& aanbod,
                        std::vector<std::string>& ongeldig);
 
 // "Nieuwe tijdnorm" of the changed-norm chooser: minutes with two decimals,

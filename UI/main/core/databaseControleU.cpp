@@ -2,10 +2,10 @@
 
 #include "All/opschonen.h"
 #include "All/zylFormat.h"
+#include "DataAccess/programSessionU.h"
 #include "classes/ports/baseSessionUIu.h"
-#include "DataAccess/zylSessionU.h"
 
-bool IsControleDue(TZylSession& session, bool bijStart, TDateTime nu) {
+bool IsControleDue(TProgramSession& session, bool bijStart, TDateTime nu) {
   TZylSettingsRecord& settings = session.Settings();
   TOpschoonKind kind{};
   try {
@@ -18,7 +18,7 @@ bool IsControleDue(TZylSession& session, bool bijStart, TDateTime nu) {
                        settings.GetDate(settingsoffset::LaatsteOpschoning), nu);
 }
 
-TDubbelePrijzenResult ControleerDatabase(TZylSession& session, bool toonStatus, bool dubbelen) {
+TDubbelePrijzenResult ControleerDatabase(TProgramSession& session, bool toonStatus, bool dubbelen) {
   TDubbelePrijzenResult result;
   session.RepairDatabase(toonStatus, dubbelen, result);
   session.Settings().SetDate(settingsoffset::LaatsteOpschoning, Now());

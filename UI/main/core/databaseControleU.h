@@ -8,13 +8,13 @@
 #include "All/zylDates.h"
 #include "DataAccess/dubbelePrijzenU.h"
 
-class TZylSession;
+class TProgramSession;
 
 // Whether the settings' clean-up kind makes the check due now, at the
 // program's start or at its close (an unknown kind: never).
-bool IsControleDue(TZylSession& session, bool bijStart, TDateTime nu = Now());
+bool IsControleDue(TProgramSession& session, bool bijStart, TDateTime nu = Now());
 
 // Repairs both databases and, with dubbelen, the duplicate prices; stores
 // now as the time of the last check. With dubbelen, problems found and
 // changes made, the warning that the program must start again is shown.
-TDubbelePrijzenResult ControleerDatabase(TZylSession& session, bool toonStatus, bool dubbelen);
+TDubbelePrijzenResult ControleerDatabase(TProgramSession& session, bool toonStatus, bool dubbelen);

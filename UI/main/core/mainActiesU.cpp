@@ -8,10 +8,10 @@
 #include "All/zylDates.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionUIu.h"
+#include "DataAccess/programSessionU.h"
 #include "DataAccess/zylSessionArchiefU.h"
-#include "DataAccess/zylSessionU.h"
 #include "classes/factuurHandlerU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/projectU.h"
 
 namespace MainActies {
@@ -189,7 +189,7 @@ bool NaarOpgeleverd(TProject& project) {
   return ZetProjectStatus(project, 2);
 }
 
-bool NaarArchief(TZylSession& session, TProject& project) {
+bool NaarArchief(TProgramSession& session, TProject& project) {
   if (!Vraag(NaarArchiefVraag(project))) return false;
   session.ProjectNaarArchief(&project);
   return true;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-class TZylSession;
+class TProgramSession;
 
 class TProject;
 
@@ -61,7 +61,7 @@ bool Vraag(const TVraag& vraag);
 // moved; a refused move has shown its message.
 bool ZetProjectStatus(TProject& project, int state);
 bool NaarOpgeleverd(TProject& project);
-bool NaarArchief(TZylSession& session, TProject& project);
+bool NaarArchief(TProgramSession& session, TProject& project);
 
 // The update history's message when the history file is missing.
 std::vector<std::string> GeenHistorieRegels();

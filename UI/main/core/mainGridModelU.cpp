@@ -6,7 +6,7 @@
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"
 #include "All/zylText.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "classes/dutchCollation.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
@@ -224,7 +224,7 @@ std::vector<TObject*> ProjectenMetFacturen(const std::vector<TProject*>& project
 
 std::vector<TProject*> ProjectenInStatus(int state) {
   std::vector<TProject*> projecten;
-  TZylSession& session = ZylSession();
+  TProgramSession& session = ProgramSession();
   for (int i = 0; i < session.ProjectCount(); ++i) {
     TProject* project = session.GetProject(i);
     if (!project->IsInArchief() && project->GetProjectState() == state)

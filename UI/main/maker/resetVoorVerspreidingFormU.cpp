@@ -3,11 +3,11 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "UI/main/reset/resetVoorVerspreidingU.h"
 #include "compon/guardedU.h"
 
-TresetVoorVerspreidingForm::TresetVoorVerspreidingForm(TZylSession& session, QWidget* owner)
+TresetVoorVerspreidingForm::TresetVoorVerspreidingForm(TProgramSession& session, QWidget* owner)
     : TZylBaseForm(owner), session_(session) {
   setWindowTitle("Reset voor verspreiding");
   auto* layout = new QVBoxLayout(this);
@@ -36,6 +36,6 @@ bool TresetVoorVerspreidingForm::Reset() {
 }
 
 void RunResetVoorVerspreiding(QWidget* owner) {
-  TresetVoorVerspreidingForm form(ZylSession(), owner);
+  TresetVoorVerspreidingForm form(ProgramSession(), owner);
   form.Execute();
 }

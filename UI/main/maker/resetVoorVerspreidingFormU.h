@@ -8,12 +8,12 @@
 
 #include "UI/baseForms/baseFrm.h"
 
-class TZylSession;
+class TProgramSession;
 
 class TresetVoorVerspreidingForm : public TZylBaseForm {
   ZYL_FORM(TresetVoorVerspreidingForm, TZylBaseForm, -1)
  public:
-  explicit TresetVoorVerspreidingForm(TZylSession& session, QWidget* owner = nullptr);
+  explicit TresetVoorVerspreidingForm(TProgramSession& session, QWidget* owner = nullptr);
   bool FillsWorkArea() override { return false; }
   int Execute() { return ShowModal(); }
   // "Reset": answers whether the reset ran to the end.
@@ -25,7 +25,7 @@ class TresetVoorVerspreidingForm : public TZylBaseForm {
   QPushButton* btnSluit;
 
  private:
-  TZylSession& session_;
+  TProgramSession& session_;
 };
 
 // Runs the form for the program's session.

@@ -7,8 +7,8 @@
 #include "All/zipArchiveU.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
+#include "DataAccess/programSessionU.h"
 #include "DataAccess/zylSchema.h"
-#include "DataAccess/zylSessionU.h"
 #include "UI/main/core/databaseControleU.h"
 #include "classes/btwU.h"
 #include "classes/ports/baseSessionUIu.h"
@@ -23,7 +23,7 @@ namespace {
 constexpr const char* kCaption = "Reset voor verspreiding";
 }
 
-TResetVoorVerspreiding::TResetVoorVerspreiding(TZylSession& session, TLog log)
+TResetVoorVerspreiding::TResetVoorVerspreiding(TProgramSession& session, TLog log)
     : session_(session), log_(std::move(log)) {}
 
 const std::vector<std::string>& TResetVoorVerspreiding::Tabellen() {
@@ -42,7 +42,7 @@ const std::vector<std::string>& TResetVoorVerspreiding::Tabellen() {
 
 std::vector<TResetTabel> TResetVoorVerspreiding::TelRijen() {
   std::vector<TResetTabel> tabellen;
-  TKluisTable& t = session_.Data()->Table(kZyl2);
+  TKluisTable& t = DatabaseAdminStore().Table(kZyl2);
   for (const std::string& naam : Tabellen()) {
     TResetTabel tabel{naam, -1};
     try {
@@ -88,8 +88,8 @@ void TResetVoorVerspreiding::Opslaan() {
   session_.SaveSettings();
   // Closing the catalogue's table and query writes their buffers out, so
   // the zip holds what was just saved.
-  session_.Data()->Table(kZyl2).Close();
-  session_.Data()->Query(kZyl2).Close();
+  DatabaseAdminStore().Table(kZyl2).Close();
+  DatabaseAdminStore().Query(kZyl2).Close();
 }
 
 std::string TResetVoorVerspreiding::BackupNaam(const std::string& folder, TDateTime moment) {
@@ -128,7 +128,7 @@ std::string TResetVoorVerspreiding::MaakBackup() {
 }
 
 void TResetVoorVerspreiding::Leeg() {
-  session_.Data()->EmptyTables(kZyl2, Tabellen(), [this](const std::string& s) { Log(s); });
+  DatabaseAdminStore().EmptyTables(kZyl2, Tabellen(), [this](const std::string& s) { Log(s); });
 }
 
 void TResetVoorVerspreiding::ZetStandaarden() {
@@ -168,7 +168,7 @@ void TResetVoorVerspreiding::ZetStandaarden() {
     }
   if (!cmGevonden) Log("Kan de eenheid cm niet vinden");
 
-  session_.Data()->UpdateFactuurNummer(1000);
+  DatabaseAdminStore().UpdateFactuurNummer(1000);
 
   // The record of a new user (wages 35.00 and 40.00 included), with the
   // catalogue's ids found above.

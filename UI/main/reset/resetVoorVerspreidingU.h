@@ -15,7 +15,7 @@
 
 #include "All/zylDates.h"
 
-class TZylSession;
+class TProgramSession;
 
 struct TResetTabel {
   std::string naam;
@@ -25,7 +25,7 @@ struct TResetTabel {
 class TResetVoorVerspreiding {
  public:
   using TLog = std::function<void(const std::string&)>;
-  TResetVoorVerspreiding(TZylSession& session, TLog log);
+  TResetVoorVerspreiding(TProgramSession& session, TLog log);
 
   // The tables of zyl2 emptied, in this order.
   static const std::vector<std::string>& Tabellen();
@@ -59,6 +59,6 @@ class TResetVoorVerspreiding {
     if (log_) log_(line);
   }
 
-  TZylSession& session_;
+  TProgramSession& session_;
   TLog log_;
 };

@@ -7,7 +7,7 @@
 #include "All/zylMoney.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "DataAccess/zylSessionCatalogusU.h"
+#include "DataAccess/programSessionU.h"
 #include "classes/calcEditor/calcBoom.h"
 #include "classes/calcU.h"
 #include "classes/copyDataU.h"
@@ -231,7 +231,7 @@ void SdPrijsRegelEdit(TsdPrijsPerEenhRegel& regel, int kolom, const std::string&
       edit.CelTekst = MoneyToStr(regel.GetPrijsPerEenheid(VerkoopPrijs));
     }
   } else if (kolom == skpEenheid) {
-    auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
+    auto* sessie = gSessionRoles.records;
     TUnit* unit = sessie != nullptr ? sessie->FindEenheidByName(tekst) : nullptr;
     if (unit == nullptr) return SdWeiger(edit, oud, "");
     regel.SetAfmetingEenheid(unit);

@@ -7,7 +7,7 @@
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "DataAccess/zylSessionCatalogusU.h"
+#include "DataAccess/programSessionU.h"
 #include "classes/briefU.h"
 #include "classes/btwU.h"
 #include "classes/ports/baseSessionUIu.h"
@@ -193,12 +193,12 @@ std::string ControleerNieuweBtw(const std::string& tekst, TMoney& percentage) {
   return std::string();
 }
 
-void KiesStandaardBtw(TZylSessionCatalogus& sessie, TZylSettingsRecord& kopie, TBTW* btw) {
+void KiesStandaardBtw(TSessionRecords& sessie, TZylSettingsRecord& kopie, TBTW* btw) {
   sessie.SetStandaardBtw(btw);
   kopie.SetInt32(so::StandaardBtwId, btw->GetID());
 }
 
-TBTW* NieuweBtw(TZylSessionCatalogus& sessie, TZylSettingsRecord& kopie, TMoney percentage) {
+TBTW* NieuweBtw(TSessionRecords& sessie, TZylSettingsRecord& kopie, TMoney percentage) {
   for (int i = 0; i < sessie.BtwCount(); ++i)
     if (sessie.GetBtw(i)->GetPercentage() == percentage)
       throw EZylException(Format("De BTW-waarde %s bestaat al", MoneyToStr2(percentage)));
@@ -211,7 +211,7 @@ TBTW* NieuweBtw(TZylSessionCatalogus& sessie, TZylSettingsRecord& kopie, TMoney 
   return btw;
 }
 
-bool VerwijderBtw(TZylSessionCatalogus& sessie, TZylSettingsRecord& kopie, int index) {
+bool VerwijderBtw(TSessionRecords& sessie, TZylSettingsRecord& kopie, int index) {
   if (sessie.BtwCount() <= 1) {
     ShowMessageBeep(
         "Er moet minimaal één btw-waarde overblijven\r\nVoeg eerst een nieuw btw-waarde toe.");
@@ -226,7 +226,7 @@ bool VerwijderBtw(TZylSessionCatalogus& sessie, TZylSettingsRecord& kopie, int i
   return true;
 }
 
-int StandaardBtwIndex(TZylSessionCatalogus& sessie) {
+int StandaardBtwIndex(TSessionRecords& sessie) {
   TBTW* standaard = sessie.GetStandaardBtw();
   if (standaard == nullptr) return -1;
   for (int i = 0; i < sessie.BtwCount(); ++i)

@@ -19,7 +19,7 @@
 class TBTW;
 class TBrief;
 class TBriefList;
-class TZylSessionCatalogus;
+class TSessionRecords;
 
 namespace Instellingen {
 
@@ -140,18 +140,18 @@ std::string ControleerNieuweBtw(const std::string& tekst, TMoney& percentage);
 // A new VAT value of the percentage, stored in the session, made the default
 // and its id put into the copy. An existing value with exactly that
 // percentage raises "De BTW-waarde %s bestaat al" (two decimals).
-TBTW* NieuweBtw(TZylSessionCatalogus& sessie, TZylSettingsRecord& kopie, TMoney percentage);
+TBTW* NieuweBtw(TSessionRecords& sessie, TZylSettingsRecord& kopie, TMoney percentage);
 // Deletes the value at the index of the session's list; the value after it
 // (the one before it when it was the last) becomes the default and goes into
 // the copy. With at most one value left nothing is deleted and "Er moet
 // minimaal één btw-waarde overblijven\r\nVoeg eerst een nieuw btw-waarde
 // toe." is shown; answers whether it deleted.
-bool VerwijderBtw(TZylSessionCatalogus& sessie, TZylSettingsRecord& kopie, int index);
+bool VerwijderBtw(TSessionRecords& sessie, TZylSettingsRecord& kopie, int index);
 // Makes the value the session's default and puts its id into the copy.
-void KiesStandaardBtw(TZylSessionCatalogus& sessie, TZylSettingsRecord& kopie, TBTW* btw);
+void KiesStandaardBtw(TSessionRecords& sessie, TZylSettingsRecord& kopie, TBTW* btw);
 // The index in the session's list of the value whose percentage equals the
 // default's; -1 when none.
-int StandaardBtwIndex(TZylSessionCatalogus& sessie);
+int StandaardBtwIndex(TSessionRecords& sessie);
 
 // ---- Logo ----
 

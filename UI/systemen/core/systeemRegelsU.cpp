@@ -5,11 +5,11 @@
 
 #include "All/invoerU.h"
 #include "All/zylText.h"
+#include "DataAccess/programSessionU.h"
 #include "classes/ports/baseSessionUIu.h"
-#include "DataAccess/zylSessionCatalogusU.h"
 #include "classes/systeemU.h"
 
-TCodeBestaat CodeBestaatIn(TZylSessionCatalogus& session) {
+TCodeBestaat CodeBestaatIn(TSessionRecords& session) {
   return [&session](const std::string& code) {
     return session.FindSysteemByCode(TrimUpper(code)) != nullptr;
   };
@@ -171,7 +171,7 @@ bool VerplaatsSysteemBewerking(TSysteem& systeem, int van, int naar) {
   return true;
 }
 
-void SlaSystemenOp(TZylSessionCatalogus& session) {
+void SlaSystemenOp(TSessionRecords& session) {
   for (int i = 0; i < session.SysteemCount(); ++i) {
     TSysteem* s = session.GetSysteem(i);
     if (s->NeedsSaving() || s->IsBewerkingenGeladen() || s->GetID() == -1) s->update();

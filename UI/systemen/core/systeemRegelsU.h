@@ -12,12 +12,12 @@
 
 class TSysteem;
 class TSysteemBewerking;
-class TZylSessionCatalogus;
+class TSessionRecords;
 
 // Whether a system with the typed code (trimmed, upper-cased) exists.
 using TCodeBestaat = std::function<bool(const std::string& code)>;
 // The session's systems looked up by code.
-TCodeBestaat CodeBestaatIn(TZylSessionCatalogus& session);
+TCodeBestaat CodeBestaatIn(TSessionRecords& session);
 
 // The code edit of the new-system dialog: every blank out, upper case; the
 // caret stays where it was, but never past the end.
@@ -102,4 +102,4 @@ bool VerplaatsSysteemBewerking(TSysteem& systeem, int van, int naar);
 
 // Stores every system of the session that changed or whose operations were
 // read (a removed operation is deleted then).
-void SlaSystemenOp(TZylSessionCatalogus& session);
+void SlaSystemenOp(TSessionRecords& session);

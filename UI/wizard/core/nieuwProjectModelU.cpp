@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include "All/zylDates.h"
-#include "DataAccess/zylSessionU.h"
+#include "DataAccess/programSessionU.h"
 #include "classes/calcU.h"
 #include "classes/profielU.h"
 #include "classes/projectCopierU.h"
 
-TNieuwProjectModel::TNieuwProjectModel(TZylSession& session) : session_(session) {}
+TNieuwProjectModel::TNieuwProjectModel(TProgramSession& session) : session_(session) {}
 
 TNieuwProjectModel::~TNieuwProjectModel() = default;
 

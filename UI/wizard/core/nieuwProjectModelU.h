@@ -16,7 +16,7 @@
 #include "classes/prijsVergelijkingU.h"
 #include "classes/projectU.h"
 
-class TZylSession;
+class TProgramSession;
 
 // The wizard's steps; the two information forms are one step each.
 enum class TNieuwProjectStap : int {
@@ -47,7 +47,7 @@ inline constexpr int NieuwProjectWaarschuwing = 4;
 
 class TNieuwProjectModel {
  public:
-  explicit TNieuwProjectModel(TZylSession& session);
+  explicit TNieuwProjectModel(TProgramSession& session);
   ~TNieuwProjectModel();
   TNieuwProjectModel(const TNieuwProjectModel&) = delete;
   TNieuwProjectModel& operator=(const TNieuwProjectModel&) = delete;
@@ -114,7 +114,7 @@ class TNieuwProjectModel {
   void VergelijkPrijzen();
   bool KlantInGebruik(int klantId) const;
 
-  TZylSession& session_;
+  TProgramSession& session_;
   int state_ = 0;
   int calcSoort_ = 0;
   std::unique_ptr<TKlant> klant_;

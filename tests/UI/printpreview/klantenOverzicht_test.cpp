@@ -8,10 +8,10 @@
 
 #include <QTextBlock>
 
-#include "DataAccess/sessieMacrosU.h"
 #include "UI/printpreview/KiesKlantenFormU.h"
 #include "UI/printpreview/printPreviewKlantenU.h"
 #include "documents/docTestApp.h"
+#include "documents/sessieMacrosU.h"
 #include "previewFixture.h"
 
 namespace {

@@ -6,10 +6,10 @@
 
 #include <QTextBlock>
 
-#include "DataAccess/sessieMacrosU.h"
 #include "UI/printpreview/printPrevBasePersoneelFormU.h"
 #include "documents/docTestApp.h"
 #include "documents/rtfDocument.h"
+#include "documents/sessieMacrosU.h"
 #include "previewFixture.h"
 
 namespace {

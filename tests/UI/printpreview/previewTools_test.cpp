@@ -9,8 +9,8 @@
 #include <QTextBlock>
 
 #include "All/zylFormat.h"
-#include "DataAccess/macroHandlerU.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
+#include "documents/macroHandlerU.h"
 #include "documents/rtfDocument.h"
 #include "previewFixture.h"
 

@@ -9,10 +9,10 @@
 
 #include "UI/baseForms/progressFormU.h"
 
-#include "DataAccess/sessieMacrosU.h"
 #include "UI/printpreview/KiesKlantenFormU.h"
 #include "UI/printpreview/printPrevWinterschilderFormU.h"
 #include "documents/docTestApp.h"
+#include "documents/sessieMacrosU.h"
 #include "previewFixture.h"
 
 namespace {

@@ -11,8 +11,6 @@
 #include "All/invoerU.h"
 #include "All/widgets/zylControls.h"
 #include "DataAccess/kluisData.h"
-#include "DataAccess/macroHandlerU.h"
-#include "DataAccess/sessieMacrosU.h"
 #include "UI/formRegistryU.h"
 #include "UI/main/core/mainSessionFixture.h"
 #include "UI/settings/instellingenFormU.h"
@@ -22,6 +20,8 @@
 #include "classes/btwU.h"
 #include "classes/eenheidU.h"
 #include "compon/AlignEdit.h"
+#include "documents/macroHandlerU.h"
+#include "documents/sessieMacrosU.h"
 
 namespace {
 

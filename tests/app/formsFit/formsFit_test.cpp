@@ -26,8 +26,6 @@
 
 #include "All/widgets/qtTestApp.h"
 #include "All/zylDates.h"
-#include "DataAccess/macroHandlerU.h"
-#include "DataAccess/sessieMacrosU.h"
 #include "DataAccess/zylDatabaseMaker.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/baseFrm.h"
@@ -60,6 +58,8 @@
 #include "classes/projectdeelU.h"
 #include "common/tempFolder.h"
 #include "demoProject.h"
+#include "documents/macroHandlerU.h"
+#include "documents/sessieMacrosU.h"
 
 namespace fs = std::filesystem;
 

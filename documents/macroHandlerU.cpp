@@ -1,11 +1,10 @@
-#include "DataAccess/macroHandlerU.h"
+#include "documents/macroHandlerU.h"
 
 #include "All/dateRangeU.h"
 #include "All/zylDates.h"
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/dataThreadsU.h"
 #include "DataAccess/zylCodesU.h"
 #include "DataAccess/zylSessionNawU.h"
@@ -16,6 +15,7 @@
 #include "classes/klantU.h"
 #include "classes/orders.h"
 #include "classes/personeelU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/producentU.h"
 #include "classes/projectU.h"
 
@@ -202,13 +202,13 @@ std::string TFactuurNummerMacro::GetValue() {
 
 std::string TOfferteNummerMacro::GetValue() {
   // The handler's own empty project stands for "no project": it gets no
-  // number and is never saved.
+  // number. A project without one takes the next number, which its next save
+  // stores with it: a letter's merge never saves the project (a save in the
+  // middle of a letter could fail there, would store edits the painter has
+  // not chosen to keep, and would write a project another workstation holds).
   auto* project = BronAls<TProject>();
   if (project == nullptr || Is<TEmptyProject>(project)) return "";
-  if (project->GetOfferteNummer() <= 0) {
-    project->AssignNewOfferteNummer();
-    project->update();
-  }
+  if (project->GetOfferteNummer() <= 0) project->AssignNewOfferteNummer();
   return std::to_string(project->GetOfferteNummer());
 }
 

@@ -3,9 +3,9 @@
 // layer opened loaded when a letter waits for it, and freed with the session.
 #include <gtest/gtest.h>
 
-#include "DataAccess/macroHandlerU.h"
-#include "DataAccess/sessieMacrosU.h"
-#include "sessionInstallFixture.h"
+#include "DataAccess/sessionInstallFixture.h"
+#include "documents/macroHandlerU.h"
+#include "documents/sessieMacrosU.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "DataAccess/sessieMacrosU.h"
+#include "documents/sessieMacrosU.h"
 
 #include <memory>
 #include <optional>
 
-#include "DataAccess/macroHandlerU.h"
 #include "DataAccess/zylSessionU.h"
+#include "documents/macroHandlerU.h"
 
 namespace {
 
@@ -75,3 +75,12 @@ void FreeSessionMacroHandler(TZylSession& session) {
   current.handler.reset();
   current.session = nullptr;
 }
+
+namespace {
+// The session asks for its macros at its start-up step and frees them when it
+// goes; this unit is linked in wherever the handler is asked for.
+const bool kSessieMacroHaakGezet = [] {
+  SetSessieMacroHaak({RegisterSessionMacros, FreeSessionMacroHandler});
+  return true;
+}();
+}  // namespace

@@ -1,5 +1,7 @@
 // The session's one macro handler: made and registered while the session
-// initialises, read by every letter, freed with the session.
+// initialises (through the session's macro hook, which this unit sets when
+// it is linked in: every program and test that asks for the handler), read
+// by every letter, freed with the session.
 // Thread-safety: the GUI thread only.
 #pragma once
 

@@ -4,17 +4,19 @@
 // delivery with its time-out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "DataAccess/dataThreadsU.h"
-#include "DataAccess/macroHandlerU.h"
+#include "DataAccess/demoCatalogusFixture.h"
+#include "DataAccess/demoProject.h"
 #include "DataAccess/zylSessionNawU.h"
 #include "classes/calcU.h"
 #include "classes/factuurU.h"
 #include "classes/klantU.h"
 #include "classes/personeelU.h"
-#include "demoCatalogusFixture.h"
-#include "demoProject.h"
+#include "documents/macroHandlerU.h"
+#include "documents/macroMerge.h"
 
 namespace {
 
@@ -212,6 +214,31 @@ TEST_F(MacroHandlerTest, InvoiceAmountsAndInvoiceMacrosWithoutAnInvoice) {
   // Back on the handler's own objects.
   EXPECT_EQ(h->GetMacroText("factuurbedrag"), "[Factuurbedrag]");
   EXPECT_EQ(h->FindMacro("FctNr")->GetBron(), h->GetFactuur());
+}
+
+TEST_F(MacroHandlerTest, AQuoteNumberALetterTakesIsStoredByTheProjectsSaveNotByTheMerge) {
+  std::unique_ptr<TProject> project = MaakDemoProject(catalogus);
+  project->SetOfferteNummer(-1);
+  project->update();
+  std::vector<std::string> geschreven;
+  rijGeschreven = [&](const std::string& tabel, TRijSchrijving, int) {
+    geschreven.push_back(tabel);
+  };
+  auto h = Maak();
+  std::string nummer;
+  {
+    TMacroBronGuard guard(*h);
+    guard.SetProjectSource([&] { return project.get(); });
+    nummer = MacroMergeValue(*h->FindMacro("offNr")).text;
+    // A second letter prints the same number.
+    EXPECT_EQ(MacroMergeValue(*h->FindMacro("offNr")).text, nummer);
+  }
+  EXPECT_EQ(nummer, std::to_string(project->GetOfferteNummer()));
+  EXPECT_GT(project->GetOfferteNummer(), 0);
+  EXPECT_TRUE(geschreven.empty()) << geschreven.front();
+  EXPECT_TRUE(project->NeedsSaving());
+  project->update();
+  EXPECT_NE(std::find(geschreven.begin(), geschreven.end(), "project"), geschreven.end());
 }
 
 TEST_F(MacroHandlerTest, TheGuardPutsEverySourceBackAlsoAfterAnException) {

@@ -1,0 +1,46 @@
+// The program's session as the windows see it: its roles
+// (classes/ports/programSession.h) with the types its members hand out (the
+// catalogue's records, the main-thread queue, warnings, observers, code
+// creators, letters, workers, the maker's data and the company details).
+// Windows include this, never the session's own class, so a window compiles
+// and tests against the roles alone.
+#pragma once
+
+#include "All/dirKindU.h"
+#include "All/zylDates.h"
+#include "DataAccess/dataThreadsU.h"
+#include "DataAccess/dubbelePrijzenU.h"
+#include "DataAccess/mainThreadQueueU.h"
+#include "DataAccess/sessieLijstenU.h"
+#include "DataAccess/zylCodesU.h"
+#include "DataAccess/zylObserversU.h"
+#include "DataAccess/zylSessionNawU.h"
+#include "DataAccess/zylUndoU.h"
+#include "DataAccess/zylWarningsU.h"
+#include "classes/Glas/glasNenTableU.h"
+#include "classes/Glas/ruitU.h"
+#include "classes/artikelU.h"
+#include "classes/bewerkingU.h"
+#include "classes/bouwdeelU.h"
+#include "classes/briefU.h"
+#include "classes/btwU.h"
+#include "classes/catalogusSoortenU.h"
+#include "classes/copyDataU.h"
+#include "classes/eenheidU.h"
+#include "classes/formuleU.h"
+#include "classes/klantU.h"
+#include "classes/memento/memento.h"
+#include "classes/normBoekU.h"
+#include "classes/personeelU.h"
+#include "classes/ports/allStores.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/programSession.h"
+#include "classes/prijsU.h"
+#include "classes/producentU.h"
+#include "classes/profielU.h"
+#include "classes/projectU.h"
+#include "classes/systeemU.h"
+#include "classes/toeslagU.h"
+#include "classes/toeslagenHandlerU.h"
+#include "classes/verpakkingU.h"
+#include "classes/zylSettingsU.h"

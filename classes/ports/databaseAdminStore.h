@@ -1,0 +1,37 @@
+// The data layer as the program's administration reaches it: the projects'
+// edit locks, the check and repair of every table, and the maker's reset
+// before distribution (tables emptied, the invoice counter set, a table
+// counted and closed).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "classes/ports/dataStores.h"
+
+class TProjectSloten;
+class TKluisTable;
+class TKluisQuery;
+
+class TDatabaseAdminStore {
+ public:
+  virtual ~TDatabaseAdminStore() = default;
+  // The projects' edit locks and save stamps; none before the data layer
+  // opened.
+  virtual TProjectSloten* ProjectSloten() = 0;
+  // Both catalogues checked and repaired, through the session's progress
+  // window when showStatus is set.
+  virtual void RepairDatabase(bool showStatus) = 0;
+  // Empties and optimises each named table, reporting through callback.
+  virtual void EmptyTables(int catalogue, const std::vector<std::string>& names,
+                           const std::function<void(const std::string&)>& callback) = 0;
+  virtual void UpdateFactuurNummer(int nummer) = 0;
+  // The catalogue's own table and query.
+  virtual TKluisTable& Table(int catalogue) = 0;
+  virtual TKluisQuery& Query(int catalogue) = 0;
+};
+
+inline TDatabaseAdminStore& DatabaseAdminStore() {
+  return DataStore(gDataStores.admin);
+}
