@@ -797,7 +797,7 @@ TEST(KluisIndexPage, APageLeavingThePageCacheWhileRoomIsMadeIsReadAgain) {
   while (f.cache->FindCached(1, other) != nullptr)
     ++other;
   TIndexFile& file = f.table->IndexFile();
-  std::vector<uint8_t> onDisk(size_t(TPage::kPageSize));
+  std::vector<uint8_t> onDisk(static_cast<size_t>(TPage::kPageSize));
   file.ReadAt(int64_t(other) * TPage::kPageSize, onDisk.data(), onDisk.size(), false);
   ASSERT_NE(file.PageStillAt(int64_t(other) * TPage::kPageSize), nullptr);
   TPage* got = nullptr;
