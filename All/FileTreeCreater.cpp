@@ -116,8 +116,8 @@ void TConcrTreeCreater::Build(TRootDirectory* root, const std::string& pattern) 
 
 void TConcrTreeCreater::ScanFolder(TDirectory* folder) {
   const std::string base = DirWithBackslash(folder->FullPath());
-  // (lower-case name, name): readdir has no order; sorted as the Windows
-  // program saw its folders, by name without regard to case.
+  // (lower-case name, name): readdir has no order; sorted by name without
+  // regard to case, so the tree is the same on every file system.
   std::vector<std::pair<std::string, std::string>> names;
   if (DIR* d = ::opendir(base.c_str())) {
     while (dirent* e = ::readdir(d)) {

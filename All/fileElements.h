@@ -51,7 +51,7 @@ class TBaseFileELement : public TObject {
   int32_t Attributes() const { return attributes_; }
   TDirectory* Directory() const { return directory_; }
   void SetDirectory(TDirectory* directory) { directory_ = directory; }
-  // The entry's real size (the Windows program cut it to 32 bits).
+  // The entry's size, 64-bit: files over 4 GiB keep their real size.
   int64_t Size() const { return size_; }
 
   // The root: its name; else the folder's full path, a separator and the name.

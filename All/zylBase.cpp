@@ -17,7 +17,7 @@ static std::string AssertionText(const std::string& message, const char* file, i
 }
 
 EZylAssertion::EZylAssertion(const std::string& message, const char* file, int line)
-    : Exception(AssertionText(message, file, line)), file_(file), line_(line) {}
+    : EZylError(AssertionText(message, file, line)), file_(file), line_(line) {}
 
 void ZylAssertFailed(const char* condition, const std::string& message, const char* file,
                      int line) {

@@ -111,8 +111,12 @@ class EUserAbort : public EZylException {
 
 // A programming error found by an internal check. It names the source file and
 // line, and is thrown rather than aborting so that the user's work survives.
-class EZylAssertion : public Exception {
+// It stands beside Exception under the root, not below it: a catch of
+// Exception decides about a value or a file (not a date, not found) and must
+// never take an internal fault for one; the guarded path catches the root.
+class EZylAssertion : public EZylError {
  public:
+  std::string Message() const { return what(); }
   EZylAssertion(const std::string& message, const char* file, int line);
   const std::string& File() const { return file_; }
   int Line() const { return line_; }

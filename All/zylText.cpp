@@ -603,8 +603,8 @@ std::string ReadRequiredIniString(const TIniFile& ini, std::string_view section,
 
 std::string AnsiToUtf8Text(std::string_view text) {
   // Windows-1252 differs from Latin-1 only in 0x80..0x9F; the five bytes it
-  // leaves undefined map to the control character of the same number, as the
-  // Windows conversion does.
+  // leaves undefined map to the control character of the same number, so
+  // every byte gives a character and nothing is lost.
   static const char16_t kHigh[32] = {
       0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
       0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,

@@ -251,6 +251,6 @@ void WriteTextToFile(std::string_view text, const std::string& fileName);
 // with key, section and file name when it is missing.
 std::string ReadRequiredIniString(const TIniFile& ini, std::string_view section,
                                   std::string_view key);
-// Text in the Windows-1252 code page to UTF-8 (for files written by the
-// Windows program).
+// Text in the Windows-1252 code page to UTF-8 (for older data files and
+// exchange files written in that code page).
 std::string AnsiToUtf8Text(std::string_view text);

@@ -156,8 +156,11 @@ int TPrjsInArchiefHandler::Compress(TLogger& logger, int maximum) {
         TArchiefHandler handler(info.pad);
         std::string error;
         if (!handler.Zip(logger, error)) logger.LogFmt(kFoutInArchief, info.naam);
-      } catch (const Exception&) {
+      } catch (const Exception& e) {
+        // One project's archive failing leaves the others to pack; the log
+        // keeps why.
         logger.LogFmt(kFoutInArchief, info.naam);
+        logger.Log(ErrorMessageText(e));
       }
     }
     position = (i + 1) * 100 / n;

@@ -605,8 +605,7 @@ void LoadArtikelOmschrijvingen(TKluisData& data, TZylSessionCatalogus& session,
   }
   auto leesDeel = [&](int catalogue, int deel) {
     if (progress != nullptr) progress->SetIntervalRec(delen[deel]);
-    ZYL_ASSERT(data.PrepareStatement(11, {SqlName("artikel")}, catalogue),
-               "commando 11 niet voorbereid");
+    data.PrepareStatement(11, {SqlName("artikel")}, catalogue);
     TKluisQuery& q = data.Query(catalogue);
     auto sluit = platform::OnExit([&q] { q.Close(); });
     q.Open();

@@ -310,7 +310,7 @@ void TKluisData::OpenTableToWrite(int catalogue, const std::string& tableName) {
   t.Open();
 }
 
-bool TKluisData::PrepareStatement(int n, const TSqlArgs& args, int catalogue) {
+void TKluisData::PrepareStatement(int n, const TSqlArgs& args, int catalogue) {
   TKluisQuery& q = Query(catalogue);
   const std::string text = GetStatementText(n);
   q.Close();
@@ -318,19 +318,14 @@ bool TKluisData::PrepareStatement(int n, const TSqlArgs& args, int catalogue) {
   // Read-only after a run on a file that could only be read: each statement
   // starts writable again.
   q.SetReadOnly(false);
-  try {
-    if (text.empty()) throw EZylException(Format("Fout (1) met het laden van commando %d", n));
-    q.SetSQL(FormatStatement(n, text, args));
-    BindStatementParams(q, StatementParams(args), n);
-    if (IsInvoerModus() || catalogue != kZyl1) q.RequestLive = true;
-    return true;
-  } catch (const EZylAssertion&) {
-    q.SetSQL(std::string());
-    throw;
-  } catch (const std::exception&) {
-    q.SetSQL(std::string());
-    return false;
-  }
+  // A statement that cannot be prepared leaves the query empty, and its
+  // error, with the engine's code, goes to the caller: the work that needed
+  // it says why it did nothing.
+  auto empty = platform::OnFailure([&] { q.SetSQL(std::string()); });
+  if (text.empty()) throw EZylException(Format("Fout (1) met het laden van commando %d", n));
+  q.SetSQL(FormatStatement(n, text, args));
+  BindStatementParams(q, StatementParams(args), n);
+  if (IsInvoerModus() || catalogue != kZyl1) q.RequestLive = true;
 }
 
 TKluisQuery& TKluisData::GetPooledQuery(int n, const TSqlArgs& args, int catalogue) {
@@ -600,28 +595,25 @@ void TKluisData::DeleteById(int id, const std::string& tableName, int catalogue,
                             const std::string& errorMessage) {
   currentCatalogue_ = catalogue;
   int deleted = 0;
-  if (TKluisTable* t = OpslagTabel(catalogue, tableName)) {
-    try {
+  try {
+    if (TKluisTable* t = OpslagTabel(catalogue, tableName)) {
       if (t->Locate("ID", TFieldValue(int64_t{id}))) {
         t->Delete();
         deleted = 1;
       }
-    } catch (const EZylAssertion&) {
-      throw;
-    } catch (const std::exception&) {
-      deleted = 0;
-    }
-  } else if (PrepareStatement(20, {SqlName(tableName), id}, catalogue)) {
-    TKluisQuery& q = Query(catalogue);
-    try {
+    } else {
+      PrepareStatement(20, {SqlName(tableName), id}, catalogue);
+      TKluisQuery& q = Query(catalogue);
+      auto close = platform::OnExit([&] { q.Close(); });
       q.ExecSQL();
       deleted = q.RowsAffected();
-    } catch (const EZylAssertion&) {
-      throw;
-    } catch (const std::exception&) {
-      deleted = 0;
     }
-    q.Close();
+  } catch (const EZylAssertion&) {
+    throw;
+  } catch (const EZylError& e) {
+    // What stopped the delete (a lock, an I/O error) is no missing row: the
+    // caller's message is followed by the engine's, whose code is kept.
+    throw EZylException(Format(errorMessage, id) + "\n" + e.what(), e.Code(), e.Cause());
   }
   if (deleted == 0) throw EZylException(Format(errorMessage, id));
   Gewist(catalogue, tableName, id);
@@ -653,7 +645,7 @@ std::unique_ptr<TMemoryStream> TKluisData::LoadStreamFromBlob(TField& field, boo
 // ---- model-facing operations -------------------------------------------------------
 
 void TKluisData::LoadEenheden(TUnitList& list, TunitFactory& factory) {
-  ZYL_ASSERT(PrepareStatement(11, {SqlName("Eenheid")}, kZyl1), "commando 11 niet voorbereid");
+  PrepareStatement(11, {SqlName("Eenheid")}, kZyl1);
   TKluisQuery& q = Query(kZyl1);
   auto close = platform::OnExit([&] { q.Close(); });
   q.Open();

@@ -580,10 +580,10 @@ class TKluisData : public TObject,
   std::string GetStatementText(int n) const;
   // The catalogue's query closed, holding statement n filled with args, its
   // parameter values bound; live when the data-entry mode is on or the
-  // catalogue is zyl2. False, and the query empty, when it fails; a
-  // programming error (an unknown statement, a name outside the schema, a
-  // missing argument) fails its assertion.
-  bool PrepareStatement(int n, const TSqlArgs& args, int catalogue);
+  // catalogue is zyl2. When it fails the query is left empty and the error
+  // passes with its code; a programming error (an unknown statement, a name
+  // outside the schema, a missing argument) fails its assertion.
+  void PrepareStatement(int n, const TSqlArgs& args, int catalogue);
   TKluisQuery& Query(int catalogue);
   TKluisTable& Table(int catalogue);
   // The catalogue's table pointed at the table and opened to be written

@@ -3,6 +3,7 @@
 // on first use.
 #include "All/invoerU.h"
 #include "All/zylFormat.h"
+#include "All/zylText.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/tableMapper.h"
 #include "classes/ports/baseSessionUIu.h"
@@ -252,17 +253,26 @@ void TKluisData::MergeTeksten(TBrief& brief) {
   WithPooledQuery(19, {SqlName(kBriefTabel), brief.GetUserId()}, kZyl2, [&](TKluisQuery& user) {
     user.Open();
     if (user.IsEmpty()) return;
-    if (!PrepareStatement(19, {SqlName(kBriefTabel), brief.GetID()}, kZyl1)) return;
+    PrepareStatement(19, {SqlName(kBriefTabel), brief.GetID()}, kZyl1);
     TKluisQuery& programma = Query(kZyl1);
     auto close = platform::OnExit([&] { programma.Close(); });
     programma.Open();
-    if (!programma.IsEmpty() && programma.CanModify()) {
-      programma.Edit();
-      for (int i : {0, 1})  // the stored bytes as they are
-        programma.FieldByName(TekstVeld(i)).SetAsString(user.FieldByName(TekstVeld(i)).AsString());
-      programma.Post();
-      merged = true;
-    }
+    // The user's copy stays when its texts have nowhere to go; the user is
+    // told why the merge did nothing.
+    if (programma.IsEmpty())
+      throw EZylException(Format(
+          "Kan de teksten van brief %s niet overnemen: het programma heeft geen brief met id %d",
+          SingleQuoted(brief.GetName()), brief.GetID()));
+    if (!programma.CanModify())
+      throw EZylException(Format(
+          "Kan de teksten van brief %s niet overnemen: de brieven van het programma kunnen niet "
+          "worden gewijzigd",
+          SingleQuoted(brief.GetName())));
+    programma.Edit();
+    for (int i : {0, 1})  // the stored bytes as they are
+      programma.FieldByName(TekstVeld(i)).SetAsString(user.FieldByName(TekstVeld(i)).AsString());
+    programma.Post();
+    merged = true;
   });
   if (merged) DeleteRecord(kBriefTabel, kZyl2, brief.GetUserId());
 }

@@ -53,13 +53,11 @@ const TTableMapper<TFactuur> kFactuur(
         Kolom<TFactuur>("btwBedrag", [](TFactuur& f) { return TDbMoney{f.GetBtwBedrag(1)}; }),
     });
 
-// The date-time text of a stored row; text that is no date reads as none.
-TDateTime LeesDatumTijd(const std::string& text) {
-  try {
-    return YMDHMSTextToDateTime(text);
-  } catch (const std::exception&) {
-    return EmptyDate;
-  }
+// A date-time field of an invoice row: an empty field is no date; a text
+// that is no date raises with the invoice and the field named.
+TDateTime LeesDatumTijd(TDataSet& ds, const char* veld, const char* idVeld = "id") {
+  return LeesVeld(veld, Format("factuur met id %d", ds.FieldByName(idVeld).AsInteger()),
+                  [&] { return YMDHMSTextToDateTime(ds.FieldByName(veld).AsString()); });
 }
 
 }  // namespace
@@ -70,7 +68,7 @@ std::unique_ptr<TFactuur> TKluisData::ReadFactuur(TDataSet& ds) {
              Format("factuur met soort %d", ds.FieldByName("soort").AsInteger()));
   std::unique_ptr<TFactuur> f(
       static_cast<TFactuur*>(NewIdObject(cls, ds.FieldByName("id").AsInteger(), true)));
-  f->SetAanmaakDatum(LeesDatumTijd(ds.FieldByName("aanmaakdatum").AsString()));
+  f->SetAanmaakDatum(LeesDatumTijd(ds, "aanmaakdatum"));
   f->SetBedrag(StoredToMoney(ds.FieldByName("bedrag").AsFloat()), true);
   f->SetBetaald(ds.FieldByName("betaald").AsBoolean());
   f->SetCodeInt(ds.FieldByName("codeInt").AsInteger());
@@ -79,7 +77,7 @@ std::unique_ptr<TFactuur> TKluisData::ReadFactuur(TDataSet& ds) {
   f->SetBestandnaam(ds.FieldByName("bestandNaam").AsString());
   f->SetPercentage(ds.FieldByName("percentage").AsInteger(), false);
   f->SetVerstuurd(ds.FieldByName("verstuurd").AsBoolean());
-  f->SetVerstuurdDatum(LeesDatumTijd(ds.FieldByName("verstuurdDatum").AsString()));
+  f->SetVerstuurdDatum(LeesDatumTijd(ds, "verstuurdDatum"));
   f->SetName(ds.FieldByName("omschrijving").AsString());
   f->SetOrder(ds.FieldByName("volgNr").AsInteger());
   f->SetCodeLengte(ds.FieldByName("nummerLengte").AsInteger());
@@ -162,7 +160,9 @@ void TKluisData::LaatNummeringLos() {
   try {
     nummeringTabel_->Close();  // closing unlocks, also when a step of it fails
   } catch (const std::exception& e) {
-    ShowPlainMessage(e.what());
+    // Called on every way out of the numbering: the user is told, with the
+    // engine's code, and the work that ran keeps its own outcome.
+    ShowPlainMessage(ErrorMessageText(e));
   }
 }
 
@@ -205,9 +205,10 @@ bool TKluisData::DeleteFactuur(TFactuur& f) {
   if (f.GetID() < 0) return false;
   try {
     return DeleteRecord(GetTableNameOf(f), kZyl2, f.GetID()) > 0;
-  } catch (const EZylAssertion&) {
-    throw;
-  } catch (const EZylException&) {
+  } catch (const EZylException& e) {
+    // Decides by the error: a row that is not there answers false; what the
+    // engine refused (a lock, an I/O error, with its code) goes to the caller.
+    if (e.Code() != 0) throw;
     return false;
   }
 }
@@ -244,7 +245,7 @@ void TKluisData::LoadFactuurOverzicht(int jaar, TProjectList& projects) {
     }
     auto* f = new TFactuur(q.FieldByName("fctId").AsInteger(), true);
     f->SetVerstuurd(q.FieldByName("verstuurd").AsBoolean());
-    f->SetVerstuurdDatum(LeesDatumTijd(q.FieldByName("verstuurdDatum").AsString()));
+    f->SetVerstuurdDatum(LeesDatumTijd(q, "verstuurdDatum", "fctId"));
     f->SetBedrag(StoredToMoney(q.FieldByName("bedrag").AsFloat()), true);
     f->SetCodeInt(q.FieldByName("codeInt").AsInteger());
     f->SetJaar(FactuurJaarVanOpslag(q.FieldByName("fctYear").AsInteger()));

@@ -4,6 +4,7 @@
 
 #include "All/zylFormat.h"
 #include "All/zylText.h"
+#include "DataAccess/dbValues.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/pooledQuery.h"
 #include "DataAccess/tableMapper.h"
@@ -120,11 +121,10 @@ void TKluisData::LoadFotos(TProjectFotoHandlerKluis& handler, TXStringList& mess
       foto->SetBijschrift(q.FieldByName("bijschrift").AsString());
       foto->SetBestandnaam(q.FieldByName("Bestandnaam").AsString());
       foto->SetBronBestandnaam(q.FieldByName("bronBestandnaam").AsString());
-      try {
-        foto->SetDatum(YMDTextToDate(TrimText(q.FieldByName("datum").AsString())));
-      } catch (const std::exception&) {
-        foto->SetDatum(EmptyDate);
-      }
+      // A date that cannot be read names the photo; an empty one is none.
+      foto->SetDatum(LeesVeld("datum", Format("foto met id %d", foto->GetID()), [&] {
+        return YMDTextToDate(TrimText(q.FieldByName("datum").AsString()));
+      }));
       std::string message;
       TCalcElt* doel = nullptr;
       if (calc != nullptr)

@@ -58,7 +58,7 @@ class TTempIdsHouder {
     } catch (const std::exception& e) {
       // A destructor must not raise; the rollback of a failed commit left
       // nothing behind that the next operation does not empty first.
-      ShowPlainMessage(e.what());
+      ShowPlainMessage(ErrorMessageText(e));
     }
   }
   TTempIdsHouder(const TTempIdsHouder&) = delete;

@@ -306,7 +306,7 @@ void TKluisData::UpdateProfiel(Tprofiel& profiel) {
 void TKluisData::DeleteProfiel(Tprofiel& profiel) {
   ZYL_ASSERT(profiel.GetID() >= 0, "DeleteProfiel van een niet opgeslagen profiel");
   DeleteRecord(kProfielTabel, kZyl2, profiel.GetID());
-  ZYL_ASSERT(PrepareStatement(7, {profiel.GetID()}, kZyl2), "commando 7 niet voorbereid");
+  PrepareStatement(7, {profiel.GetID()}, kZyl2);
   Query(kZyl2).ExecSQL();
 }
 

@@ -369,11 +369,29 @@ const TTableMapper<TProject> kProject(
         },
         kProjectKlant.Via<TProject>([](TProject& p) -> TKlant& { return *p.GetKlant(); })));
 
-TDateTime LeesDatum(TKluisRij& rij, const char* column) {
+// How the messages name a project row.
+std::string ProjectRecord(int id, const std::string& code) {
+  return Format("project met id %d en code %s", id, SingleQuoted(code));
+}
+
+// A project's date (an empty field is the empty date); a stored text that is
+// no date raises with the project and the field named.
+TDateTime LeesDatum(TKluisRij& rij, const char* column, const std::string& record) {
+  return LeesVeld(column, record, [&] { return YMDTextToDate(TrimText(rij.S(column))); });
+}
+
+// A field of an opened project: one that cannot be read is noted on the
+// project with its message (which opens it read-only and keeps it from
+// being saved over the stored row) and leaves the member as it was.
+template <class F, class Set>
+void LeesProjectVeld(TProject& p, const char* column, const std::string& record, F&& read,
+                     Set&& set) {
   try {
-    return YMDTextToDate(TrimText(rij.S(column)));
-  } catch (const std::exception&) {
-    return EmptyDate;
+    set(LeesVeld(column, record, read));
+  } catch (const EZylAssertion&) {
+    throw;
+  } catch (const EZylError& e) {
+    p.MeldOnleesbaar(e.what());
   }
 }
 
@@ -425,9 +443,20 @@ void TKluisData::LoadProjectenNietGeopend(int calcSoort, TIdList& list) {
     auto p = std::make_unique<TprojectNotOpen>(rij.I("id"), true);
     p->SetName(rij.S("Omschrijving"));
     p->SetCode(rij.S("code"));
-    p->startdatum = LeesDatum(rij, "startDatum");
-    p->uitvoerdatum = LeesDatum(rij, "uitvoerdatum");
-    p->aanbestedingDatum = LeesDatum(rij, "aanbestedingdatum");
+    // The list only shows these dates: one that cannot be read is named,
+    // the others and the rest of the list are shown.
+    const std::string record = ProjectRecord(p->GetID(), p->GetCode());
+    for (auto [column, date] :
+         {std::pair{"startDatum", &p->startdatum}, std::pair{"uitvoerdatum", &p->uitvoerdatum},
+          std::pair{"aanbestedingdatum", &p->aanbestedingDatum}}) {
+      try {
+        *date = LeesDatum(rij, column, record);
+      } catch (const EZylAssertion&) {
+        throw;
+      } catch (const EZylError&) {
+        p->onleesbareVelden.emplace_back(column);
+      }
+    }
     p->klantNaam = rij.S("klnaam");
     p->klantPlaats = rij.S("klPlaats");
     p->inArchief = rij.B("archief");
@@ -457,14 +486,13 @@ void TKluisData::ReadProject(TDataRij& dataRij, TProject& p) {
     const std::string text = TrimText(rij.S("laatstGeopend"));
     p.SetLaatstGeopend(text.empty() ? 0 : YMDHMSTextToDateTime(text));
   }
-  try {
-    p.SetPercMatKosten(rij.M("percmatkosten"));
-  } catch (const EZylAssertion&) {
-    throw;
-  } catch (const std::exception&) {
-    ShowMessageBeep(Format("ongeldig percentage materiaalkosten bij project met id %d en code %s",
-                           p.GetID(), SingleQuoted(p.GetCode())));
-  }
+  // An unreadable field is noted on the project, not replaced by a default
+  // that the next save would write over the stored value.
+  p.WisOnleesbaar();
+  const std::string record = ProjectRecord(p.GetID(), p.GetCode());
+  LeesProjectVeld(
+      p, "percmatkosten", record, [&] { return rij.M("percmatkosten"); },
+      [&](TMoney v) { p.SetPercMatKosten(v); });
   p.SetOfferteNummer(rij.I("offerteNummer"));
   p.SetCalcBedrag(0, rij.M("calcBedrInk"));
   p.SetCalcBedrag(1, rij.M("calcBedrVerk"));
@@ -492,9 +520,12 @@ void TKluisData::ReadProject(TDataRij& dataRij, TProject& p) {
            "het scherm projectinfo)"});
     }
   }
-  p.SetStartDatum(LeesDatum(rij, "StartDatum"));
-  p.SetAanbestedingDatum(LeesDatum(rij, "aanbestedingDatum"));
-  p.SetUitvoerDatum(LeesDatum(rij, "uitvoerdatum"));
+  for (auto [column, set] : {std::pair{"StartDatum", &TProject::SetStartDatum},
+                             std::pair{"aanbestedingDatum", &TProject::SetAanbestedingDatum},
+                             std::pair{"uitvoerdatum", &TProject::SetUitvoerDatum}})
+    LeesProjectVeld(
+        p, column, record, [&] { return YMDTextToDate(TrimText(rij.S(column))); },
+        [&](TDateTime d) { (p.*set)(d); });
   const int status = rij.I("Status");
   if (status >= 10 && status <= 12) {
     p.SetProjectState(static_cast<uint8_t>(status - 10));
@@ -548,6 +579,9 @@ void TKluisData::SaveNewProject(TProject& p) {
 void TKluisData::UpdateProject(TProject& p) {
   ZYL_ASSERT(p.GetID() != -1, "UpdateProject zonder id");
   ZYL_ASSERT(p.GetKlant() != nullptr, "UpdateProject zonder klant");
+  if (!p.OnleesbareVelden().empty())
+    throw EZylException(Format("Project %s wordt niet opgeslagen: %s", SingleQuoted(p.GetCode()),
+                               p.OnleesbareVelden().front()));
   const TRijControle controle{"project", p.GetCode(), [&](TDataSet& ds) {
                                 TKluisRij rij(ds);
                                 ReadProject(rij, p);

@@ -31,14 +31,21 @@ int OpgeslagenProjectId(TBaseVerbruik& v) {
   return project->GetID();
 }
 
-// A date that cannot be read becomes the current moment.
-TDateTime LeesDatum(const std::string& text) {
-  try {
+// A booking's date. A booking always has one, so a stored text that is no
+// date (empty included) raises with the booking and the field named; it
+// never becomes some other day.
+TDateTime LeesDatum(TKluisQuery& q, const std::string& tabel) {
+  // The period's queries select the date alone.
+  const TField* id = q.FindField("id");
+  const std::string record = id != nullptr
+                                 ? Format("boeking met id %d in %s", id->AsInteger(), tabel)
+                                 : "een boeking in " + tabel;
+  return LeesVeld("datum", record, [&] {
+    const std::string text = q.FieldByName("datum").AsString();
     const TDateTime date = YMDTextToDate(text);
-    if (IsValidDate(date)) return date;
-  } catch (const std::exception&) {
-  }
-  return Now();
+    if (!IsValidDate(date)) throw EConvertError(Format("%s is geen datum", SingleQuoted(text)));
+    return date;
+  });
 }
 
 std::string SoortCode(TBaseVerbruik& v) {
@@ -166,7 +173,7 @@ void LaadVerbruik(TKluisData& data, TBaseVerbruikHandler& handler, F&& vul) {
         auto end = platform::OnExit([&] { handler.EndUpdate(); });
         auto* v = new T(q.FieldByName("id").AsInteger(), true);
         std::unique_ptr<T> owned(v);
-        v->SetDatum(LeesDatum(q.FieldByName("datum").AsString()));
+        v->SetDatum(LeesDatum(q, tabel));
         v->SetOmschrijving(q.FieldByName("omschrijving").AsString());
         vul(q, *v);
         const int factuurId = q.FieldByName("factuurId").AsInteger();
@@ -266,7 +273,7 @@ void TKluisData::LoadGewerkteUren(const TIdList& personeel, TGewerktListO& list,
     if (lid == nullptr || personeel.IndexOf(lid) < 0) return;
     TProject* project = list.GetProject(q.FieldByName("projectID").AsInteger());
     if (project == nullptr) return;
-    list.Add(new TGewerkt(lid, project, LeesDatum(q.FieldByName("datum").AsString()),
+    list.Add(new TGewerkt(lid, project, LeesDatum(q, kVerbruikPersoneel),
                           MinutenNaarUren(q.FieldByName("tijd").AsFloat()),
                           StoredToMoney(q.FieldByName("uurloonVerk").AsFloat())));
   });
@@ -283,12 +290,12 @@ bool TKluisData::GetVerbruikPersoneelPeriode(TDateTime& begin, TDateTime& eind) 
   eind = EmptyDate;
   bool first = true;
   ForEachPooledRow(80, {}, kZyl2, [&](TKluisQuery& q) {
-    if (first) begin = LeesDatum(q.FieldByName("datum").AsString());
+    if (first) begin = LeesDatum(q, kVerbruikPersoneel);
     first = false;
   });
   bool found = false;
   ForEachPooledRow(81, {}, kZyl2, [&](TKluisQuery& q) {
-    if (!found) eind = LeesDatum(q.FieldByName("datum").AsString());
+    if (!found) eind = LeesDatum(q, kVerbruikPersoneel);
     found = true;
   });
   return found;

@@ -150,6 +150,10 @@ std::string EldersBewerktMelding(const std::string& houder) {
 TProjectBewerking::TProjectBewerking(TProjectSloten* sloten, TProject& project,
                                      const TBewerkOpties& opties)
     : sloten_(sloten), projectId_(project.GetID()) {
+  if (!project.OnleesbareVelden().empty()) {
+    onleesbaar_ = project.OnleesbareVelden().front();
+    return;
+  }
   if (sloten_ == nullptr || projectId_ < 0) return;
   // A window of this process edits the project already: its objects are in
   // use, and no other workstation stored its calculation meanwhile.
@@ -170,5 +174,6 @@ TProjectBewerking::~TProjectBewerking() {
 }
 
 std::string TProjectBewerking::Melding() const {
+  if (!onleesbaar_.empty()) return onleesbaar_ + ". U kunt het project alleen bekijken.";
   return houder_ ? EldersBewerktMelding(*houder_) : std::string();
 }

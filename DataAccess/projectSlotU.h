@@ -109,7 +109,9 @@ class TProjectBewerking {
   TProjectBewerking(const TProjectBewerking&) = delete;
   TProjectBewerking& operator=(const TProjectBewerking&) = delete;
 
-  bool AlleenLezen() const { return houder_.has_value(); }
+  // Read-only while another workstation edits the project, or when a stored
+  // field of it could not be read (a save would write over it).
+  bool AlleenLezen() const { return houder_.has_value() || !onleesbaar_.empty(); }
   std::string Melding() const;
 
  private:
@@ -117,4 +119,5 @@ class TProjectBewerking {
   int projectId_ = -1;
   bool genomen_ = false;
   std::optional<std::string> houder_;
+  std::string onleesbaar_;
 };

@@ -118,6 +118,7 @@ void TRijVersies::Weiger(int catalogue, const std::string& tabel, int id, TDataS
         try {
           ds.Cancel();
         } catch (const std::exception&) {
+          // A destructor reports nothing; the refusal below says what happened.
         }
       }
     } annuleer{ds};

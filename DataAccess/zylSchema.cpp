@@ -3,11 +3,13 @@
 //   fields   "name T" with T one of I integer, Sn string of n bytes, B Boolean,
 //            F float, C currency, M memo, L BLOB, A auto-increment integer;
 //   indexes  "*field" the primary index, "name field" a secondary one.
-// The oddities of the delivered layout stay: WindDrukGlas's primary index is
-// on S24_12_8, isolKlasse has no index, HoofdArtikelGroep.versie is a text,
+// The layout of existing databases stays, odd places included, so their
+// files open unchanged: WindDrukGlas's primary index is on S24_12_8,
+// isolKlasse has no index, HoofdArtikelGroep.versie is a text,
 // prjDeelRglBouwdeel's projectDeelIDX is on ontwikkeldeMaat (the check run
-// replaces it). Lengths and indexes the delivered layout left open are ours,
-// marked "ours" below: one secondary index for each search a statement makes.
+// replaces it). Lengths and indexes the file format leaves free are our
+// choice, marked "ours" below: one secondary index for each search a
+// statement makes.
 #include "DataAccess/zylSchema.h"
 
 #include <charconv>

@@ -281,7 +281,11 @@ void TZylSession::CheckTempDir() {
 void TZylSession::LoadZylSoftware() {
   try {
     if (!zylSoftware_->Load()) SetStopping();
-  } catch (const std::exception&) {
+  } catch (const EZylAssertion&) {
+    throw;
+  } catch (const EZylError&) {
+    // The reader showed what is wrong with the file before it raised; the
+    // start-up ends without the maker's data.
     SetStopping();
   }
 }
@@ -909,7 +913,8 @@ bool TZylSession::OpenInWord(const std::string& fileName, bool report) {
   try {
     ::OpenInWord(fileName, available);
   } catch (const std::exception& e) {
-    if (report) ShowMessageBeep(e.what());
+    // Answers false, the reason shown when asked to.
+    if (report) ShowMessageBeep(ErrorMessageText(e));
     return false;
   }
   if (!available && report) ShowMessageBeep("Kan MS Word niet starten");

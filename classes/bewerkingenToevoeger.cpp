@@ -222,7 +222,8 @@ void TBewerkingenToevoeger::VoegBewerkingenToe(bool uitSysteem) {
       }
     }
   } catch (const std::exception& e) {
-    ShowMessageBeep(e.what());
+    // The run is undone whole and the user told why, with the engine's code.
+    ShowMessageBeep(ErrorMessageText(e));
     MaakRunOngedaan(true);
   }
   overschrijven_ = false;

@@ -114,6 +114,13 @@ class TProject : public TProjectPart {
   void SetBtwPerc(TMoney percentage);
   TMoney GetPercMatKosten() const { return percmatkosten_; }
   void SetPercMatKosten(TMoney percentage);
+
+  // The stored fields that could not be read, each as its message (field,
+  // project and reason). A project with any opens read-only and is never
+  // saved over its stored row; the read that filled it starts the list anew.
+  const std::vector<std::string>& OnleesbareVelden() const { return onleesbareVelden_; }
+  void MeldOnleesbaar(std::string melding) { onleesbareVelden_.push_back(std::move(melding)); }
+  void WisOnleesbaar() { onleesbareVelden_.clear(); }
   TMoney GetKorting() const { return korting_; }
   // Stored rounded to cents.
   void SetKorting(TMoney korting);
@@ -308,6 +315,7 @@ class TProject : public TProjectPart {
   std::string contactNaam_, contactTel_, contactEmail_;
   uint8_t calcSoort_ = 3;
   TMoney percmatkosten_ = 0;
+  std::vector<std::string> onleesbareVelden_;
   bool mwAangenomen_ = false;
   TMoney mwAangenomenBedrag_ = 0;
   std::string mwAangenomenRgl_;
@@ -357,6 +365,9 @@ class TprojectNotOpen : public TNamedIdObject {
   std::string klantPlaats;
   bool inArchief = false;
   std::string omschrijving;
+  // The dates above that could not be read (their field names): the list
+  // shows them as unreadable, not as empty.
+  std::vector<std::string> onleesbareVelden;
 };
 ZYL_DECLARE_LISTS_FROM(TprojectNotOpen, TNamedIDlist)
 using TProjectNotOpenList = TprojectNotOpenList;

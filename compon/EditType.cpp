@@ -388,6 +388,7 @@ void TEditTyped::SetMinValue(const QString& value) {
   try {
     if (!ConvertValue(value).isNull()) minValue_ = value;
   } catch (const EConvertError&) {
+    // A bound that is no value of the field's type sets no bound.
   }
 }
 
@@ -395,6 +396,7 @@ void TEditTyped::SetMaxValue(const QString& value) {
   try {
     if (!ConvertValue(value).isNull()) maxValue_ = value;
   } catch (const EConvertError&) {
+    // A bound that is no value of the field's type sets no bound.
   }
 }
 

@@ -35,6 +35,7 @@ std::string LogLine(const std::exception_ptr& error, const std::string& text) {
   } catch (const std::exception&) {
     kind = "systeemfout";
   } catch (...) {
+    // Not an exception class: the line says "onbekende fout".
   }
   const std::string when =
       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
@@ -57,6 +58,7 @@ std::string GuardedErrorText(const std::exception_ptr& error) {
   } catch (const std::exception& e) {
     return ErrorMessageText(e);
   } catch (...) {
+    // Not an exception class: the general sentence below.
   }
   return "Er is een onbekende fout opgetreden.";
 }

@@ -186,6 +186,7 @@ void TDataCursor::AfterOpen() {
         if (release) try {
             t->EndRead();
           } catch (const EKluisEngineError&) {
+            // The check's own error is the one to report; a destructor cannot.
           }
       }
     } end{table_, !held && table_->HoldsReadLock()};

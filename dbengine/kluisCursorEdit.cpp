@@ -676,6 +676,7 @@ void TDataCursor::AppendRecord(uint8_t* buffer, bool reposition) {
       data.UndoAllocate(rec, firstFree);
       if (locked) table_->UnlockRecord(n);
     } catch (const EKluisEngineError&) {
+      // The insert's own error is the one to report.
     }
     throw;
   }
@@ -727,6 +728,7 @@ void TDataCursor::ModifyRecord(uint8_t* buffer, const TModifyOptions& options) {
       if (active) try {
           c.UnlockRecord(n);
         } catch (const EKluisEngineError&) {
+          // The edit's own error is the one to report; a destructor cannot.
         }
     }
   } unlocker{*this, n, lockedHere};

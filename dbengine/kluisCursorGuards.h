@@ -13,6 +13,7 @@ class TCursorRead {
     if (!done_) try {
         cursor_.EndRead();
       } catch (const EKluisEngineError&) {
+        // Left by a failure: that failure is the one to report.
       }
   }
   // Ends the bracket where its failure can still be reported.
@@ -35,6 +36,7 @@ class TCursorWrite {
     if (!done_) try {
         cursor_.WriteUnlockTable();
       } catch (const EKluisEngineError&) {
+        // Left by a failure: that failure is the one to report.
       }
   }
   void Done() {

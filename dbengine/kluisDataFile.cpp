@@ -112,6 +112,7 @@ void TRecordBlocks::Give(void* block, size_t bytes, size_t limit) {
       blocks_.push_back(block);
       return;
     } catch (const std::bad_alloc&) {
+      // No room to keep it: the block is freed below.
     }
   }
   ::operator delete(block);

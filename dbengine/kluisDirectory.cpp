@@ -251,6 +251,7 @@ void TDataDirectory::StartTransaction() {
       try {
         t->Rollback();
       } catch (const EKluisEngineError&) {
+        // The failure that ends the start is the one to report.
       }
     }
   });

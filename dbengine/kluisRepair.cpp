@@ -692,6 +692,7 @@ bool TTableRepair::Run() {
       try {
         sound = IndexPagesSound();
       } catch (const EKluisEngineError&) {
+        // Pages that cannot even be read are no sound index: rebuilt below.
       }
       if (!sound) indexesValid_ = false;
     }
@@ -732,6 +733,7 @@ bool TTableMaintenance::RepairTable(const TRepairOptions& options) {
       TCursorAccess::SetTextParamsChanged(c, false);
       c.Table()->DataFile().ReadFieldDescs();
     } catch (const EKluisEngineError&) {
+      // The run's own failure is the one to report.
     }
     c.Close(false);
   });

@@ -521,6 +521,7 @@ void TTableRestructure::InPlace(bool indexes) {
       table.DiscardBuffers({.rereadHeaders = true});
       Data().ReadFieldDescs();
     } catch (const EKluisEngineError&) {
+      // The restructure's own failure is the one to report.
     }
     try {
       for (auto [file, bytes] : {std::pair<TTableFile*, std::vector<uint8_t>*>{&Data(), &dataHead},
@@ -535,6 +536,7 @@ void TTableRestructure::InPlace(bool indexes) {
     try {
       c_.Close(false);
     } catch (const EKluisEngineError&) {
+      // The restructure's own failure is the one to report.
     }
     try {
       RestoreBackups();

@@ -238,10 +238,12 @@ void TDataTable::DropCreatedFiles() {
   try {
     DiscardBuffers({.trim = true});
   } catch (const EKluisEngineError&) {
+    // The create's own failure is the one to report.
   }
   try {
     Close(true);
   } catch (const EKluisEngineError&) {
+    // The create's own failure is the one to report.
   }
   for (auto [made, file] : {std::pair<bool, TTableFile*>{data, dataFile_.get()},
                             {index, indexFile_.get()},
@@ -406,6 +408,7 @@ bool TDataTable::RemoveUnnamedSuperJournal(TDataDirectory* database,
         removed = true;
       });
     } catch (const EKluisEngineError&) {
+      // Held elsewhere: the super journal stays for a later open.
     }
     return removed;
   }

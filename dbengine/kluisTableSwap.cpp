@@ -289,6 +289,7 @@ void TTableSwap::Finish() {
   try {
     if (ok) RemoveMark();
   } catch (const EKluisEngineError&) {
+    // The mark stays: the next open finishes the swap.
   }
   Leave();
 }

@@ -16,7 +16,7 @@ enum class TMailRecipientKind { To, Cc, Bcc };
 
 struct TMailRecipient {
   std::string address;
-  std::string name;  // shown by the original mail layers; xdg-email has no use for it
+  std::string name;  // the display name; xdg-email takes addresses only
   TMailRecipientKind kind = TMailRecipientKind::To;
 };
 

@@ -200,7 +200,8 @@ void CloseKeepingErrno(TDiskHandle handle) {
   errno = saved;
 }
 
-// A directory or device opened by name is refused like the original refuses it.
+// A directory or device opened by name is refused: only a regular file is a
+// table file, a journal or a lock.
 bool IsRegularHandle(TDiskHandle fd) {
   struct stat st;
   if (fstat(fd, &st) != 0) return false;
@@ -368,7 +369,8 @@ bool RenameDiskFile(const std::string& oldName, const std::string& newName) {
     errno = EAGAIN;
     return false;
   }
-  // Like the original, a rename never replaces an existing file.
+  // A rename never replaces an existing file: a file that is there already is
+  // someone's data.
   if (renameat2(AT_FDCWD, oldName.c_str(), AT_FDCWD, newName.c_str(), RENAME_NOREPLACE) == 0)
     return true;
   if (errno != EINVAL && errno != ENOSYS) return false;

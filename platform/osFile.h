@@ -3,8 +3,8 @@
 // byte-range locks, with errno mapped to the engine's error codes. No routine
 // raises: each answers a failure value and MapLastOSError tells why.
 //
-// Lock semantics are those of the engine's original platform, so that every
-// process and every session sees the same exclusion:
+// Locks exclude per handle, not per process, so that every process and
+// every session sees the same exclusion:
 //  - A byte range locked through one handle blocks every other handle: in other
 //    processes through an open-file-description lock (F_OFD_SETLK), in this
 //    process through a table of held ranges that is checked before the system

@@ -1,4 +1,4 @@
-// Numbered resources embedded in a program (the Windows program's RCDATA):
+// Numbered resources embedded in a program (raw data under a number):
 // each program registers the bytes it carries under their numbers at start,
 // and readers find them by number. The zip reader unpacks one entry of a zip
 // archive held in memory, such as a resource.

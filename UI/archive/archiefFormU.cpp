@@ -432,7 +432,7 @@ void TArchiefForm::MaakWeerActief() {
     melding = ArchiefRegels::MaakWeerActief(session_, *project);
   } catch (const std::exception& e) {
     // Not stored as active: it stays archived and in the list.
-    ShowMessageBeep(e.what());
+    ShowMessageBeep(ErrorMessageText(e));
     return;
   }
   projecten_.ExtractItem(project);

@@ -4,7 +4,7 @@
 // the design font's: its average letter width across, its height down, as the
 // class library's font scaling of forms did. A smaller font is not scaled
 // down: the design's pixels are the least a window gets, since the toolkit's
-// controls need more room than the original's at the same font. On top of
+// controls need more room than the design assumed at the same font. On top of
 // that, a window is never smaller than its layout needs.
 // Thread-safety: GUI thread only.
 #pragma once

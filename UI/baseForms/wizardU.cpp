@@ -221,7 +221,7 @@ void TWizardStarter::showEvent(QShowEvent* event) {
       result = RunWizard();
     } catch (const std::exception& e) {
       // Out of an event handler nothing may escape; the run is undone.
-      ShowMessageBeep(e.what());
+      ShowMessageBeep(ErrorMessageText(e));
     }
     SetModalResult(result);
   });

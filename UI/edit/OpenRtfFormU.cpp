@@ -109,7 +109,7 @@ bool TOpenRTFForm::LoadFile(const std::string& fileName) {
     ReadRtf(proef, data);
     SetRtfTextQuiet(Editor(), data);
   } catch (const std::exception& e) {
-    ShowMessageBeep(e.what());
+    ShowMessageBeep(ErrorMessageText(e));
     return false;
   }
   ShowFilledDocument();

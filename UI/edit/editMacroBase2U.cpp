@@ -281,7 +281,7 @@ bool TEditMacroBase2Form::Save() {
     brief->SetStreams(delen);
     brief->update();
   } catch (const std::exception& e) {
-    ShowMessageBeep(e.what());
+    ShowMessageBeep(ErrorMessageText(e));
     return false;
   }
   SetModified(false);

@@ -329,7 +329,7 @@ void TArtikelenForm::done(int result) {
     // Stored elsewhere meanwhile: the article shows the other's values under
     // what was typed here, for storing again.
     if (dynamic_cast<const EEldersGewijzigd*>(&e) != nullptr) UpdateEditor();
-    ShowMessageBeep(e.what());
+    ShowMessageBeep(ErrorMessageText(e));
     return;
   }
   if (Initialised()) SaveSettings();
@@ -453,7 +453,7 @@ void TArtikelenForm::ArtikelGekozen(int) {
     try {
       editor_->SaveArtikel();
     } catch (const std::exception& e) {
-      ShowMessageBeep(e.what());
+      ShowMessageBeep(ErrorMessageText(e));
     }
   }
   if (!CurrentArtikelValid()) return;
@@ -482,7 +482,7 @@ void TArtikelenForm::UpdateEditor() {
           if (ItemObject(lbArtikelen->item(i)) == getoond)
             lbArtikelen->item(i)->setBackground(ArtikelRijKleur(getoond->GetRowColour()));
       } catch (const std::exception& e) {
-        ShowMessageBeep(e.what());
+        ShowMessageBeep(ErrorMessageText(e));
       }
     }
   }

@@ -217,7 +217,7 @@ void TPrintPreviewBaseForm::BuildMenus() {
     try {
       ReadRtf(ingevoegd, data);
     } catch (const ERtfError& e) {
-      ShowMessageBeep(e.what());
+      ShowMessageBeep(ErrorMessageText(e));
       return;
     }
     printPreviewRT_->textCursor().insertFragment(QTextDocumentFragment(&ingevoegd));
@@ -318,7 +318,7 @@ bool TPrintPreviewBaseForm::SaveTo(const std::string& fileName) {
       return true;
     }
   } catch (const std::exception& e) {
-    ShowMessageBeep(e.what());
+    ShowMessageBeep(ErrorMessageText(e));
     return false;
   }
   return SaveAs(folder, fs::path(fileName).stem().string());
@@ -331,7 +331,7 @@ bool TPrintPreviewBaseForm::SaveAs(const std::string& folder, const std::string&
   try {
     WriteDocument(FromQString(file));
   } catch (const std::exception& e) {
-    ShowMessageBeep(e.what());
+    ShowMessageBeep(ErrorMessageText(e));
     return false;
   }
   return true;

@@ -34,7 +34,7 @@ int TextraInfoProjectForm::EditMemo(TNamedIdObject& object, const std::string& c
     SetRtfTextQuiet(editor_, object.MemoAsString());
   } catch (const std::exception& e) {
     QApplication::restoreOverrideCursor();
-    ShowMessageBeep(e.what());
+    ShowMessageBeep(ErrorMessageText(e));
     QApplication::setOverrideCursor(Qt::WaitCursor);
   }
   editor_->setReadOnly(readOnly);

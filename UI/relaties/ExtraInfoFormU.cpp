@@ -54,7 +54,7 @@ int TExtraInfoForm::Execute(const std::string& caption, TStream& stream) {
   try {
     SetRtfTextQuiet(wpExtraInfo, tekst);
   } catch (const std::exception& e) {
-    ShowMessageBeep(e.what());
+    ShowMessageBeep(ErrorMessageText(e));
   }
   const int result = ShowModal();
   SaveBounds();

@@ -91,7 +91,7 @@ void TKlantenForm::exportKlantenExecute() {
       ExporteerKlantenDbf(klanten, bestand, voortgang);
   } catch (const std::exception& e) {
     CloseProgress();
-    ShowMessageBeep(e.what());
+    ShowMessageBeep(ErrorMessageText(e));
     return;
   }
   CloseProgress();

@@ -100,7 +100,7 @@ void TchoseOldPrjsForm::Sorteer(int kolom, bool oplopend) {
 
 void TchoseOldPrjsForm::VulRijen() {
   vullen_ = true;
-  // Row 0 is the grid's header row of the original: data rows start at 1,
+  // Row 0 is the grid's header row: data rows start at 1,
   // and there are always at least two rows.
   grProjecten_->setRowCount(std::max(int(rijen_.size()) + 1, 2));
   for (int c = 0; c < kKolomCount; ++c)

@@ -850,7 +850,7 @@ void TInstellingenForm::sbNewClick() {
     try {
       NieuweBtw(session_, kopie_, percentage);
     } catch (const std::exception& e) {
-      ShowMessageBeep(e.what());
+      ShowMessageBeep(ErrorMessageText(e));
     }
   }
   // The return from the dialog is an activation: the lists are filled anew.
@@ -1021,6 +1021,6 @@ void TInstellingenForm::done(int result) {
   try {
     Afronden(result);
   } catch (const std::exception& e) {
-    ShowMessageBeep(e.what());
+    ShowMessageBeep(ErrorMessageText(e));
   }
 }

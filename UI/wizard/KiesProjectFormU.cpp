@@ -8,8 +8,17 @@
 #include "compon/setup.h"
 
 namespace {
+
 constexpr int kKiesProjectGridTag = 44;
+
+// A start date that could not be read shows as such, not as an empty one.
+std::string StartDatumTekst(const TprojectNotOpen& s) {
+  for (const std::string& veld : s.onleesbareVelden)
+    if (veld == "startDatum") return "onleesbaar";
+  return DateToDMYText(s.startdatum);
 }
+
+}  // namespace
 
 TKiesProjectForm::TKiesProjectForm(QWidget* owner)
     : TNieuwProjectStapForm(owner),
@@ -45,7 +54,7 @@ int TKiesProjectForm::Execute(const std::string& caption,
     g->SetCells(0, r, s ? s->GetCode() : "");
     g->SetCells(1, r, s ? s->GetName() : "");
     g->SetCells(2, r, s ? s->klantNaam : "");
-    g->SetCells(3, r, s ? DateToDMYText(s->startdatum) : "");
+    g->SetCells(3, r, s ? StartDatumTekst(*s) : "");
     g->SetCells(4, r, s ? (s->inArchief ? "Ja" : "Nee") : "");
   }
   g->Resort();

@@ -236,7 +236,8 @@ void ZetAantal(TCalcElt& element, const std::string& nieuw, const std::string& o
   try {
     element.SetAantalAsString(nieuw);
     edit.CelTekst = element.AantalAsString();
-  } catch (const std::exception& e) {
+  } catch (const Exception& e) {
+    // A quantity that is no number: the cell refuses it with the reason.
     edit.Geldig = false;
     edit.Melding = e.what();
     edit.CelTekst = oud;

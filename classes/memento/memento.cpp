@@ -224,6 +224,8 @@ void TConcrmementoHandler::LoadFromStream(TStream& stream) {
     try {
       m->LoadFromStream(stream);
     } catch (const Exception&) {
+      // Remembered window state only: a memento that cannot be read is left
+      // out and the window opens as new.
       continue;
     }
     if (m->GetClassID() == -1 && m->GetId() == -1) continue;

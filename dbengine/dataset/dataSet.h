@@ -17,6 +17,7 @@
 
 #include "dbengine/dataset/component.h"
 #include "dbengine/dataset/fields.h"
+#include "platform/zylError.h"
 
 class TDataSource;
 class TKluisStream;
@@ -63,10 +64,12 @@ struct TBookmark {
   bool Empty() const { return data.empty(); }
 };
 
-// The silent exception of an operation its error handler aborted.
-class EAbort : public std::runtime_error {
+// The silent exception of an operation its error handler aborted; under the
+// one error root, so a catch of the root sees it (the guarded path keeps it
+// silent).
+class EAbort : public EZylError {
  public:
-  EAbort() : std::runtime_error("Operation aborted") {}
+  EAbort() : EZylError("Operation aborted") {}
 };
 
 class TDataSet;

@@ -16,6 +16,7 @@ TKluisDBDataSet::~TKluisDBDataSet() {
     try {
       SetDatabaseUse(duCursor, false);
     } catch (const std::exception&) {
+      // A destructor reports nothing; the database is let go regardless.
     }
   }
 }

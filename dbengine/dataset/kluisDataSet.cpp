@@ -183,6 +183,7 @@ void TKluisDataSet::SwitchToIndex(const std::string& name) {
     try {
       CloseCursor();
     } catch (const std::exception&) {
+      // The index change's own error is the one to report.
     }
     FreeBuffers();
   });
@@ -497,7 +498,8 @@ int32_t TKluisDataSet::GetBlobFieldData(const TField& field, std::vector<uint8_t
         if (record == nullptr) return 0;
         continue;
       }
-      if (BlockReadSize() > 0) return 0;
+      // Block reading too: a BLOB that cannot be read is an error, never
+      // an empty BLOB.
       throw;
     }
   }
@@ -507,15 +509,10 @@ int32_t TKluisDataSet::GetBlobFieldData(const TField& field, std::vector<uint8_t
   }
   if (data.size() <= size) data.resize(size_t(size) + size / 4);
   uint32_t read = 0;
-  try {
+  {
+    // The read's own error is the one the caller sees, in block reading too.
+    auto free = platform::OnFailure([&] { cursor_->FreeBlob(field.Position(), record); });
     read = cursor_->GetBlob(field.Position(), record, false, size, data.data(), 0);
-  } catch (...) {
-    try {
-      cursor_->FreeBlob(field.Position(), record);
-    } catch (const EKluisEngineError&) {
-    }
-    if (BlockReadSize() > 0) return 0;
-    throw;
   }
   cursor_->FreeBlob(field.Position(), record);
   return static_cast<int32_t>(read);

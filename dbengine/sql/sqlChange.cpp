@@ -368,6 +368,7 @@ void DropEditBlobs(TDataCursor& cursor) {
   try {
     cursor.FreeAllBlobs(true);
   } catch (const EKluisEngineError&) {
+    // The edit's own failure is the one to report.
   }
 }
 }  // namespace

@@ -9,11 +9,13 @@
 #include <string>
 #include <string_view>
 
-// A literal text that is no value of its type. The engine stands apart from
-// the program's exception roots, so it has its own conversion error.
-class EKluisConvertError : public std::runtime_error {
+#include "platform/zylError.h"
+
+// A literal text that is no value of its type: the engine's conversion
+// error, under the one error root like every error the engine raises.
+class EKluisConvertError : public EZylError {
  public:
-  explicit EKluisConvertError(const std::string& message) : std::runtime_error(message) {}
+  explicit EKluisConvertError(const std::string& message) : EZylError(message) {}
 };
 
 [[noreturn]] void RaiseConvertError(const char* format, std::string_view text);

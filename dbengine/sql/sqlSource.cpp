@@ -319,6 +319,7 @@ TSourceTable::~TSourceTable() {
     try {
       Cursor->Close();
     } catch (const EKluisEngineError&) {
+      // A destructor reports nothing; the cursor goes regardless.
     }
     Cursor.reset();
   }

@@ -141,7 +141,7 @@ TEST_F(StatementsTest, EveryStatementTheDataLayerRunsRunsOnTheSchema) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE("statement " + std::to_string(c.n));
-    ASSERT_TRUE(d.PrepareStatement(c.n, c.args, c.catalogue));
+    ASSERT_NO_THROW(d.PrepareStatement(c.n, c.args, c.catalogue));
     TKluisQuery& q = d.Query(c.catalogue);
     EXPECT_EQ(ErrorOf([&] { q.ExecSQL(); }), "");
     q.Close();
@@ -158,7 +158,7 @@ TEST_F(StatementsTest, APrefixWithQuotesFindsOnlyItsOwnRows) {
   }
   for (const std::string prefix : {"O'B", "O''B", "OB"}) {
     SCOPED_TRACE(prefix);
-    ASSERT_TRUE(d.PrepareStatement(88, {SqlValue(prefix)}, kZyl2));
+    ASSERT_NO_THROW(d.PrepareStatement(88, {SqlValue(prefix)}, kZyl2));
     TKluisQuery& q = d.Query(kZyl2);
     q.Open();
     std::vector<std::string> found;
@@ -168,10 +168,10 @@ TEST_F(StatementsTest, APrefixWithQuotesFindsOnlyItsOwnRows) {
     q.Close();
   }
   // The pattern of the highest-code statement is a value too.
-  ASSERT_TRUE(d.PrepareStatement(38,
-                                 {SqlName("prefix"), SqlName("factuur"), SqlName("prefix"),
-                                  SqlValue(std::string("O''%")), SqlName("prefix")},
-                                 kZyl2));
+  ASSERT_NO_THROW(d.PrepareStatement(38,
+                                     {SqlName("prefix"), SqlName("factuur"), SqlName("prefix"),
+                                      SqlValue(std::string("O''%")), SqlName("prefix")},
+                                     kZyl2));
   TKluisQuery& q = d.Query(kZyl2);
   q.Open();
   EXPECT_EQ(q.RecordCount(), 1);
@@ -180,7 +180,7 @@ TEST_F(StatementsTest, APrefixWithQuotesFindsOnlyItsOwnRows) {
 
 TEST_F(StatementsTest, AFailedPrepareLeavesTheQueryEmptyAndAssertionsPass) {
   TKluisData& d = Open();
-  ASSERT_TRUE(d.PrepareStatement(1, {}, kZyl2));
+  ASSERT_NO_THROW(d.PrepareStatement(1, {}, kZyl2));
   EXPECT_NE(d.Query(kZyl2).SQL(), "");
   // Statement 88 binds one value; none given fails the preparation.
   EXPECT_EQ(AssertionOf([&] { d.PrepareStatement(88, {}, kZyl2); }).find("commando 88 vraagt 1"),

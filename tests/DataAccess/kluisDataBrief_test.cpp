@@ -160,6 +160,26 @@ TEST_F(BriefTest, MergingMovesTheUserCopysTextsIntoTheProgramRowInTheDataEntryMo
   EXPECT_EQ(Laad()->FindBriefById(2001)->GetTekst(0), "{\\rtf1 eigen}");
 }
 
+TEST_F(BriefTest, AMergeWithNowhereToGoSaysWhyAndKeepsTheUserCopy) {
+  TKluisData& d = Open();
+  auto handler = Laad();
+  TBrief* offerte = handler->FindBriefById(2001);
+  offerte->SetTekst(0, "{\\rtf1 eigen}");
+  d.UpdateBrief(*offerte);
+  // The program's row is gone.
+  auto t = Table(zyl1, "RTFTekst");
+  t->Open();
+  ASSERT_TRUE(t->Locate("id", TFieldValue(int64_t{2001})));
+  t->Delete();
+  t->Close();
+  TInvoerModusAan invoer;
+  EXPECT_EQ(ErrorOf([&] { Open().MergeTeksten(*offerte); }),
+            Format("Kan de teksten van brief '%s' niet overnemen: het programma heeft geen brief "
+                   "met id 2001",
+                   offerte->GetName()));
+  EXPECT_EQ(GebruikersRijen().size(), 1u);
+}
+
 TEST_F(BriefTest, UserRowsNamingNoTemplateAndUserTemplatesWithoutOneAreRefused) {
   TKluisData& d = Open();
   AddRow(zyl2, "rtfTekst",

@@ -110,6 +110,51 @@ TEST_F(FactuurTest, AStoredYear65535ReadsAs2011InTheMapperAndInTheSearches) {
   EXPECT_EQ(ids.Count(), 1);
 }
 
+TEST_F(FactuurTest, ADateThatCannotBeReadNamesTheInvoiceAndAnEmptyOneIsNone) {
+  Open();
+  TProject& p = StoredProject("P1");
+  AddRow(zyl2, "factuur",
+         {{"id", "5"},
+          {"project", std::to_string(p.GetID())},
+          {"jaar", "2024"},
+          {"codeInt", "12"},
+          {"prefix", "F"},
+          {"soort", "4013"},
+          {"aanmaakdatum", "2024x301010101"}});
+  EXPECT_EQ(
+      ErrorOf([&] { Kopie(p)->GetFactuurHandler()->AantalFacturen(0); }),
+      "Kan het veld aanmaakdatum van factuur met id 5 niet lezen: Incorrecte datum: 2024x301");
+  data->UpdateRecord(kZyl2, "factuur", 5, {"aanmaakdatum"}, {std::string()});
+  auto kopie = Kopie(p);
+  ASSERT_EQ(kopie->GetFactuurHandler()->AantalFacturen(0), 1);
+  EXPECT_EQ(kopie->GetFactuurHandler()->GetFactuur(0)->GetAanmaakDatum(), EmptyDate);
+}
+
+TEST_F(FactuurTest, ADeleteTheEngineRefusesRaisesWithItsCodeAndAMissingRowAnswersFalse) {
+  TKluisData& d = Open();
+  TProject& p = StoredProject("P1");
+  TFactuur& f = NieuweFactuur(p, TFactuur::StaticClass(), "F", 2024, 7);
+  d.SaveNewFactuur(f);
+  TKluisSession ander;
+  ander.SetSessionName("AndereWerkplekFactuur");
+  TKluisTable bezet;
+  bezet.SetSessionName(ander.SessionName());
+  bezet.SetDatabaseName(zyl2);
+  bezet.SetTableName("factuur");
+  bezet.SetExclusive(true);
+  bezet.Open();
+  int code = 0;
+  try {
+    d.DeleteFactuur(f);
+  } catch (const EZylError& e) {
+    code = e.Code();
+  }
+  bezet.Close();
+  EXPECT_NE(code, 0);
+  EXPECT_TRUE(d.DeleteFactuur(f));
+  EXPECT_FALSE(d.DeleteFactuur(f));
+}
+
 TEST_F(FactuurTest, PrefixAndNumberSearchesBindThePrefixAsAValue) {
   TKluisData& d = Open();
   TProject& p = StoredProject("P1");

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -16,6 +18,7 @@
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/projectFotoU.h"
+#include "DataAccess/projectSlotU.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "classes/bewerkingU.h"
 #include "classes/bouwdeelU.h"
@@ -355,6 +358,76 @@ TEST_F(ProjectRows, StoredCodesOutsideTheirRangeGiveTheirMessageAndDefault) {
   EXPECT_EQ(Veld("werkmateriaal", calcId, "kwaliteitseisen"), "99");
 }
 
+TEST_F(ProjectRows, AFieldThatCannotBeReadIsNamedOpensTheProjectReadOnlyAndStaysStored) {
+  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, 1, 1, 1);
+  project->update();
+  const int id = project->GetID();
+  const std::string record = Format("project met id %d en code 'DEMO'", id);
+  struct TCase {
+    const char* veld;
+    std::function<void(TField&)> zet;
+    std::string waarom;
+    bool inLijst;  // a date the list of projects shows
+  } cases[] = {
+      {"percmatkosten", [](TField& f) { f.SetAsFloat(std::nan("")); },
+       "De opgeslagen waarde is geen getal", false},
+      {"percmatkosten", [](TField& f) { f.SetAsFloat(1e300); },
+       "De opgeslagen waarde 1e+300 is te groot voor een bedrag", false},
+      {"StartDatum", [](TField& f) { f.SetAsString("2026x301"); }, "Incorrecte datum: 2026x301",
+       true},
+      {"uitvoerdatum", [](TField& f) { f.SetAsString("20261301"); }, "Incorrecte datum: 20261301",
+       true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.waarom);
+    std::string eerder;
+    MetRij("project", id, [&](TKluisTable& t) {
+      eerder = t.FieldByName(c.veld).AsString();
+      t.Edit();
+      c.zet(t.FieldByName(c.veld));
+      t.Post();
+    });
+    const std::string opgeslagen = Veld("project", id, c.veld);
+    ui.calls.clear();
+    const std::string melding =
+        Format("Kan het veld %s van %s niet lezen: %s", c.veld, record, c.waarom);
+    // The project loads, the field named on it; the rest of the list loads too.
+    std::unique_ptr<TProject> terug = Herlaad(id);
+    EXPECT_EQ(terug->OnleesbareVelden(), std::vector<std::string>{melding});
+    TProjectListO lijst;
+    D().LoadProjecten(lijst, false);
+    ASSERT_EQ(lijst.Count(), 1);
+    EXPECT_EQ(static_cast<TProject*>(lijst.Get(0))->OnleesbareVelden(),
+              std::vector<std::string>{melding});
+    TprojectNotOpenListO nietGeopend;
+    D().LoadProjectenNietGeopend(0, nietGeopend);
+    ASSERT_EQ(nietGeopend.Count(), 1);
+    const std::vector<std::string> inLijst =
+        static_cast<TprojectNotOpen*>(nietGeopend.Get(0))->onleesbareVelden;
+    EXPECT_EQ(inLijst.size(), c.inLijst ? 1u : 0u);
+    // A window opens it read-only saying why, and no save writes over the stored value.
+    TProjectBewerking bewerking(nullptr, *terug);
+    EXPECT_TRUE(bewerking.AlleenLezen());
+    EXPECT_EQ(bewerking.Melding(), melding + ". U kunt het project alleen bekijken.");
+    terug->SetNeedsSaving(true);
+    EXPECT_EQ(ErrorOf([&] { D().UpdateProject(*terug); }),
+              "Project 'DEMO' wordt niet opgeslagen: " + melding);
+    EXPECT_EQ(ui.CallsOf("ShowMessage"), std::vector<std::string>{});
+    EXPECT_EQ(Veld("project", id, c.veld), opgeslagen);
+    MetRij("project", id, [&](TKluisTable& t) {
+      t.Edit();
+      t.FieldByName(c.veld).SetAsString(eerder);
+      t.Post();
+    });
+    // Read again once mended, it is the project's own again.
+    EXPECT_EQ(Herlaad(id)->OnleesbareVelden(), std::vector<std::string>{});
+  }
+  // An empty date is the empty date, read without a word.
+  D().UpdateRecord(kZyl2, "project", id, {"StartDatum"}, {std::string()});
+  EXPECT_EQ(Herlaad(id)->GetStartDatum(), EmptyDate);
+  EXPECT_EQ(ui.CallsOf("ShowMessage"), std::vector<std::string>{});
+}
+
 TEST_F(ProjectRows, ListsOfProjectsByArchiveAndByKindOfCalculation) {
   std::unique_ptr<TProject> full = MaakDemoProject(catalogus, 1, 1, 1);
   full->SetInArchief(true);
@@ -400,6 +473,33 @@ TEST_F(ProjectRows, DeletingARowThatIsGoneRaisesItsMessage) {
   EXPECT_EQ(ErrorOf([&] { D().DeleteProject(project); }), "Kan project met ID: 4711 niet wissen");
   EXPECT_EQ(ErrorOf([&] { D().DeleteWerkmateriaal(calc); }),
             "Kan offerte met ID: 4712 niet wissen");
+}
+
+TEST_F(ProjectRows, ADeleteStoppedByAnotherSeatsLockSaysSoWithTheEnginesCode) {
+  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, 1, 1, 1);
+  project->update();
+  const int id = project->GetID();
+  TKluisSession ander;
+  ander.SetSessionName("AndereWerkplek");
+  TKluisTable bezet;
+  bezet.SetSessionName(ander.SessionName());
+  bezet.SetDatabaseName(zyl2);
+  bezet.SetTableName("project");
+  bezet.SetExclusive(true);
+  bezet.Open();
+  int code = 0;
+  const std::string fout = ErrorOf([&] {
+    try {
+      D().DeleteProject(*project);
+    } catch (const EZylError& e) {
+      code = e.Code();
+      throw;
+    }
+  });
+  bezet.Close();
+  EXPECT_EQ(fout.rfind(Format("Kan project met ID: %d niet wissen\n", id), 0), 0u) << fout;
+  EXPECT_NE(code, 0);
+  EXPECT_EQ(Veld("project", id, "code"), "DEMO");
 }
 
 TEST_F(ProjectRows, RowsOfALineAsStoredAndAsReadBack) {

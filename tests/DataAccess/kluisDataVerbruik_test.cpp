@@ -179,6 +179,38 @@ TEST_F(VerbruikTest, AStaffBookingWhoseMemberWentLoadsWithoutOneAfterAMessage) {
   }
 }
 
+TEST_F(VerbruikTest, ABookingDateThatCannotBeReadIsNamedAndNeverTakenForToday) {
+  TKluisData& d = OpenMetCatalogus();
+  TProject& p = StoredProject("P8");
+  auto& uren = Boek<TVerbruikPersoneel>(*p.GetOrder(), "uren", EncodeDate(2024, 1, 2));
+  uren.SetPersoneel(personeel[0]);
+  d.SaveNewVerbruik(uren);
+  const int id = uren.GetID();
+  const std::string waarom =
+      Format("Kan het veld datum van boeking met id %d in verbruikPersoneel niet lezen: ", id);
+  for (const char* opgeslagen : {"20241399", ""}) {
+    SCOPED_TRACE(opgeslagen);
+    d.UpdateRecord(kZyl2, "verbruikPersoneel", id, {"datum"}, {std::string(opgeslagen)});
+    auto k = Kopie(p);
+    EXPECT_EQ(ErrorOf([&] { k->GetOrder()->AantalVerbruikPersoneel(); }).rfind(waarom, 0), 0u);
+    TDateTime begin, eind;
+    EXPECT_EQ(ErrorOf([&] {
+                d.GetVerbruikPersoneelPeriode(begin, eind);
+              }).rfind("Kan het veld datum van een boeking in verbruikPersoneel niet lezen: ", 0),
+              0u);
+    // The hours of a period (an empty date is in none).
+    TIdList wie;
+    wie.Add(personeel[0]);
+    TGewerktListO gewerkt;
+    const std::string fout = ErrorOf(
+        [&] { d.LoadGewerkteUren(wie, gewerkt, EncodeDate(2000, 1, 1), EncodeDate(2100, 1, 1)); });
+    EXPECT_EQ(fout.empty() ? std::string() : fout.substr(0, waarom.size()),
+              *opgeslagen != 0 ? waarom : std::string());
+    // The stored text stays as it was.
+    EXPECT_EQ(Rows(zyl2, "verbruikPersoneel", {"datum"}).at(0).at("datum"), opgeslagen);
+  }
+}
+
 TEST_F(VerbruikTest, RemovingAHandlersBookingsLeavesTheOtherHandlersRows) {
   TKluisData& d = OpenMetCatalogus();
   TProject& p = StoredProject("P1");

@@ -311,7 +311,7 @@ TEST_F(KluisDataTest, MemoryTablesJoinAndComeBackEmpty) {
     m0.FieldByName("memID").SetAsInteger(parent);
     m0.Post();
   }
-  ASSERT_TRUE(
+  ASSERT_NO_THROW(
       d.PrepareStatement(60, {SqlName("prjDeelRglBouwdeel"), SqlName(m0.TableName())}, kZyl2));
   TKluisQuery& q = d.Query(kZyl2);
   q.Open();

@@ -1,5 +1,5 @@
 // The engine's operating-system file services: files, errors and byte-range
-// locks with the original platform's semantics between handles and processes.
+// locks that exclude per handle, between handles and processes.
 #include "platform/osFile.h"
 
 #include <fcntl.h>

@@ -79,8 +79,8 @@ std::vector<platform::THttpFormPart> ReportFields(const std::string& version, co
                                                   TDateTime now);
 
 // The report archive's password: the setting "wachtwoord" of section
-// "verzend" in zylVerzend.ini (settingsFile); the delivered value when the
-// file or the key is missing; empty: the archive is not encrypted.
+// "verzend" in zylVerzend.ini (settingsFile); the value existing archives
+// use when the file or the key is missing; empty: the archive is not encrypted.
 inline constexpr const char* kStandaardArchiefWachtwoord = "root(256)=16";
 std::string ArchivePassword(const std::string& settingsFile);
 

@@ -10,7 +10,8 @@ bool IsControleDue(TZylSession& session, bool bijStart, TDateTime nu) {
   TOpschoonKind kind{};
   try {
     kind = CodeToOpschoonkind(settings.GetByte(settingsoffset::OpschoonInterval));
-  } catch (const std::exception&) {
+  } catch (const Exception&) {
+    // A stored interval the program does not know asks for no check.
     return false;
   }
   return IsOpschoonDue(kind, bijStart, !bijStart,

@@ -139,7 +139,8 @@ TDateTime CelDatum(const std::string& text, bool& geldig) {
   try {
     const TDateTime date = DMYTextToDate(TrimText(text));
     if (IsValidDate(date)) return date;
-  } catch (const std::exception&) {
+  } catch (const Exception&) {
+    // A text that is no date: the cell says so below (an internal fault passes).
   }
   geldig = false;
   return Today();

@@ -52,6 +52,8 @@ std::vector<TResetTabel> TResetVoorVerspreiding::TelRijen() {
       tabel.rijen = t.RecordCount();
       t.Close();
     } catch (const std::exception&) {
+      // A table that cannot be opened is listed with an unknown count (-1);
+      // the reset itself then reports what stops it.
       t.Close();
     }
     tabellen.push_back(tabel);
@@ -195,7 +197,7 @@ bool TResetVoorVerspreiding::Run() {
     }
   } catch (const std::exception& e) {
     Log(Format("Gestopt: er is niets gewist (%s)", e.what()));
-    ShowMessageBeep(e.what());
+    ShowMessageBeep(ErrorMessageText(e));
     return false;
   }
   try {
@@ -204,7 +206,7 @@ bool TResetVoorVerspreiding::Run() {
     Herstel();
   } catch (const std::exception& e) {
     Log(e.what());
-    ShowMessageBeep(e.what());
+    ShowMessageBeep(ErrorMessageText(e));
     return false;
   }
   Log("Klaar");

@@ -1,6 +1,8 @@
 // BLOB streams in each mode and dataset state.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "dataSetFixture.h"
 #include "dbengine/dataset/kluisStream.h"
 
@@ -103,6 +105,27 @@ TEST_F(BlobStreamTest, FieldsLoadAndSaveThroughStreams) {
   EXPECT_EQ(memo.AsString(), "tweede");
   t.First();
   EXPECT_EQ(memo.AsString().size(), 70000u);
+}
+
+TEST_F(BlobStreamTest, ABlobThatCannotBeReadIsAnErrorInBlockReadingToo) {
+  TKluisTable& t = WithMemo(std::string(70000, 'x'));
+  t.Close();
+  {
+    // The first block's link to the next points beyond the blocks.
+    std::fstream blb(folder.Path() + "/people.BLB",
+                     std::ios::in | std::ios::out | std::ios::binary);
+    const uint8_t beyond[4] = {0x40, 0x42, 0x0F, 0x00};
+    blb.seekp(512 + 4);
+    blb.write(reinterpret_cast<const char*>(beyond), 4);
+  }
+  t.Open();
+  TField& memo = t.FieldByName("Opmerking");
+  std::vector<uint8_t> data;
+  EXPECT_EQ(DataSetEngineCode([&] { t.GetBlobFieldData(memo, data); }), KLUIS_MEMOCORRUPT);
+  t.SetBlockReadSize(10);
+  ASSERT_EQ(t.State(), dsBlockRead);
+  EXPECT_EQ(DataSetEngineCode([&] { t.GetBlobFieldData(memo, data); }), KLUIS_MEMOCORRUPT);
+  EXPECT_EQ(DataSetEngineCode([&] { memo.AsString(); }), KLUIS_MEMOCORRUPT);
 }
 
 TEST_F(BlobStreamTest, AReadOfAChangedRecordRefreshesOnce) {

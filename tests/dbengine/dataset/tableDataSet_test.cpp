@@ -345,6 +345,7 @@ TEST_F(TableDataSetTest, ErrorHandlersRetryAbortOrFail) {
   t.Append();
   t.FieldByName("Nr").SetAsInteger(1);
   EXPECT_THROW(t.Post(), EAbort);
+  EXPECT_THROW(t.Post(), EZylError);  // under the one root
   EXPECT_EQ(t.State(), dsInsert);
   t.OnPostError = nullptr;
   EXPECT_EQ(DataSetEngineCode([&] { t.Post(); }), KLUIS_KEYVIOL);

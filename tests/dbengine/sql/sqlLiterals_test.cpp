@@ -107,6 +107,7 @@ TEST(SqlLiterals, NumbersUseAPointWhateverTheLocale) {
   EXPECT_DOUBLE_EQ(SqlStrToFloat("1.5"), 1.5);
   EXPECT_DOUBLE_EQ(SqlStrToFloat("1E+5"), 100000.0);
   EXPECT_THROW(SqlStrToFloat("1,5"), EKluisConvertError);
+  EXPECT_THROW(SqlStrToFloat("1,5"), EZylError);  // under the one root
 
   struct CurrCase {
     const char* text;

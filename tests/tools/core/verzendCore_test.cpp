@@ -99,7 +99,7 @@ TEST(VerzendReport, DescriptionFieldsAndArchivePassword) {
             "datum=13-12-2026 12:00;versie=1.0.0.0;klantnaam=Schilder 100% B.V.;"
             "postcode=Onbekende postcode;plaats=Onbekende plaats;email=info@schilder.nl;");
 
-  // The archive's password is a setting; the delivered value by default.
+  // The archive's password is a setting; the value existing archives use by default.
   const std::string settings = tmp / "zylVerzend.ini";
   EXPECT_EQ(verzend::ArchivePassword(settings), "root(256)=16");
   tmp.WriteFile("zylVerzend.ini", "[verzend]\nwachtwoord=eigen geheim\n");
