@@ -806,7 +806,7 @@ TEST(KluisIndexPage, APageLeavingThePageCacheWhileRoomIsMadeIsReadAgain) {
     ASSERT_TRUE(f.cache->GetPage(&c, other, false, got));
     EXPECT_GE(disk.reads, 1) << "the victim's write took the only page of the page cache";
   }
-  std::vector<uint8_t> stored(size_t(TPage::kPageSize));
+  std::vector<uint8_t> stored(static_cast<size_t>(TPage::kPageSize));
   TPage* copy = f.cache->NewPageObject();
   copy->Assign(*got);
   copy->Store(stored.data());
