@@ -1071,7 +1071,7 @@ TEST(KluisIndexPage, PageSearchesFindWhatASortedListFinds) {
         }
         return k;
       };
-      auto before = [&](const TKey& a, const TKey& b) {
+      auto before = [&, c = c](const TKey& a, const TKey& b) {
         return c->CompareKeys(a.data(), b.data(), keySize) < 0;
       };
       std::vector<TKey> keys;
