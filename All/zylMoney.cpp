@@ -329,9 +329,21 @@ bool IsZeroAmount(TMoney a) {
   return a > -50 && a < 50;
 }
 
-TMoney MoneyPercentage(TMoney amount, TMoney percentage) {
+TMoney MulDivToCents(TMoney amount, int64_t mul, int64_t div) {
+  ZYL_ASSERT(div > 0, "MulDivToCents: deler moet positief zijn");
+  // In cents: amount × mul / (div × 100), rounded half away from zero.
+  const __int128 product = static_cast<__int128>(amount) * mul;
+  const __int128 magnitude = product < 0 ? -product : product;
+  const __int128 unit = static_cast<__int128>(div) * 100;
+  const __int128 stored = (magnitude + unit / 2) / unit * 100;
+  return ToInt64Checked(product < 0 ? -stored : stored);
+}
+
+TMoney MoneyPercentage(TMoney amount, TMoney percentage, TPercentageAfronding afronding) {
   // amount/10^4 × (percentage/10^4) / 100, back in stored units.
-  return ToInt64Checked(DivHalfEven(static_cast<__int128>(amount) * percentage, 1000000));
+  if (afronding == TPercentageAfronding::Centen)
+    return MulDivToCents(amount, percentage, 100 * MoneyScale);
+  return ToInt64Checked(DivHalfEven(static_cast<__int128>(amount) * percentage, 100 * MoneyScale));
 }
 
 TMoney ScaleMoney(double denominator, double numerator, TMoney amount) {

@@ -1,7 +1,8 @@
 // Money, number and percentage helpers: the fixed-point money type, its text
 // forms and parsing, money comparison with its tolerance, rounding, and the
-// routines that split a total into parts. (VAT amounts: classes/btwU.h.) Free functions without
-// state; the separators are those of FormatSettings() (All/zylFormat.h).
+// routines that split a total into parts; the rule for a percentage of an
+// amount (VAT amounts: classes/btwU.h). Free functions without state; the separators are those of
+// FormatSettings() (All/zylFormat.h).
 #pragma once
 
 #include <cstdint>
@@ -93,8 +94,26 @@ bool MoneyLess(TMoney a, TMoney b);
 bool IsZeroAmount(TMoney a);
 // num / den rounded to an integer, halves to even (den > 0).
 __int128 DivHalfEven(__int128 num, __int128 den);
-// amount × percentage / 100 rounded to a whole stored unit (halves to even).
-TMoney MoneyPercentage(TMoney amount, TMoney percentage);
+// How a percentage of an amount is rounded.
+enum class TPercentageAfronding {
+  // Money: whole cents, halves away from zero, as the VAT rule rounds; what
+  // a window shows, a letter prints or a record stores.
+  Centen,
+  // A figure carried on at four decimals before it is shown (a quick
+  // calculation's material cost, a progress position): a whole stored
+  // unit, halves to even.
+  Opslag,
+};
+// The rule for a percentage of an amount: amount × percentage / 100, both
+// with four implied decimals, worked out exactly and then rounded once.
+// Surcharges, building-site factors, partial invoices and VAT (classes/btwU)
+// all take their percentages here. A result outside the money range raises
+// EConvertError.
+TMoney MoneyPercentage(TMoney amount, TMoney percentage,
+                       TPercentageAfronding afronding = TPercentageAfronding::Centen);
+// amount × mul / div rounded to whole cents with halves away from zero,
+// exactly (div > 0); a result outside the money range raises EConvertError.
+TMoney MulDivToCents(TMoney amount, int64_t mul, int64_t div);
 // amount × numerator / denominator rounded to a whole stored unit; 0 when the
 // denominator is 0.
 TMoney ScaleMoney(double denominator, double numerator, TMoney amount);

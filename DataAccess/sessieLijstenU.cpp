@@ -1,14 +1,17 @@
 #include "DataAccess/sessieLijstenU.h"
 
+#include <map>
 #include <memory>
 #include <set>
 
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/kluisData.h"
-#include "DataAccess/zylSessionCatalogusU.h"
+#include "DataAccess/projectSlotU.h"
+#include "DataAccess/zylSessionU.h"
 #include "classes/klantU.h"
 #include "classes/normBoekU.h"
 #include "classes/personeelU.h"
+#include "classes/projectU.h"
 
 namespace {
 
@@ -38,7 +41,7 @@ void NeemOver(TList& list, TListO& vers) {
 
 }  // namespace
 
-TSessieLijsten::TSessieLijsten(TKluisData& data, TZylSessionCatalogus& sessie)
+TSessieLijsten::TSessieLijsten(TKluisData& data, TZylSession& sessie)
     : data_(data), sessie_(sessie) {}
 
 std::vector<std::string> TSessieLijsten::Tabellen(TSessieLijst lijst) {
@@ -51,6 +54,8 @@ std::vector<std::string> TSessieLijsten::Tabellen(TSessieLijst lijst) {
       return {"artikel", "artPrijs"};
     case TSessieLijst::normen:
       return {"norm"};
+    case TSessieLijst::projecten:
+      return {"project"};
   }
   return {};
 }
@@ -81,6 +86,16 @@ bool TSessieLijsten::HeeftOnopgeslagen(TSessieLijst lijst) {
       return IetsTeBewaren(sessie_.Artikelen()) || IetsTeBewaren(sessie_.ArtikelPrijzen());
     case TSessieLijst::normen:
       return sessie_.GetNormBoek() == nullptr || sessie_.GetNormBoek()->HeeftOnopgeslagen();
+    case TSessieLijst::projecten: {
+      // A project a window of this process holds counts as in use too.
+      TProjectSloten* sloten = data_.ProjectSloten();
+      for (int i = 0; i < sessie_.ProjectCount(); ++i) {
+        TProject* project = sessie_.GetProject(i);
+        if (project->NeedsSaving() || (sloten != nullptr && sloten->HoudtZelf(project->GetID())))
+          return true;
+      }
+      return false;
+    }
   }
   return true;
 }
@@ -118,7 +133,43 @@ void TSessieLijsten::LeesOpnieuw(TSessieLijst lijst) {
       sessie_.GetNormBoek()->VernieuwGebruikersnormen(vers);
       return;
     }
+    case TSessieLijst::projecten:
+      LeesProjectenOpnieuw();
+      return;
   }
+}
+
+void TSessieLijsten::LeesProjectenOpnieuw() {
+  std::map<int, TProject*> open;
+  for (int i = 0; i < sessie_.ProjectCount(); ++i)
+    open[sessie_.GetProject(i)->GetID()] = sessie_.GetProject(i);
+  TProjectSloten* sloten = data_.ProjectSloten();
+  TProjectListO vers;
+  data_.LoadProjecten(vers, false);
+  std::vector<int> nieuw;
+  for (int i = 0; i < vers.Count(); ++i) {
+    const auto it = open.find(vers.Get(i)->GetID());
+    if (it == open.end()) {
+      nieuw.push_back(i);
+      continue;
+    }
+    // The open project reads its own row again, through the reader every
+    // load takes, so that it holds each stored value it is noted as read.
+    // That notes the project's save stamp as read too: a calculation
+    // another workstation stored since this one loaded it is put away
+    // first, as opening the project would, and read again when it opens.
+    TProject& project = *it->second;
+    if (sloten != nullptr && sloten->Verouderd(project.GetID())) project.CloseProject(false);
+    data_.LoadProject(project);
+    project.SetNeedsSaving(false);
+    if (project.GetKlant() != nullptr) project.GetKlant()->SetNeedsSaving(false);
+  }
+  // Projects stored elsewhere join the list in the order read.
+  std::vector<TProject*> erbij(nieuw.size());
+  for (size_t j = nieuw.size(); j-- > 0;)
+    erbij[j] = vers.Extract(nieuw[j]);
+  for (TProject* project : erbij)
+    sessie_.AddProject(project);
 }
 
 bool TSessieLijsten::Ververs(TSessieLijst lijst) {

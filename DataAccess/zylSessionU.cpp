@@ -575,6 +575,7 @@ void TZylSession::RepairDatabase(bool showStatus, bool dubbelePrijzen,
 
 void TZylSession::LoadProjecten() {
   ZYL_ASSERT(data_ != nullptr, "projecten laden zonder datalaag");
+  if (lijsten_ != nullptr) lijsten_->Gelezen(TSessieLijst::projecten);
   data_->LoadProjecten(projecten_, false);
 }
 

@@ -19,15 +19,6 @@ void ControleerBtwPercentage(TMoney percentage) {
              Format(kOngeldigBtwPercentage, static_cast<double>(percentage) / MoneyScale));
 }
 
-// num / den in whole cents (den > 0), halves away from zero, in stored form.
-TMoney DeelInCenten(__int128 num, __int128 den) {
-  const __int128 eenheid = den * 100;
-  const __int128 grootte = num < 0 ? -num : num;
-  const __int128 centen = (grootte + eenheid / 2) / eenheid;
-  ZYL_ASSERT(centen <= INT64_MAX / 100, "btwbedrag te groot");
-  return static_cast<TMoney>(num < 0 ? -centen : centen) * 100;
-}
-
 }  // namespace
 
 // ---- The VAT rule ----
@@ -38,9 +29,8 @@ bool IsGeldigBtwPercentage(TMoney percentage) {
 
 TMoney BtwBedrag(TMoney exclBtw, TMoney percentage) {
   ControleerBtwPercentage(percentage);
-  // cents(excl) × rate / 100, both with four implied decimals.
-  return DeelInCenten(static_cast<__int128>(RoundMoneyToCents(exclBtw)) * percentage,
-                      100 * MoneyScale);
+  // The rate of the amount in cents, in cents.
+  return MoneyPercentage(RoundMoneyToCents(exclBtw), percentage);
 }
 
 TMoney InclBtw(TMoney exclBtw, TMoney percentage) {
@@ -52,8 +42,7 @@ TMoney ExclBtw(TMoney inclBtw, TMoney percentage) {
   const TMoney totaal = RoundMoneyToCents(inclBtw);
   // totaal × 100 / (100 + rate), then the cents around it that give the
   // total back: InclBtw rises with the amount, one cent at most a rate's step.
-  const TMoney schatting =
-      DeelInCenten(static_cast<__int128>(totaal) * 100 * MoneyScale, 100 * MoneyScale + percentage);
+  const TMoney schatting = MulDivToCents(totaal, 100 * MoneyScale, 100 * MoneyScale + percentage);
   TMoney beste = schatting;
   for (TMoney stap = -200; stap <= 200; stap += 100) {
     const TMoney kandidaat = schatting + stap;

@@ -11,7 +11,8 @@
 // ---- The VAT rule ----
 // Every VAT amount a window shows, a letter prints or an invoice stores is
 // worked out here, in whole cents: the VAT is the rate of the amount as it
-// is shown (rounded to cents), rounded to cents with halves away from zero,
+// is shown (rounded to cents), rounded to cents with halves away from zero
+// (the percentage rule, MoneyPercentage in All/zylMoney),
 // and the amount including VAT is the two added. So a printed VAT is always
 // the rate of the printed amount and the printed lines add up to the cent.
 // A rate outside 0..100 % is a programming error (rates come from the VAT

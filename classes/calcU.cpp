@@ -441,7 +441,7 @@ int64_t TBaseCalc::BouwplaatsFactorTotaal() {
 }
 
 TMoney TBaseCalc::BouwplaatsToeslag(int kind) {
-  return PercentageToCents(GetBouwplaatsBasis(kind), BouwplaatsFactorTotaal() - 100 * MoneyScale);
+  return MoneyPercentage(GetBouwplaatsBasis(kind), BouwplaatsFactorTotaal() - 100 * MoneyScale);
 }
 
 void TBaseCalc::LoadBouwplaatsFactoren() {

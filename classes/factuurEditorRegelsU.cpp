@@ -27,15 +27,19 @@ TFacturenKop BerekenFacturenKop(TProject& project, TFactuurHandler& handler) {
   return kop;
 }
 
-std::vector<std::string> BerekenTotaalRegel(TProject& project, TFactuurHandler& handler) {
+std::vector<std::string> BerekenTotaalRegel(TFactuurHandler& handler) {
   std::vector<std::string> cellen(8);
   if (!handler.HeeftFacturen() && handler.OudeFacturen().empty()) return cellen;
+  // The sums of what the rows above show, the older letters' invoices
+  // included: each invoice's VAT as it was printed, not the VAT of the
+  // project price (which the header shows).
   const TMoney gefactureerd = handler.GetTotaalGefactureerd(0);
+  const TMoney btw = handler.GetTotaalGefactureerdBtw(0);
   cellen[0] = "Totalen";
   cellen[3] = PercentageText(true, TMoney{handler.GetTotaalPercentage()} * MoneyScale);
   cellen[4] = MoneyToStr(gefactureerd);
-  cellen[5] = MoneyToStr(BtwBedrag(project.GetProjectPrijs(0, true), project.GetBtwPerc()));
-  cellen[6] = MoneyToStr(gefactureerd + handler.GetBtwProjectBedrag(0));
+  cellen[5] = MoneyToStr(btw);
+  cellen[6] = MoneyToStr(gefactureerd + btw);
   return cellen;
 }
 

@@ -27,9 +27,10 @@ struct TFacturenKop {
 };
 TFacturenKop BerekenFacturenKop(TProject& project, TFactuurHandler& handler);
 
-// The totals row by logical column (0 "Code" .. 7 "Verstuurd"); all empty
-// while the project has no invoices.
-std::vector<std::string> BerekenTotaalRegel(TProject& project, TFactuurHandler& handler);
+// The totals row by logical column (0 "Code" .. 7 "Verstuurd"): the sums of
+// what the invoice rows show, the older letters' invoices included; all
+// empty while the project has no invoices.
+std::vector<std::string> BerekenTotaalRegel(TFactuurHandler& handler);
 
 // An invoice within 0.02 of 0 excluding VAT (with the extra work it carries).
 bool IsLegeFactuur(TFactuur& factuur);

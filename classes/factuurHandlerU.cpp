@@ -2,6 +2,7 @@
 // the options that keep the amounts in line, the totals and the checks.
 #include "classes/factuurHandlerU.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -733,6 +734,23 @@ TMoney TFactuurHandler::GetTotaalGefactureerd(int meerwerkModus) {
   TFactuurList list;
   GetFacturen(meerwerkModus, true, list);
   return OudBedrag() + Som(list, [&](TFactuur* f) { return f->GetBedrag(meerwerkModus, 1); });
+}
+
+TMoney TFactuurHandler::GetTotaalGefactureerdBtw(int meerwerkModus) {
+  TFactuurList list;
+  GetFacturen(meerwerkModus, true, list);
+  return OudeBtw() + Som(list, [&](TFactuur* f) { return f->GetBtwBedrag(meerwerkModus); });
+}
+
+int TFactuurHandler::OngefactureerdPercentage() {
+  const TMoney prijs = GetProjectBedrag(1, 1);
+  if (prijs <= 0) return 100;
+  // By amount, so that a rest invoice (which has no percentage of its own)
+  // and an amount typed by hand count for what they bill.
+  const TMoney rest = prijs - GetTotaalGefactureerd(1);
+  if (rest <= 0 || MoneyEqual(rest, 0)) return 0;
+  const auto percentage = static_cast<int>(DivHalfEven(__int128{rest} * 100, prijs));
+  return std::clamp(percentage, 1, 100);
 }
 
 TMoney TFactuurHandler::GetGefactureerdMeerwerk() {

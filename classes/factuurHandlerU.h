@@ -162,6 +162,14 @@ class TFactuurHandler : public TPrjComp {
   TMoney GetBtwProjectBedrag(int meerwerkModus);
   int GetTotaalPercentage();
   TMoney GetTotaalGefactureerd(int meerwerkModus);
+  // The VAT of every invoice as each shows it, the older letters' included:
+  // the VAT beside GetTotaalGefactureerd.
+  TMoney GetTotaalGefactureerdBtw(int meerwerkModus);
+  // The whole percentage of the project price (without extra work) that no
+  // invoice bills yet, the older letters' and the unsent ones included: 0
+  // when the invoices cover the price, at least 1 while more than a cent or
+  // two is left, 100 for a project without a price.
+  int OngefactureerdPercentage();
   TMoney GetGefactureerdMeerwerk();
   TMoney GetTotaalNaFactuur(TFactuur* factuur);
   TMoney GetTotaalVerstuurd(int meerwerkModus);

@@ -17,7 +17,6 @@
 #include "classes/ports/baseSessionUIu.h"
 #include "classes/ports/invoiceStore.h"
 #include "classes/projectU.h"
-#include "classes/toeslagU.h"
 #include "classes/verbruikU.h"
 #include "classes/visitorU.h"
 
@@ -270,7 +269,7 @@ void TFactuur::SetPercentage(int percentage, bool recompute) {
   if (!recompute || percentage == RestPercentage) return;
   TProject* project = GetProjectVanFactuur();
   const TMoney prijs = project ? project->GetProjectPrijs(1, true) : 0;
-  const TMoney amount = MulDivToCents(prijs, percentage, 100);
+  const TMoney amount = MoneyPercentage(prijs, TMoney{percentage} * MoneyScale);
   if (amount == bedrag_) return;
   bedrag_ = amount;
   btwBedrag_ = BtwNietBerekend;

@@ -16,9 +16,9 @@ int64_t RoundToInt(double x) {
 }  // namespace
 
 void TBaseProgressInfo::SetPosition(float percent) {
-  const TMoney part =
-      MoneyPercentage(RoundToInt(static_cast<double>(percent) * MoneyScale),
-                      RoundToInt((static_cast<double>(end_) - start_) * MoneyScale));
+  const TMoney part = MoneyPercentage(RoundToInt(static_cast<double>(percent) * MoneyScale),
+                                      RoundToInt((static_cast<double>(end_) - start_) * MoneyScale),
+                                      TPercentageAfronding::Opslag);
   position_ = static_cast<float>(
       static_cast<double>(RoundToInt(static_cast<double>(start_) * MoneyScale) + part) /
       MoneyScale);

@@ -7,10 +7,10 @@
 
 #include "All/zylDates.h"
 #include "All/zylFormat.h"
-#include "classes/ports/projectStore.h"
-#include "classes/ports/baseSessionDataU.h"
 #include "classes/copyDataU.h"
 #include "classes/eenheidU.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/projectStore.h"
 #include "classes/prijsU.h"
 #include "classes/prijsVergelijkingU.h"
 #include "classes/prjDeelWrapper.h"
@@ -93,7 +93,9 @@ TClass TSdUrenCalc::RegelClass() const {
 TMoney TSdUrenCalc::GetMatKosten(int kind) {
   TProject* project = GetProject();
   if (project == nullptr) return 0;
-  return MoneyPercentage(GetArbeidsKosten(kind, AlleToeslagen), project->GetPercMatKosten());
+  // Carried on at four decimals: the total rounds it once.
+  return MoneyPercentage(GetArbeidsKosten(kind, AlleToeslagen), project->GetPercMatKosten(),
+                         TPercentageAfronding::Opslag);
 }
 
 TMoney TSdUrenCalc::GetTotaalExclBtw(int kind) {

@@ -8,9 +8,9 @@
 #include "All/zylDates.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "classes/ports/surchargeStore.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "classes/calcU.h"
+#include "classes/ports/baseSessionUIu.h"
+#include "classes/ports/surchargeStore.h"
 #include "classes/prjDeelWrapper.h"
 #include "classes/projectU.h"
 #include "classes/projectdeelU.h"
@@ -23,17 +23,6 @@ const char* const kHeleCalculatie = "Hele calculatie";
 const char* const kTab = "\t";
 
 }  // namespace
-
-TMoney MulDivToCents(TMoney amount, int64_t mul, int64_t div) {
-  ZYL_ASSERT(div > 0, "MulDivToCents: deler moet positief zijn");
-  // In cents: amount × mul / (div × 100), rounded half away from zero.
-  const __int128 product = static_cast<__int128>(amount) * mul;
-  const __int128 magnitude = product < 0 ? -product : product;
-  const __int128 unit = static_cast<__int128>(div) * 100;
-  const __int128 stored = (magnitude + unit / 2) / unit * 100;
-  ZYL_ASSERT(stored <= INT64_MAX, "MulDivToCents: bedrag te groot");
-  return static_cast<TMoney>(product < 0 ? -stored : stored);
-}
 
 // ---- TToeslag ----
 
@@ -56,7 +45,7 @@ int TToeslag::DoelTotaalAantal() const {
 
 TMoney TToeslag::PercentagePerStuk(int kind) {
   if (DoelAantal() == 0) return 0;
-  return PercentageToCents(GetBasisPerStuk(kind), waarde_);
+  return MoneyPercentage(GetBasisPerStuk(kind), waarde_);
 }
 
 TMoney TToeslag::GetBedragPerStuk(int kind) {

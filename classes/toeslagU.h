@@ -13,14 +13,6 @@ class TPrjDeelWrapper;
 class TToeslagList;
 class TToeslagListO;
 
-// amount × mul / div rounded to cents with halves away from zero, exactly.
-TMoney MulDivToCents(TMoney amount, int64_t mul, int64_t div);
-// amount × percentage / 100 rounded to cents with halves away from zero, done
-// exactly on the stored values (both with four implied decimals).
-inline TMoney PercentageToCents(TMoney amount, TMoney percentage) {
-  return MulDivToCents(amount, percentage, 100 * MoneyScale);
-}
-
 class TToeslag : public TCalcElt {
   ZYL_CLASS(TToeslag, TCalcElt)
  public:

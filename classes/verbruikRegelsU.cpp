@@ -41,12 +41,7 @@ bool HerstelBoekPeriode(double start, double end, TDateTime today, TDateTime& va
 }
 
 TMoney AddPercentageMoney(TMoney percentage, TMoney amount) {
-  // Exact: amount × (100 % + p) over 100 %, then to whole cents (100 stored
-  // units) in one rounding, halves away from zero.
-  const __int128 num = static_cast<__int128>(amount) * (100 * MoneyScale + percentage);
-  const __int128 den = static_cast<__int128>(100) * MoneyScale * 100;
-  const __int128 mag = num < 0 ? -num : num;
-  __int128 cents = mag / den;
-  if (2 * (mag % den) >= den) ++cents;
-  return static_cast<TMoney>((num < 0 ? -cents : cents) * 100);
+  // Exact: amount × (100 % + p) over 100 %, then to whole cents in one
+  // rounding, halves away from zero, as every percentage of money rounds.
+  return MulDivToCents(amount, 100 * MoneyScale + percentage, 100 * MoneyScale);
 }

@@ -77,7 +77,10 @@ class TNumberIndex {
     buffers_[i] = b;
     ++count_;
   }
-  void Erase(int32_t n) {
+  // Erases n's buffer; with shrink the table halves once it is less than an
+  // eighth full. A run of erases passes false and calls ShrinkToFit after
+  // it: one rebuild instead of one per halving on the way down.
+  void Erase(int32_t n, bool shrink = true) {
     if (numbers_.empty()) return;
     size_t i = Home(n);
     for (; numbers_[i] != kEmpty && numbers_[i] != n; i = (i + 1) & mask_) {
@@ -96,7 +99,15 @@ class TNumberIndex {
     numbers_[i] = kEmpty;
     buffers_[i] = nullptr;
     --count_;
-    if (numbers_.size() > kMinSlots && count_ * 8 < numbers_.size()) Resize(numbers_.size() / 2);
+    if (shrink && numbers_.size() > kMinSlots && count_ * 8 < numbers_.size())
+      Resize(numbers_.size() / 2);
+  }
+  // The size the erases would have halved the table to, in one rebuild.
+  void ShrinkToFit() {
+    size_t slots = numbers_.size();
+    while (slots > kMinSlots && count_ * 8 < slots)
+      slots /= 2;
+    if (slots != numbers_.size()) Resize(slots);
   }
   // Visits every buffer, in no particular order; visit must not change the
   // index.
@@ -247,9 +258,9 @@ class TCacheList {
     ++count_;
   }
   // False when the buffer is not in the index (the cache is damaged).
-  bool Remove(T* b) {
+  bool Remove(T* b, bool shrink = true) {
     if (index_.Find(b->Number()) != b) return false;
-    index_.Erase(b->Number());
+    index_.Erase(b->Number(), shrink);
     --count_;
     return true;
   }
@@ -388,10 +399,14 @@ class TCacheList {
         victim = FindVictim();
       }
       if (victim == nullptr) break;
-      if (!Remove(victim)) return false;
+      if (!Remove(victim, false)) {
+        index_.ShrinkToFit();
+        return false;
+      }
       Unlink(victim);
       release(victim);
     }
+    index_.ShrinkToFit();
     capacity = std::max(count_, limit);
     return true;
   }

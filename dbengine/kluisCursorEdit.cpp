@@ -452,7 +452,14 @@ bool TDataCursor::GetCurrentRecord(uint8_t* buffer, bool lock) {
     if (!exclusive_ && buffer != nullptr) {
       // Into the buffer a modify or delete reads the stored record into anyway.
       std::vector<uint8_t>& now = storedImage_;
-      if (!ReadRecordImage(recNo_, now) || std::memcmp(now.data(), buffer, recordSize_) != 0) {
+      // The lock just checked the table for other writers' changes, so where
+      // the record cache's newest entry is this record with the buffer's
+      // bytes (a walk's step has just read it), it is what a read finds.
+      if (pessimistic && NewestIsCurrent(recNo_, buffer)) {
+        now.assign(buffer, buffer + recordSize_);
+        now.resize(recordBufferSize_, 0);
+      } else if (!ReadRecordImage(recNo_, now) ||
+                 std::memcmp(now.data(), buffer, recordSize_) != 0) {
         if (pessimistic) UnlockRecord(recNo_);
         RaiseError(KLUIS_KEYORRECDELETED);
       }

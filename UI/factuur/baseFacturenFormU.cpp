@@ -448,7 +448,7 @@ void TbaseFacturenForm::ToonRij(int row) {
 
 void TbaseFacturenForm::ToonTotaalRij() {
   const int row = grFacturen->RowCount() - 1;
-  const std::vector<std::string> cellen = BerekenTotaalRegel(*project_, *handler_);
+  const std::vector<std::string> cellen = BerekenTotaalRegel(*handler_);
   for (int kolom = 0; kolom < fkAantal; ++kolom) {
     const int col = GetGridKolom(kolom);
     if (col >= 0) grFacturen->SetCells(col, row, cellen[static_cast<size_t>(kolom)]);

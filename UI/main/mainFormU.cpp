@@ -22,6 +22,7 @@
 #include "All/zylFormat.h"
 #include "All/zylShell.h"
 #include "DataAccess/projectSlotU.h"
+#include "DataAccess/sessieLijstenU.h"
 #include "DataAccess/updateCheckU.h"
 #include "DataAccess/zylSessionServicesU.h"
 #include "DataAccess/zylSessionU.h"
@@ -640,6 +641,16 @@ void TMainForm::VoegInternetHelpToe() {
   extraMenu_->insertAction(items.size() > 1 ? items[1] : nullptr, item);
 }
 
+bool TMainForm::event(QEvent* event) {
+  // Back in front with no window of its own above it: what the other
+  // workstations stored meanwhile shows.
+  if (event->type() == QEvent::WindowActivate) {
+    QWidget* modaal = QApplication::activeModalWidget();
+    if (modaal == nullptr || modaal == this) VernieuwVanElders();
+  }
+  return TZylBaseForm::event(event);
+}
+
 void TMainForm::HerstelActiefVenster() {
   // Back from minimised: the modal window that was in front comes back in
   // front, in its own bounds.
@@ -766,6 +777,20 @@ void TMainForm::LaadProjecten() {
   for (int tab : {0, 2, 1})
     VulGrid(tab);
   UpdateActies();
+}
+
+void TMainForm::VernieuwVanElders() {
+  TSessieLijsten* lijsten = session_.Data() != nullptr ? session_.Lijsten() : nullptr;
+  if (lijsten == nullptr || vullen_ || !lijsten->Ververs(TSessieLijst::projecten)) return;
+  TObject* geselecteerd = GeselecteerdObject();
+  LaadProjecten();
+  TSortGrid* grid = grids_[CurrentTab()];
+  for (int row = 1; row < MainGridView::RowCount(grid); ++row)
+    if (MainGridView::RowObject(grid, row) == geselecteerd) {
+      MainGridView::SetRow(grid, row);
+      break;
+    }
+  RijGeselecteerd();
 }
 
 void TMainForm::VernieuwTab(int tab) {

@@ -55,6 +55,10 @@ class TMainForm : public TZylBaseForm {
   int CurrentTab() const;
   void SetCurrentTab(int tab);
   void LaadProjecten();
+  // The projects another workstation added or changed since they were read
+  // (the session's change check): the list read again and the grids filled
+  // again on the same selection. Nothing while a project waits to be saved.
+  void VernieuwVanElders();
   void VulGrid(int tab);
   void VernieuwTab(int tab);
   void VernieuwRijen(int tab);
@@ -151,6 +155,8 @@ class TMainForm : public TZylBaseForm {
   bool IsClosed() const { return closed_; }
 
  protected:
+  // Each activation first takes in what another workstation stored.
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;

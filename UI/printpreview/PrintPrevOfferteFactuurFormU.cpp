@@ -12,7 +12,6 @@
 #include "classes/factuurHandlerU.h"
 #include "classes/prjComp.h"
 #include "classes/projectU.h"
-#include "classes/toeslagU.h"
 #include "documents/ZylhufuRich.h"
 #include "documents/textFinder.h"
 
@@ -110,10 +109,10 @@ void TPrintPrevOfferteFactuurForm::PaintInvoiceAtMarker() {
 // ---- TPrintPrevDeelFactuurOudForm ----
 
 int TPrintPrevDeelFactuurOudForm::Execute(TPrjComp* project, TBrief* brief) {
-  // Proposed: the part of the quote no invoice has billed yet.
+  // Proposed: the part of the quote no invoice has billed yet (0 when the
+  // invoices cover it; the dialog then says so).
   TProject* p = project != nullptr ? project->GetProjectOf() : nullptr;
-  const int rest = p != nullptr ? 100 - p->GetFactuurHandler()->GetTotaalPercentage() : 100;
-  int percentage = rest > 0 && rest <= 100 ? rest : 100;
+  int percentage = p != nullptr ? p->GetFactuurHandler()->OngefactureerdPercentage() : 100;
   TvraagDeelFactuurForm vraag(this);
   const int antwoord = vraag.Execute(percentage);
   if (!IsOkOrYes(antwoord)) return antwoord;
@@ -126,6 +125,7 @@ bool TPrintPrevDeelFactuurOudForm::FactuurRegel(std::string& tekst, TMoney& bedr
   if (calc == nullptr || percentage_ <= 0) return false;
   // As a percentage invoice: that part of the quote's total, in cents.
   tekst = Format("Deelfactuur: %d %% van de offerte", percentage_);
-  bedrag = MulDivToCents(calc->GetTotaalExclBtw(kFactuurVerkoop), percentage_, 100);
+  bedrag =
+      MoneyPercentage(calc->GetTotaalExclBtw(kFactuurVerkoop), TMoney{percentage_} * MoneyScale);
   return true;
 }

@@ -6,10 +6,11 @@
 #include "All/zylMoney.h"
 #include "All/zylText.h"
 #include "classes/ports/baseSessionUIu.h"
-#include "compon/guardedU.h"
 
 TvraagDeelFactuurForm::TvraagDeelFactuurForm(QWidget* owner)
-    : TZylbaseDialogCancelOkForm(owner), edPercentage_(new QLineEdit(TopPanel())) {
+    : TZylbaseDialogCancelOkForm(owner),
+      edPercentage_(new QLineEdit(TopPanel())),
+      lblMelding_(new QLabel(TopPanel())) {
   setWindowTitle(QStringLiteral("Deelfactuur"));
   edPercentage_->setObjectName(QStringLiteral("edPercentage"));
   edPercentage_->setAlignment(Qt::AlignRight);
@@ -19,11 +20,18 @@ TvraagDeelFactuurForm::TvraagDeelFactuurForm(QWidget* owner)
                                 "rekening?"),
                  TopPanel()));
   layout->addWidget(edPercentage_);
-  Guarded::connect(edPercentage_, &QLineEdit::returnPressed, OkAction(), &QAction::trigger);
+  lblMelding_->setObjectName(QStringLiteral("lblMelding"));
+  lblMelding_->setWordWrap(true);
+  lblMelding_->hide();
+  layout->addWidget(lblMelding_);
+  // Enter in the field reaches the form's OK as every dialog key does: once.
   SetDesign(360, 110, 46);
 }
 
 namespace {
+
+const char* const kNietsTeFactureren =
+    "De offerte is al helemaal gefactureerd: er is niets meer te factureren.";
 
 // A whole percentage above 0 and at most 100; false for any other text.
 bool LeesDeelPercentage(const QString& tekst, int& percentage) {
@@ -37,6 +45,10 @@ bool LeesDeelPercentage(const QString& tekst, int& percentage) {
 }  // namespace
 
 int TvraagDeelFactuurForm::Execute(int& percentage) {
+  if (percentage <= 0) {
+    lblMelding_->setText(QString::fromUtf8(kNietsTeFactureren));
+    lblMelding_->show();
+  }
   edPercentage_->setText(QString::number(percentage));
   edPercentage_->selectAll();
   edPercentage_->setFocus();

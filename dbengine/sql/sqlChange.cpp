@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <unordered_map>
 
 #include "dbengine/sql/exprConvert.h"
 #include "dbengine/sql/exprEval.h"
@@ -131,18 +132,27 @@ TSourceTable* TDataQuery::TargetSource() const {
   return SourceTables.empty() ? nullptr : SourceTables.front().get();
 }
 
-bool TDataQuery::ReadsChangedTable() const {
-  const TDataQuery& main = *Statement->MainQuery;
-  if (&main == this || (main.Kind != qkUpdate && main.Kind != qkDelete)) return false;
-  const TSourceTable* target = main.TargetSource();
+bool TDataQuery::NamesTargetOf(const TDataQuery& change, const TSourceTable* skip) const {
+  if (change.Kind != qkUpdate && change.Kind != qkDelete) return false;
+  const TSourceTable* target = change.TargetSource();
   if (target == nullptr) return false;
   const TTableLocation changed =
       LocateTable(*Statement->Database, target->Reference, target->InMemory);
   for (const auto& t : SourceTables)
-    if (t->InMemory == changed.inMemory && ExprSameName(t->TableName, changed.table) &&
+    if (t.get() != skip && t->InMemory == changed.inMemory &&
+        ExprSameName(t->TableName, changed.table) &&
         (changed.inMemory || SameFolder(t->DatabaseName, changed.directory)))
       return true;
   return false;
+}
+
+bool TDataQuery::ReadsChangedTable() const {
+  const TDataQuery& main = *Statement->MainQuery;
+  return &main != this && NamesTargetOf(main, nullptr);
+}
+
+bool TDataQuery::JoinsChangedTable() const {
+  return SourceTables.size() > 1 && NamesTargetOf(*this, TargetSource());
 }
 
 // ---- binding -----------------------------------------------------------------------------------
@@ -422,6 +432,7 @@ void TDataQuery::LockChangedRecordsAhead(TSourceTable& target) {
 }
 
 void TDataQuery::ExecuteUpdate() {
+  if (JoinsChangedTable()) return ExecuteChangesAfterWalk();
   TSourceTable& target = *TargetSource();
   TDataCursor& cursor = *target.Cursor;
   std::vector<uint8_t> edit(target.RecordSize);
@@ -459,7 +470,9 @@ void TDataQuery::ExecuteUpdate() {
                 DropEditBlobs(cursor);
                 cursor.CancelRecord();
               });
-          cursor.GetModifiedRecord(at, target.RecordBuffer.data());
+          // A joined row after this one may reach the record again and reads
+          // it as changed; one table's next step reads the next record over it.
+          if (SourceTables.size() > 1) cursor.GetModifiedRecord(at, target.RecordBuffer.data());
           // A record a second joined row updates again counts once.
           if (at != lastUpdated) {
             lastUpdated = at;
@@ -470,6 +483,7 @@ void TDataQuery::ExecuteUpdate() {
 }
 
 void TDataQuery::ExecuteDelete() {
+  if (JoinsChangedTable()) return ExecuteChangesAfterWalk();
   TSourceTable& target = *TargetSource();
   TDataCursor& cursor = *target.Cursor;
   int32_t lastSeen = 0;
@@ -491,6 +505,84 @@ void TDataQuery::ExecuteDelete() {
           changed();
           // The next read continues with the record after the deleted one.
           more = &target == DrivingTable ? DrivingTable->FindFromCurrent() : FindNextRow();
+        }
+      });
+}
+
+namespace {
+
+// A record an UPDATE or DELETE changes after its walk: its number, the
+// cursor's bookmark of it and, for an UPDATE, the values it gets.
+struct TPendingChange {
+  int32_t record = 0;
+  std::vector<uint8_t> bookmark;
+  std::vector<TExpTreePtr> values;
+};
+
+}  // namespace
+
+// A statement that reads its target again under another name in its FROM
+// list finds all its rows first, keeping each record's bookmark and new
+// values, and changes the records after the walk: every joined row sees the
+// table as it was before the statement. A record several rows reach is
+// changed and counted once, with the values of the last.
+void TDataQuery::ExecuteChangesAfterWalk() {
+  TSourceTable& target = *TargetSource();
+  TDataCursor& cursor = *target.Cursor;
+  const bool update = Kind == qkUpdate;
+  std::vector<uint8_t> edit(target.RecordSize);
+  RunChangeLoop(
+      *this, target, cursor.GetRecordCount(), [&](TChangeProgress& progress, auto changed) {
+        std::vector<TPendingChange> pending;
+        std::unordered_map<int32_t, size_t> places;
+        int32_t lastSeen = 0;
+        for (bool more = FindFirstRow(); more; more = FindNextRow()) {
+          const int32_t at = cursor.GetCurrentRecordId();
+          if (at != lastSeen) {
+            lastSeen = at;
+            progress.Advance();
+          }
+          if (!RowAccepted()) continue;
+          const auto [place, fresh] = places.try_emplace(at, pending.size());
+          if (fresh) {
+            TPendingChange& p = pending.emplace_back();
+            p.record = at;
+            p.bookmark.resize(cursor.GetBookmarkSize());
+            cursor.GetBookmark(p.bookmark.data());
+          }
+          if (!update) continue;
+          TPendingChange& p = pending[place->second];
+          p.values.clear();
+          for (const auto& value : UpdateValues) {
+            TExpTreePtr v(PopExpToken());
+            EvaluateOnSourcesInto(value->Expression.get(), *v);
+            p.values.push_back(std::move(v));
+          }
+        }
+        // The walk's filters go; each record is found again by its bookmark.
+        ClearSourceFilters();
+        for (TPendingChange& p : pending) {
+          if (!cursor.SetToBookmark(p.bookmark.data()) || cursor.GetCurrentRecordId() != p.record)
+            cursor.RaiseError(KLUIS_RECNOTFOUND);
+          cursor.GetCurrentRecord(target.RecordBuffer.data(), false);
+          if (update) {
+            std::memcpy(edit.data(), target.RecordBuffer.data(), edit.size());
+            cursor.GetCurrentRecord(edit.data(), true);
+            platform::UndoOnFailure(
+                [&] {
+                  for (size_t i = 0; i < UpdateValues.size(); ++i)
+                    StoreValue(cursor, *UpdateColumns[i], *UpdateValues[i], p.values[i].get(),
+                               edit.data());
+                  cursor.ModifyRecord(edit.data(), {.reposition = false});
+                },
+                [&] {
+                  DropEditBlobs(cursor);
+                  cursor.CancelRecord();
+                });
+          } else {
+            cursor.DeleteRecord(target.RecordBuffer.data(), false);
+          }
+          changed();
         }
       });
 }

@@ -395,6 +395,12 @@ class TDataQuery : public TExprSubQuery {
   // the statement changes: its result is then made once, before the first
   // change, so every row is judged against the table as it was.
   bool ReadsChangedTable() const;
+  // Whether this UPDATE or DELETE reads its target again under another name
+  // in its FROM list: its rows are then all found before the first change
+  // (ExecuteChangesAfterWalk).
+  bool JoinsChangedTable() const;
+  // Whether a table of this query other than skip is change's target.
+  bool NamesTargetOf(const TDataQuery& change, const TSourceTable* skip) const;
   void BindChange();
   void BindTargetColumns();
   void BindInsertSelectValues();
@@ -404,6 +410,7 @@ class TDataQuery : public TExprSubQuery {
   void ExecuteInsertSelect();
   void ExecuteUpdate();
   void ExecuteDelete();
+  void ExecuteChangesAfterWalk();
   // When every record the cursor shows is one the statement changes (one
   // table, no condition tested row by row): their locks taken ahead.
   void LockChangedRecordsAhead(TSourceTable& target);

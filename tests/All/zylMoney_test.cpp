@@ -199,11 +199,32 @@ TEST_F(Money, ComparisonTolerance) {
 }
 
 TEST_F(Money, Percentages) {
-  EXPECT_EQ(0, MoneyPercentage(5, 100000));   // 0.5 unit: to even
-  EXPECT_EQ(2, MoneyPercentage(15, 100000));  // 1.5 units
-  EXPECT_EQ(-2, MoneyPercentage(-15, 100000));
-  EXPECT_EQ(int64_t{900000000000000000}, MoneyPercentage(int64_t{900000000000000000}, 1000000));
-  EXPECT_THROW(MoneyPercentage(std::numeric_limits<int64_t>::max(), 2000000), EConvertError);
+  // Money in whole cents, halves away from zero, as the VAT rule rounds; a
+  // figure carried on keeps four decimals, halves to even.
+  constexpr auto opslag = TPercentageAfronding::Opslag;
+  struct Case {
+    TMoney amount, percentage, centen, eenheid;
+  } cases[] = {
+      {345000, 50000, 17300, 17250},     // 34,50 × 5 % = 1,725: up
+      {-345000, 50000, -17300, -17250},  // and away from zero below it
+      {20000000, -50000, -1000000, -1000000},
+      {1000100, 210000, 210000, 210021},  // 100,01 × 21 % = 21,0021
+      {329500, 250000, 82400, 82375},     // 32,95 × 25 % = 8,2375
+      {5, 100000, 0, 0},                  // 0.5 unit: to even
+      {15, 100000, 0, 2},                 // 1.5 units
+      {0, 210000, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MoneyPercentage(c.amount, c.percentage), c.centen) << c.amount;
+    EXPECT_EQ(MoneyPercentage(c.amount, c.percentage, opslag), c.eenheid) << c.amount;
+  }
+  EXPECT_EQ(int64_t{900000000000000000},
+            MoneyPercentage(int64_t{900000000000000000}, 1000000, opslag));
+  for (auto afronding : {TPercentageAfronding::Centen, opslag})
+    EXPECT_THROW(MoneyPercentage(std::numeric_limits<int64_t>::max(), 2000000, afronding),
+                 EConvertError);
+  EXPECT_EQ(MulDivToCents(505000, 1, 100), 5100);  // 0,505 up
+  EXPECT_EQ(MulDivToCents(-505000, 1, 100), -5100);
 
   double p = 99;
   EXPECT_TRUE(PercentageDifference(p, 1000000, 1210000));

@@ -69,7 +69,7 @@ TEST_F(ToeslagBewerking, ExplanationAndPassedOnHours) {
   const TMoney basis = b.Toeslag().GetBasisPerStuk(1);
   ASSERT_GT(basis, 0);
   EXPECT_EQ(b.Uitleg(), "% van " + MoneyToStr(basis) + " = " +
-                            MoneyToStr(PercentageToCents(basis, ToeslagEur(10))));
+                            MoneyToStr(MoneyPercentage(basis, ToeslagEur(10))));
   EXPECT_EQ(b.DoorberekendeUrenTekst().rfind("Doorberekende uren: ", 0), 0u);
   b.ZetDoorberekenen(false);
   EXPECT_EQ(b.DoorberekendeUrenTekst(), "");

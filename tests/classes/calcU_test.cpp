@@ -57,7 +57,7 @@ TEST_F(Calculatie, SiteFactorsActOnTheirSumAbove100) {
   };
   for (const Case& c : cases) {
     calc->SetBouwplaatsFactor(0, c.eerste);
-    EXPECT_EQ(PercentageToCents(c.basis, calc->BouwplaatsFactorTotaal() - 100 * MoneyScale),
+    EXPECT_EQ(MoneyPercentage(c.basis, calc->BouwplaatsFactorTotaal() - 100 * MoneyScale),
               c.toeslag);
   }
   EXPECT_TRUE(calc->FactorenGewijzigd());

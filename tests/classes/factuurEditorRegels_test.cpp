@@ -29,7 +29,7 @@ class EditorRegelsTest : public ::testing::Test {
 };
 
 TEST_F(EditorRegelsTest, HeaderAndTotalsRowFollowTheSentInvoices) {
-  EXPECT_EQ(BerekenTotaalRegel(*u.project, *h), std::vector<std::string>(8));
+  EXPECT_EQ(BerekenTotaalRegel(*h), std::vector<std::string>(8));
   TFactuur* a = Nieuw(40);
   Nieuw(60);
   a->SetVerstuurd(true);
@@ -43,7 +43,7 @@ TEST_F(EditorRegelsTest, HeaderAndTotalsRowFollowTheSentInvoices) {
   EXPECT_EQ(kop.nogTeVersturen, MoneyToStr(Eur(600)));
   EXPECT_EQ(kop.aantal, "2");
 
-  const std::vector<std::string> totalen = BerekenTotaalRegel(*u.project, *h);
+  const std::vector<std::string> totalen = BerekenTotaalRegel(*h);
   EXPECT_EQ(totalen[0], "Totalen");
   EXPECT_EQ(totalen[3], PercentageText(true, Eur(100)));
   EXPECT_EQ(totalen[4], MoneyToStr(Eur(1000)));

@@ -290,6 +290,36 @@ TEST_F(HandlerTest, RestIsSplitAndSentInvoicesStay) {
   EXPECT_THROW(los.SetStandaardSoort(0, true), EZylAssertion);
 }
 
+// What is left to bill of the 1000,00, by the amounts the invoices bill: a
+// rest invoice (no percentage of its own) covers the price, a few cents
+// left still propose 1 %.
+TEST(HandlerOver, ThePercentageLeftToBillFollowsTheAmountsBilled) {
+  struct Case {
+    const char* naam;
+    std::vector<double> bedragen;
+    int soort;
+    int over;
+  } cases[] = {
+      {"none", {}, 1, 100},        {"40 %", {400}, 1, 60},
+      {"all", {400, 600}, 1, 0},   {"a rest invoice", {1000}, 2, 0},
+      {"nearly all", {997}, 1, 1}, {"more than all", {1200}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.naam);
+    TUitvoering u;
+    TFactuurHandler* h = u.Op1000ZonderMeerwerk();
+    h->SetStandaardSoort(c.soort, false);
+    for (double bedrag : c.bedragen)
+      h->NieuweFactuur(TFactuur::StaticClass())->SetBedrag(Eur(bedrag), true);
+    EXPECT_EQ(h->OngefactureerdPercentage(), c.over);
+  }
+  TUitvoering u;
+  u.Op1000ZonderMeerwerk();
+  u.project->SetCalcBedrag(1, 0);
+  EXPECT_EQ(u.project->GetFactuurHandler()->OngefactureerdPercentage(), 100)
+      << "no price: nothing to compare with";
+}
+
 TEST(HandlerRest, ThreeWays) {
   TUitvoering u;
   u.project->SetCalcBedrag(1, Eur(100));
@@ -432,12 +462,15 @@ TEST_F(HandlerTest, AnInvoiceAnOlderLetterPrintedCountsAsSent) {
   EXPECT_EQ(h->GetTotaalVerstuurdBtw(0), Eur(84));
   EXPECT_EQ(h->GetTotaalPercentage(), 40);
   EXPECT_EQ(h->GetNogTeFacturerenTekst(), "600,00");
+  EXPECT_EQ(h->OngefactureerdPercentage(), 60);
   TFactuur* a = Nieuw();
   std::string message;
   h->SetAutoBedrag(1, true, message);
   EXPECT_EQ(a->GetPercentage(), 60);
   EXPECT_EQ(a->GetBedrag(1, 1), Eur(600));
   EXPECT_EQ(a->GetBtwBedrag(1), Eur(126));
+  EXPECT_EQ(h->GetTotaalGefactureerdBtw(0), Eur(210));
+  EXPECT_EQ(h->OngefactureerdPercentage(), 0);
 
   u.cat.ui.answer = mrNo;
   EXPECT_FALSE(h->VraagNieuweFactuur(false));

@@ -312,19 +312,4 @@ TEST_F(Toeslagen, RowsOfProjectAndUserSurcharges) {
   EXPECT_EQ(data.calls.back(), "DeleteGebruikerToeslag Risico");
 }
 
-TEST(Toeslag, CentsOfAPercentage) {
-  struct Case {
-    TMoney amount, percentage, expected;
-  } cases[] = {
-      {Eur(34.50), Eur(5), Eur(1.73)},    // 1.725 up
-      {Eur(-34.50), Eur(5), Eur(-1.73)},  // and away from zero below it
-      {Eur(2000), Eur(10), Eur(200)},
-      {Eur(2000), Eur(-5), Eur(-100)},
-      {Eur(100.01), Eur(21), Eur(21)},  // 21.0021
-      {0, Eur(21), 0},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(PercentageToCents(c.amount, c.percentage), c.expected) << c.amount;
-}
-
 }  // namespace

@@ -126,11 +126,14 @@ TEST(KluisCacheList, NumberTableFindsWhatAMapFinds) {
       const int32_t n = number(round);
       ASSERT_EQ(table.Find(n), model.count(n) != 0 ? model[n] : nullptr) << n;
     }
-    // Most of them go, so the table shrinks under the rest.
+    // Most of them go, so the table shrinks under the rest: at each erase,
+    // or (as a trim does) once after the run of erases.
+    const bool shrinkAfter = round % 2 == 1;
     while (model.size() > 20) {
-      table.Erase(model.begin()->first);
+      table.Erase(model.begin()->first, !shrinkAfter);
       model.erase(model.begin());
     }
+    if (shrinkAfter) table.ShrinkToFit();
     for (const auto& [n, b] : model)
       ASSERT_EQ(table.Find(n), b) << n;
   }

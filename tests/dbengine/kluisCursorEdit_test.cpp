@@ -136,6 +136,46 @@ TEST(KluisCursorEdit, DeletedRecordsAreReusedOnlyWithAPrimaryKey) {
   }
 }
 
+// A record another session changed after this cursor's walk read it is
+// refused when the edit locks it, also while the walk's read is still the
+// record cache's newest entry; read again, it can be edited.
+TEST(KluisCursorEdit, ALockedEditRefusesARecordAnotherSessionChangedAfterTheRead) {
+  TCursorFixture f;
+  f.Create("Checked", Checked());
+  TDataCursor& mine = f.Open("Checked");
+  TRow r(mine);
+  for (int id = 1; id <= 3; ++id) {
+    r.Init();
+    r.SetInt(1, id);
+    r.SetText(2, "a");
+    mine.AppendRecord(r.data());
+  }
+  mine.SetToBegin();
+  ASSERT_TRUE(mine.GetNextRecord(r.data()));
+  ASSERT_TRUE(mine.GetNextRecord(r.data()));
+  ASSERT_EQ(r.Int(1), 2);
+  {
+    TDataSession other;
+    TDataCursor theirs(other.OpenDatabase("", f.folder.Dir()));
+    theirs.SetTableName("Checked");
+    theirs.Open();
+    TRow t(theirs);
+    t.SetInt(1, 2);
+    ASSERT_TRUE(theirs.FindKey(t.data(), t.data(), {.fieldCount = 1}));
+    ASSERT_TRUE(theirs.GetCurrentRecord(t.data(), true));
+    t.SetText(2, "b");
+    theirs.ModifyRecord(t.data());
+  }
+  EXPECT_EQ(EngineCode([&] { mine.GetCurrentRecord(r.data(), true); }), KLUIS_KEYORRECDELETED);
+  ASSERT_TRUE(mine.GetCurrentRecord(r.data(), false));
+  EXPECT_EQ(r.Text(2), "B");
+  ASSERT_TRUE(mine.GetCurrentRecord(r.data(), true));
+  r.SetText(2, "c");
+  mine.ModifyRecord(r.data());
+  ASSERT_TRUE(mine.GetCurrentRecord(r.data(), false));
+  EXPECT_EQ(r.Text(2), "C");
+}
+
 TEST(KluisCursorEdit, OptimisticLockingRefusesUntilCancelled) {
   TCursorFixture f;
   f.Create("Checked", Checked());

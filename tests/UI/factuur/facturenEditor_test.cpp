@@ -13,14 +13,20 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "All/zylDates.h"
+#include "All/zylMoney.h"
 #include "UI/factuur/RegieWerkFactuurFormU.h"
 #include "UI/factuur/deelFacturenFormU.h"
 #include "UI/factuur/verdeelVerbruikOverFacturenFormU.h"
 #include "UI/zylSessionUIu.h"
+#include "classes/btwU.h"
+#include "classes/factuurHandlerU.h"
+#include "classes/oudeFacturenU.h"
 #include "classes/toeslagU.h"
 #include "compon/SortGrid.h"
 #include "compon/skplabel.h"
@@ -316,6 +322,51 @@ TEST_F(FacturenEditorTest, TypedPercentagesAndAmountsAreChecked) {
     form.Afbreken();
   });
   EXPECT_TRUE(runner.Done());
+}
+
+// An older letter printed 40 % at the rate of that day (9 %); a new-style
+// invoice bills 30 % (with the extra work, as the last one) at today's
+// 21 %. The totals row adds what the rows show, not the VAT of the whole
+// project price.
+TEST_F(FacturenEditorTest, TheTotalsRowAddsTheVatEachInvoicePrinted) {
+  TProject* project = DemoProject();
+  TFactuurHandler* h = project->GetFactuurHandler();
+  const TMoney prijs = project->GetProjectPrijs(1, true);
+  auto oud = std::make_unique<TOudeFactuur>();
+  oud->nummer = 7;
+  oud->soort = "Deelfactuur volgens offerte";
+  oud->bedrag = MoneyPercentage(prijs, 40 * MoneyScale);
+  oud->btw = BtwBedrag(oud->bedrag, 9 * MoneyScale);
+  oud->datum = Today() - 30;
+  const TMoney oudeBtw = oud->btw;
+  h->VoegOudeFactuurToe(std::move(oud));
+  h->SetStandaardSoort(1, false);
+  TFactuur* nieuw = h->NieuweFactuur(TFactuur::StaticClass());
+  nieuw->SetPercentage(30, true);
+  const TMoney nieuweBtw = nieuw->GetBtwBedrag(0);
+  std::vector<std::vector<std::string>> rijen;
+  Open(*project, [&](QDialog& d) {
+    auto& form = dynamic_cast<TdeelFacturenForm&>(d);
+    QApplication::processEvents();
+    for (int r = 0; r < form.Grid()->RowCount(); ++r)
+      rijen.push_back(Rij(form.Grid(), r));
+    form.Afbreken();
+  });
+  EXPECT_TRUE(runner.Done());
+  ASSERT_EQ(rijen.size(), 4u);
+  auto kolom = [&](const std::string& kop) {
+    const auto it = std::find(rijen[0].begin(), rijen[0].end(), kop);
+    EXPECT_NE(it, rijen[0].end()) << kop;
+    return static_cast<size_t>(it - rijen[0].begin());
+  };
+  const size_t totaal = kolom("Totaal"), btwKolom = kolom("BTW"),
+               incl = kolom("Totaal (incl. BTW)");
+  EXPECT_EQ(rijen[1][btwKolom], MoneyToStr(oudeBtw));
+  EXPECT_EQ(rijen[2][btwKolom], MoneyToStr(nieuweBtw));
+  EXPECT_EQ(rijen[3][0], "Totalen");
+  EXPECT_EQ(rijen[3][btwKolom], MoneyToStr(oudeBtw + nieuweBtw));
+  for (size_t k : {totaal, btwKolom, incl})
+    EXPECT_EQ(StrToMoney(rijen[3][k]), StrToMoney(rijen[1][k]) + StrToMoney(rijen[2][k])) << k;
 }
 
 TEST_F(FacturenEditorTest, TotalsRowColourAndScreenshot) {

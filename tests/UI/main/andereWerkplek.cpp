@@ -4,12 +4,22 @@
 //     stores the value in the column of the first row whose search column
 //     holds the search value, as the other workstation's save would, and
 //     ends (0 when stored);
+//   andereWerkplek <zyl2> kopie <tabel> <zoekkolom> <zoekwaarde> <kolom> <waarde>...
+//     adds a copy of the first row whose search column holds the search
+//     value, with the next free id and the values in the columns given, as
+//     the other workstation's new record would be stored, and ends (0 when
+//     stored);
+//   andereWerkplek <zyl2> stempel <project id>
+//     moves the project's save stamp on, as the other workstation's save of
+//     the project's calculation does, and ends;
 //   andereWerkplek <zyl2> slot <project id>
 //     takes the project's edit lock, writes "r" to its output, and holds it
 //     until its input ends.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "DataAccess/projectSlotU.h"
 #include "dbengine/dataset/tableDataSet.h"
@@ -28,6 +38,10 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  if (opdracht == "stempel" && argc == 4) {
+    TProjectSloten(zyl2).Opgeslagen(std::atoi(argv[3]));
+    return 0;
+  }
   if (opdracht == "rij" && argc == 8) {
     TKluisTable t;
     t.SetDatabaseName(zyl2);
@@ -42,6 +56,30 @@ int main(int argc, char** argv) {
         return 0;
       }
     return 4;
+  }
+  if (opdracht == "kopie" && argc >= 8 && argc % 2 == 0) {
+    TKluisTable t;
+    t.SetDatabaseName(zyl2);
+    t.SetTableName(argv[3]);
+    t.Open();
+    std::vector<TFieldValue> bron;
+    int64_t hoogste = 0;
+    for (t.First(); !t.Eof(); t.Next()) {
+      hoogste = std::max<int64_t>(hoogste, t.FieldByName("id").AsInteger());
+      if (bron.empty() && t.FieldByName(argv[4]).AsString() == argv[5])
+        for (size_t i = 0; i < t.Fields().Count(); ++i)
+          bron.push_back(t.Fields()[i].AsVariant());
+    }
+    if (bron.empty()) return 4;
+    t.Append();
+    for (size_t i = 0; i < t.Fields().Count(); ++i)
+      t.Fields()[i].SetAsVariant(bron[i]);
+    t.FieldByName("id").SetAsInteger(static_cast<int32_t>(hoogste + 1));
+    for (int a = 6; a + 1 < argc; a += 2)
+      t.FieldByName(argv[a]).SetAsString(argv[a + 1]);
+    t.Post();
+    t.Close();
+    return 0;
   }
   return 2;
 }

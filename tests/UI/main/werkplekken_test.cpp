@@ -3,7 +3,8 @@
 // read-only with the other's computer name and is not saved after; a
 // customer, staff member or project information the other stored while the
 // window was open is refused with the message and shown again with both
-// changes; a list the other changed is read again when its window opens.
+// changes; a list the other changed is read again when its window opens,
+// the project list when the main window is active again.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,9 @@
 #include "UI/uiTestSupport.h"
 #include "classes/klantU.h"
 #include "classes/personeelU.h"
+#include "classes/projectU.h"
 #include "common/childProcess.h"
+#include "compon/SortGrid.h"
 #include "platform/osInfo.h"
 
 namespace {
@@ -212,6 +216,69 @@ TEST_F(Werkplekken, ACustomerStoredElsewhereWhileTheWindowWasOpenComesBackWithBo
   EXPECT_EQ(Meldingen().size(), 1u) << "no refusal: the window showed the stored customer";
   EXPECT_EQ(Opgeslagen(*jansen)->GetName(), "Jansen Schilders BV");
   EXPECT_EQ(Opgeslagen(*jansen)->GetPostcode(), "3511 AA");
+}
+
+// A project another workstation added and one it renamed show in the
+// project list when the main window is active again, on the same selection;
+// the quote this workstation opened before the other stored it is read
+// again when it opens next.
+TEST_F(Werkplekken, TheProjectListShowsWhatTheOtherStoredWhenTheMainWindowIsActiveAgain) {
+  TMainStandIn editor("TcalcForm");
+  TProject* q = NieuwProject("Q1", 0);
+  q->update();
+  TMainForm& main = Form();
+  main.show();
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  Selecteer(q);
+  runner.Then([](QDialog& form) { form.done(1); });
+  main.Actie("OpenOfferteAct")->trigger();
+  ASSERT_TRUE(runner.Done());
+  ASSERT_TRUE(q->IsOpened());
+  // The user works in another window meanwhile.
+  QWidget elders;
+  elders.show();
+  elders.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&elders));
+  Elders("project", "code", "Q1", "Omschrijving", "Woning na verbouwing");
+  ASSERT_EQ(TAndereWerkplek::Doe({zyl2, "stempel", std::to_string(q->GetID())}), 0);
+  ASSERT_EQ(TAndereWerkplek::Doe(
+                {zyl2, "kopie", "project", "code", "Q1", "code", "Q2", "Omschrijving", "Schuur"}),
+            0);
+  auto rijen = [&] {
+    std::vector<std::string> lijst;
+    TSortGrid* g = main.Grid(0);
+    for (int row = 1; row < MainGridView::RowCount(g); ++row) {
+      std::string rij;
+      for (int col = 0; col < MainGridView::ColCount(g); ++col)
+        rij += MainGridView::Cell(g, col, row) + "|";
+      lijst.push_back(rij);
+    }
+    return lijst;
+  };
+  auto toont = [&](const std::string& tekst) {
+    const std::vector<std::string> lijst = rijen();
+    return std::any_of(lijst.begin(), lijst.end(), [&](const std::string& rij) {
+      return rij.find(tekst) != std::string::npos;
+    });
+  };
+  EXPECT_FALSE(toont("Schuur"));
+
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  EXPECT_TRUE(toont("Schuur")) << ::testing::PrintToString(rijen());
+  EXPECT_TRUE(toont("Woning na verbouwing")) << ::testing::PrintToString(rijen());
+  EXPECT_EQ(q->GetOmschrijving(), "Woning na verbouwing");
+  EXPECT_FALSE(q->NeedsSaving());
+  EXPECT_FALSE(q->IsOpened()) << "the stale quote is put away, to be read again";
+  EXPECT_EQ(main.GeselecteerdProject(), q);
+  // Nothing changed since: the list stays as it is.
+  const size_t aantal = rijen().size();
+  elders.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&elders));
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  EXPECT_EQ(rijen().size(), aantal);
 }
 
 TEST_F(Werkplekken, AStaffMemberStoredElsewhereKeepsTheWindowOpenWithBothChanges) {

@@ -659,6 +659,29 @@ TEST_F(ProgramWalk, TheOlderPartialInvoiceAsksItsShareAndTheNextInvoiceBillsTheR
     EXPECT_EQ(facturen->GetFactuur(0)->GetCodeInt(), 1);
     EXPECT_EQ(facturen->GetFactuur(0)->GetBedrag(1, 1), excl - veertig);
 
+    // The invoices now cover the quote: "Deelfactuur" proposes 0 % and says
+    // that nothing is left; OK on it is refused, "Afbreken" prints nothing.
+    SelectRow(main, project);
+    std::string rest, over, weigering;
+    painter.Then(KiesFactuurSoort(&TKiesFactuurSoortForm::rbDeelfactuur));
+    painter.Then(NieuweFactuurVraag(vraag, true));
+    painter.Then([&](QDialog& d) {
+      auto& deel = As<TvraagDeelFactuurForm>(d);
+      rest = deel.PercentageEdit()->text().toStdString();
+      if (deel.MeldingLabel()->isVisible()) over = deel.MeldingLabel()->text().toStdString();
+      QTest::keyClick(deel.PercentageEdit(), Qt::Key_Return);
+      EXPECT_TRUE(deel.isVisible()) << "refused: the dialog stays";
+      QTest::mouseClick(deel.CancelButton(), Qt::LeftButton);
+    });
+    painter.Then(LeesMelding(weigering));
+    Trigger(main, "MaakFactuur");
+    ASSERT_TRUE(painter.Done()) << ::testing::PrintToString(painter.met);
+    EXPECT_EQ(rest, "0");
+    EXPECT_EQ(over, "De offerte is al helemaal gefactureerd: er is niets meer te factureren.");
+    EXPECT_EQ(weigering, "Het percentage moet een heel getal groter dan 0 en ten hoogste 100 zijn");
+    EXPECT_EQ(facturen->AantalFacturen(0), 1);
+    EXPECT_EQ(facturen->OudeFacturen().size(), 1u);
+
     // The older letter once more: asked, then its next number.
     SelectRow(main, project);
     const std::string tweede = home / "factuur-offerte-2.pdf";
