@@ -138,7 +138,7 @@ bool TIndexCursor::DescendForChange(const uint8_t* key, int delta, TPage*& leaf)
           int32_t pos = 0;
           page->FindKey(*this, key, pos, delta > 0);
           SetPathPosition(pos);
-          if (delta != 0) page->SetSubtreeCount(pos, page->GetSubtreeCount(pos) + delta);
+          if (delta != 0) page->AddSubtreeCount(pos, delta);
           const int32_t child = page->GetValue(pos);
           const int32_t parent = page->PageNumber();
           PathDown();
@@ -163,11 +163,11 @@ void TIndexCursor::AdjustPathCounts(int delta) {
     TPage* p = pathPages_[l];
     if (p->PageNumber() == n) {
       cache.MarkUsed(p);
-      p->SetSubtreeCount(path_.position[l], p->GetSubtreeCount(path_.position[l]) + delta);
+      p->AddSubtreeCount(path_.position[l], delta);
       continue;
     }
     p = NeedPage(*this, n);
-    p->SetSubtreeCount(path_.position[l], p->GetSubtreeCount(path_.position[l]) + delta);
+    p->AddSubtreeCount(path_.position[l], delta);
     cache.ReleasePage(p);
   }
 }
@@ -555,6 +555,16 @@ void TPage::SetSubtreeCount(int32_t pos, int32_t n) {
   SetModified(true);
   NewVersion();
   PutI32(GetKey(pos), size_t(keySize_) + 4, n);
+}
+
+void TPage::AddSubtreeCount(int32_t pos, int32_t delta) {
+  if (!HasCounts() || pos < 1 || pos > keyCount_) return;
+  uint8_t* count = GetKey(pos) + keySize_ + 4;
+  const int32_t n = GetI32(count, 0);
+  if (Journalled()) cache_->SaveCount(this, pos, n);
+  SetModified(true);
+  NewVersion();
+  PutI32(count, 0, n + delta);
 }
 
 bool TPage::Journalled() const {

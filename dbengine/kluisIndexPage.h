@@ -126,6 +126,9 @@ class TPage : public TCacheLinks<TPage> {
   void SetValue(int32_t pos, int32_t v);
   int32_t GetSubtreeCount(int32_t pos) const;
   void SetSubtreeCount(int32_t pos, int32_t n);
+  // As SetSubtreeCount(pos, GetSubtreeCount(pos) + delta), reading the
+  // entry once: every descent of a change adds to a count on each branch.
+  void AddSubtreeCount(int32_t pos, int32_t delta);
   int32_t GetTotalCount() const;
   int32_t KeysBefore(int32_t pos) const;
   void InsertKeyAt(const uint8_t* key, int32_t& pos);
