@@ -524,12 +524,12 @@ void TKluisProjectStore::ReadProject(TDataRij& dataRij, TProject& p) {
            "het scherm projectinfo)"});
     }
   }
-  for (auto [column, set] : {std::pair{"StartDatum", &TProject::SetStartDatum},
-                             std::pair{"aanbestedingDatum", &TProject::SetAanbestedingDatum},
-                             std::pair{"uitvoerdatum", &TProject::SetUitvoerDatum}})
+  for (const auto& datum : {std::pair{"StartDatum", &TProject::SetStartDatum},
+                            std::pair{"aanbestedingDatum", &TProject::SetAanbestedingDatum},
+                            std::pair{"uitvoerdatum", &TProject::SetUitvoerDatum}})
     LeesProjectVeld(
-        p, column, record, [&] { return YMDTextToDate(TrimText(rij.S(column))); },
-        [&](TDateTime d) { (p.*set)(d); });
+        p, datum.first, record, [&] { return YMDTextToDate(TrimText(rij.S(datum.first))); },
+        [&](TDateTime d) { (p.*datum.second)(d); });
   const int status = rij.I("Status");
   if (status >= 10 && status <= 12) {
     p.SetProjectState(static_cast<uint8_t>(status - 10));

@@ -586,17 +586,17 @@ void TIndexPageCache::SavePage(TPage* page) {
 
 void TIndexPageCache::SaveCount(TPage* page, int32_t pos, int32_t count) {
   page->ChangeStamp = journalOp_;
-  saved_.emplace_back(page, nullptr, pos, count, page->WriteState(), skCount, size_t{0});
+  saved_.push_back(TSaved{page, nullptr, pos, count, page->WriteState(), skCount, size_t{0}});
 }
 
 void TIndexPageCache::SaveInsert(TPage* page, int32_t pos) {
   page->ChangeStamp = journalOp_;
-  saved_.emplace_back(page, nullptr, pos, 0, page->WriteState(), skInsert, size_t{0});
+  saved_.push_back(TSaved{page, nullptr, pos, 0, page->WriteState(), skInsert, size_t{0}});
 }
 
 void TIndexPageCache::SaveRemove(TPage* page, int32_t pos, const uint8_t* entry, size_t size) {
   page->ChangeStamp = journalOp_;
-  saved_.emplace_back(page, nullptr, pos, 0, page->WriteState(), skRemove, removed_.size());
+  saved_.push_back(TSaved{page, nullptr, pos, 0, page->WriteState(), skRemove, removed_.size()});
   removed_.insert(removed_.end(), entry, entry + size);
 }
 

@@ -797,7 +797,7 @@ TEST(KluisIndexPage, APageLeavingThePageCacheWhileRoomIsMadeIsReadAgain) {
   while (f.cache->FindCached(1, other) != nullptr)
     ++other;
   TIndexFile& file = f.table->IndexFile();
-  std::vector<uint8_t> onDisk(size_t(TPage::kPageSize));
+  std::vector<uint8_t> onDisk(static_cast<size_t>(TPage::kPageSize));
   file.ReadAt(int64_t(other) * TPage::kPageSize, onDisk.data(), onDisk.size(), false);
   ASSERT_NE(file.PageStillAt(int64_t(other) * TPage::kPageSize), nullptr);
   TPage* got = nullptr;
@@ -806,7 +806,7 @@ TEST(KluisIndexPage, APageLeavingThePageCacheWhileRoomIsMadeIsReadAgain) {
     ASSERT_TRUE(f.cache->GetPage(&c, other, false, got));
     EXPECT_GE(disk.reads, 1) << "the victim's write took the only page of the page cache";
   }
-  std::vector<uint8_t> stored(size_t(TPage::kPageSize));
+  std::vector<uint8_t> stored(static_cast<size_t>(TPage::kPageSize));
   TPage* copy = f.cache->NewPageObject();
   copy->Assign(*got);
   copy->Store(stored.data());
@@ -1071,7 +1071,7 @@ TEST(KluisIndexPage, PageSearchesFindWhatASortedListFinds) {
         }
         return k;
       };
-      auto before = [&](const TKey& a, const TKey& b) {
+      auto before = [&, c = c](const TKey& a, const TKey& b) {
         return c->CompareKeys(a.data(), b.data(), keySize) < 0;
       };
       std::vector<TKey> keys;

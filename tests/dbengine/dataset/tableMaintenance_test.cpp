@@ -102,9 +102,9 @@ TEST_F(TableMaintenanceTest, RestructureDefinitionsFromTheTable) {
   indexes.Add("ByNaam2", "Naam;Stad", ixCaseInsensitive, 1);
   EXPECT_EQ(indexes.Count(), 3u);
   // Sizes are checked by type.
-  for (auto [type, size] : std::vector<std::pair<TFieldType, uint16_t>>{
+  for (const auto& c : std::vector<std::pair<TFieldType, uint16_t>>{
            {ftString, 0}, {ftString, 251}, {ftInteger, 4}, {ftBCD, 33}})
-    EXPECT_EQ(DataSetError([&] { fields.Add(99, false, 0, "X", type, size, false); }),
+    EXPECT_EQ(DataSetError([&] { fields.Add(99, false, 0, "X", c.first, c.second, false); }),
               "Invalid field size");
   fields.Add(99, true, 0, "Eerste", ftString, 5, false);
   EXPECT_EQ(fields.Items(0).Name, "Eerste");
