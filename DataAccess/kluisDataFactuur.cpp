@@ -7,6 +7,7 @@
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "DataAccess/dbValues.h"
+#include "DataAccess/kluisDatabaseAdminStore.h"
 #include "DataAccess/kluisInvoiceStore.h"
 #include "DataAccess/kluisOverviewStore.h"
 #include "DataAccess/tableMapper.h"

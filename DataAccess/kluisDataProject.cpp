@@ -14,6 +14,7 @@
 #include "All/zylText.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisLineStore.h"
+#include "DataAccess/kluisNormStore.h"
 #include "DataAccess/kluisProjectStore.h"
 #include "classes/ports/baseSessionUIu.h"
 #include "platform/scopeGuard.h"

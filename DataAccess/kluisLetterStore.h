@@ -11,6 +11,7 @@
 #include "classes/ports/letterStore.h"
 
 class TDataSet;
+class TIdList;
 class TBrief;
 class TBriefHandler;
 

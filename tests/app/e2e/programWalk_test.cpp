@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <string>
 
+#include "All/widgets/zylControls.h"
 #include "DataAccess/kluisData.h"
 #include "UI/baseForms/warnFormU.h"
 #include "UI/calc/calcFormU.h"
