@@ -379,24 +379,24 @@ std::string ProjectRecord(int id, const std::string& code) {
   return Format("project met id %d en code %s", id, SingleQuoted(code));
 }
 
-// A project's date (an empty field is the empty date); a stored text that is
-// no date raises with the project and the field named.
-TDateTime LeesDatum(TKluisRij& rij, const char* column, const std::string& record) {
-  return LeesVeld(column, record, [&] { return YMDTextToDate(TrimText(rij.S(column))); });
+// A project's stored date text (an empty field is the empty date); a text
+// that is no date raises.
+TDateTime DatumVeld(TKluisRij& rij, const char* column) {
+  return YMDTextToDate(TrimText(rij.S(column)));
 }
 
-// A field of an opened project: one that cannot be read is noted on the
-// project with its message (which opens it read-only and keeps it from
-// being saved over the stored row) and leaves the member as it was.
-template <class F, class Set>
-void LeesProjectVeld(TProject& p, const char* column, const std::string& record, F&& read,
-                     Set&& set) {
+// A project field read through LeesVeld and handed to set; one that cannot
+// be read goes to onleesbaar with its message instead, leaving the member as
+// it was (internal faults pass).
+template <class F, class Set, class Onleesbaar>
+void LeesProjectVeld(const char* column, const std::string& record, F&& read, Set&& set,
+                     Onleesbaar&& onleesbaar) {
   try {
     set(LeesVeld(column, record, read));
   } catch (const EZylAssertion&) {
     throw;
   } catch (const EZylError& e) {
-    p.MeldOnleesbaar(e.what());
+    onleesbaar(e.what());
   }
 }
 
@@ -451,17 +451,13 @@ void TKluisProjectStore::LoadProjectenNietGeopend(int calcSoort, TIdList& list) 
     // The list only shows these dates: one that cannot be read is named,
     // the others and the rest of the list are shown.
     const std::string record = ProjectRecord(p->GetID(), p->GetCode());
-    for (auto [column, date] :
+    for (const auto& datum :
          {std::pair{"startDatum", &p->startdatum}, std::pair{"uitvoerdatum", &p->uitvoerdatum},
-          std::pair{"aanbestedingdatum", &p->aanbestedingDatum}}) {
-      try {
-        *date = LeesDatum(rij, column, record);
-      } catch (const EZylAssertion&) {
-        throw;
-      } catch (const EZylError&) {
-        p->onleesbareVelden.emplace_back(column);
-      }
-    }
+          std::pair{"aanbestedingdatum", &p->aanbestedingDatum}})
+      LeesProjectVeld(
+          datum.first, record, [&] { return DatumVeld(rij, datum.first); },
+          [&](TDateTime d) { *datum.second = d; },
+          [&](const std::string&) { p->onleesbareVelden.emplace_back(datum.first); });
     p->klantNaam = rij.S("klnaam");
     p->klantPlaats = rij.S("klPlaats");
     p->inArchief = rij.B("archief");
@@ -495,9 +491,10 @@ void TKluisProjectStore::ReadProject(TDataRij& dataRij, TProject& p) {
   // that the next save would write over the stored value.
   p.WisOnleesbaar();
   const std::string record = ProjectRecord(p.GetID(), p.GetCode());
+  const auto meld = [&](const std::string& melding) { p.MeldOnleesbaar(melding); };
   LeesProjectVeld(
-      p, "percmatkosten", record, [&] { return rij.M("percmatkosten"); },
-      [&](TMoney v) { p.SetPercMatKosten(v); });
+      "percmatkosten", record, [&] { return rij.M("percmatkosten"); },
+      [&](TMoney v) { p.SetPercMatKosten(v); }, meld);
   p.SetOfferteNummer(rij.I("offerteNummer"));
   p.SetCalcBedrag(0, rij.M("calcBedrInk"));
   p.SetCalcBedrag(1, rij.M("calcBedrVerk"));
@@ -529,8 +526,8 @@ void TKluisProjectStore::ReadProject(TDataRij& dataRij, TProject& p) {
                             std::pair{"aanbestedingDatum", &TProject::SetAanbestedingDatum},
                             std::pair{"uitvoerdatum", &TProject::SetUitvoerDatum}})
     LeesProjectVeld(
-        p, datum.first, record, [&] { return YMDTextToDate(TrimText(rij.S(datum.first))); },
-        [&](TDateTime d) { (p.*datum.second)(d); });
+        datum.first, record, [&] { return DatumVeld(rij, datum.first); },
+        [&](TDateTime d) { (p.*datum.second)(d); }, meld);
   const int status = rij.I("Status");
   if (status >= 10 && status <= 12) {
     p.SetProjectState(static_cast<uint8_t>(status - 10));
