@@ -242,7 +242,7 @@ TeditProfielForm::TeditProfielForm(QWidget* owner)
       edOmschrijving(new QLineEdit(TopPanel())) {
   edMenu->setObjectName(QStringLiteral("edMenu"));
   edOmschrijving->setObjectName(QStringLiteral("edOmschrijving"));
-  Guarded::connect(edMenu, &QLineEdit::returnPressed, this, [this] { actOkExecute(); });
+  // Enter in the name reaches the form's OK as every dialog key does: once.
   SetDesign(420, 110, 41);
 }
 

@@ -9,7 +9,6 @@
 #include "classes/calcU.h"
 #include "classes/memento/memento.h"
 #include "classes/prjComp.h"
-#include "compon/guardedU.h"
 
 // ---- TaskUrenPercentageForm ----
 
@@ -23,7 +22,7 @@ TaskUrenPercentageForm::TaskUrenPercentageForm(QWidget* owner)
   edPerc_->setObjectName(QStringLiteral("edPerc"));
   edPerc_->setAlignment(Qt::AlignRight);
   edPerc_->resize(80, edPerc_->sizeHint().height());
-  Guarded::connect(edPerc_, &QLineEdit::returnPressed, OkAction(), &QAction::trigger);
+  // Enter in the field reaches the form's OK as every dialog key does: once.
   SetDesign(360, 110, 46);
 }
 

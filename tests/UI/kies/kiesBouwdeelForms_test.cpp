@@ -131,13 +131,18 @@ TEST_F(KiesBouwdeelForms, TheProfileChooserAndTheEditDialogsChecks) {
   TeditProfielForm edit;
   runner.Then([&](QDialog&) {
     EXPECT_EQ(edit.windowTitle().toStdString(), "Bewerk de naam in het menu van het profiel.");
+    // Typed over the name and confirmed with Enter: each fault is said once.
+    const auto typ = [&](const char* naam) {
+      QTest::keyClick(edit.edMenu, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(edit.edMenu, Qt::Key_Delete);
+      QTest::keyClicks(edit.edMenu, QString::fromUtf8(naam));
+      QTest::keyClick(edit.edMenu, Qt::Key_Return);
+    };
     for (const char* fout : {"  ", "standaard"}) {
-      edit.edMenu->setText(fout);
-      edit.OkButton()->click();
+      typ(fout);
       EXPECT_TRUE(edit.isVisible()) << fout;
     }
-    edit.edMenu->setText("Buitenwerk");
-    edit.OkButton()->click();
+    typ("Buitenwerk");
   });
   EXPECT_EQ(edit.Execute(true, false, *p2), mrOk);
   EXPECT_EQ(p2->GetName(), "Buitenwerk");

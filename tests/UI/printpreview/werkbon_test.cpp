@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextTable>
 
@@ -313,21 +314,26 @@ class ExtendedWorkOrder : public WorkOrder {
     SetSjabloon(WerkbonVeld("WerkbonOfferteInfo") + "\\par ");
     calc = static_cast<TCalc*>(project->GetCalc());
   }
-  // The question: each text typed and confirmed (it must still be open),
-  // the shown text kept first; cancelled when the last text is null.
+  // The question: each text typed over what the field shows and confirmed
+  // with Enter (it must still be open), the shown text kept first; cancelled
+  // when the last text is null.
   void Vraag(std::vector<const char*> teksten) {
     runner.Then([this, teksten](QDialog& d) {
       auto* vraag = dynamic_cast<TaskUrenPercentageForm*>(&d);
       ASSERT_NE(vraag, nullptr);
       vraagTitel = vraag->windowTitle().toStdString();
-      voorgesteld = vraag->PercEdit()->text().toStdString();
+      QLineEdit* veld = vraag->PercEdit();
+      voorgesteld = veld->text().toStdString();
       for (const char* tekst : teksten) {
         if (tekst == nullptr) {
           vraag->CancelAction()->trigger();
           return;
         }
-        vraag->PercEdit()->setText(QString::fromUtf8(tekst));
-        vraag->OkAction()->trigger();
+        ASSERT_TRUE(vraag->isVisible()) << tekst;
+        QTest::keyClick(veld, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(veld, Qt::Key_Delete);
+        QTest::keyClicks(veld, QString::fromUtf8(tekst));
+        QTest::keyClick(veld, Qt::Key_Return);
       }
     });
   }
