@@ -2,12 +2,12 @@
 
 #include <QSignalBlocker>
 
-#include "classes/ports/baseSessionUIu.h"
 #include "UI/printpreview/alineaSchrijverU.h"
 #include "UI/printpreview/core/vraagPercentageU.h"
 #include "UI/printpreview/core/werkbonOpbouwU.h"
 #include "classes/calcU.h"
 #include "classes/memento/memento.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/prjComp.h"
 
 // ---- TaskUrenPercentageForm ----
