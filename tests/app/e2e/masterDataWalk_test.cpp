@@ -386,6 +386,9 @@ TEST_F(MasterDataWalk, AProfileMadeInTheWindowFromTheMenuStaysOverARestart) {
       std::vector<std::string> meldingen;
       painter.Then([&](QDialog& dialoog) {
         QLineEdit* naam = As<TeditProfielForm>(dialoog).edMenu;
+        // The dialog opens with the proposed name selected for typing over.
+        EXPECT_EQ(QApplication::focusWidget(), naam);
+        EXPECT_EQ(naam->selectedText(), naam->text());
         for (const char* tekst : {"", "Buitenwerk"}) {
           // The empty name is refused with a message; the one taken closes
           // the dialog, and the window's warning about a new profile follows.
@@ -396,7 +399,6 @@ TEST_F(MasterDataWalk, AProfileMadeInTheWindowFromTheMenuStaysOverARestart) {
             });
           else
             painter.Then([](QDialog& w) { As<TcondWarnForm>(w).OkButton()->click(); });
-          naam->setFocus();
           QTest::keyClick(naam, Qt::Key_A, Qt::ControlModifier);
           QTest::keyClick(naam, Qt::Key_Delete);
           QTest::keyClicks(naam, QString::fromUtf8(tekst));
