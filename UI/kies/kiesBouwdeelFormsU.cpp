@@ -266,6 +266,9 @@ int TeditProfielForm::Execute(bool toonNaam, bool toonOmschrijving, Tprofiel& pr
   QLineEdit* edit = toonNaam ? edMenu : edOmschrijving;
   label->setGeometry(10, midden - 12, 100, 24);
   edit->setGeometry(115, midden - 12, TopPanel()->width() - 125, 24);
+  // What is typed replaces the name or description shown.
+  edit->selectAll();
+  edit->setFocus();
   const int result = ShowModal();
   if (!Cancelled()) {
     profiel.SetOmschrijving(FromQString(edOmschrijving->text()));

@@ -239,6 +239,7 @@ void TprofielenForm::KiesProfiel(Tprofiel* profiel, bool waarschuw) {
 }
 
 void TprofielenForm::Nieuw() {
+  if (handler_ == nullptr) return;
   auto nieuw = std::make_unique<Tprofiel>();
   const std::string naam = NieuweProfielNaam(*handler_);
   nieuw->SetName(naam);

@@ -38,6 +38,7 @@
 #include "UI/sessionFormInterfacesU.h"
 #include "UI/splashFormU.h"
 #include "classes/briefU.h"
+#include "classes/calcEditor/regelVensters.h"
 #include "classes/eldersGewijzigdU.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
@@ -380,7 +381,12 @@ void TMainForm::MaakActies() {
   });
   Add("ToonNormenBoek", "NormenBoek", "Toon normen (tijd, verbruik en eenheid van verbruik)",
       form("TnormBookForm"));
-  Add("ToonProfielen", "Profielen", "Bewerk profielen", form("TprofielenForm"));
+  Add("ToonProfielen", "Profielen", "Bewerk profielen", [this] {
+    // The window works on the catalogue's profiles, the active one shown first.
+    std::unique_ptr<TZylBaseForm> profielen = MaakForm("TprofielenForm");
+    if (auto* venster = dynamic_cast<TProfielenVenster*>(profielen.get()))
+      venster->ToonProfielen(session_.Profielen(), nullptr);
+  });
   Add("ToonArchief", "Projectenarchief", "Open archief", [this] {
     int actief = -1;
     {

@@ -31,6 +31,9 @@ int TaskUrenPercentageForm::Execute(const std::string& caption, const std::strin
   setWindowTitle(QString::fromStdString(caption));
   lblVraag_->setText(QString::fromStdString(vraag));
   LoadSettings();
+  // What is typed replaces the percentage proposed.
+  edPerc_->selectAll();
+  edPerc_->setFocus();
   const int result = ShowModal();
   percentage = VraagPercentageWaarde(edPerc_->text().toStdString());
   SaveSettings();

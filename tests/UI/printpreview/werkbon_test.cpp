@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QTextBlock>
@@ -324,6 +325,7 @@ class ExtendedWorkOrder : public WorkOrder {
       vraagTitel = vraag->windowTitle().toStdString();
       QLineEdit* veld = vraag->PercEdit();
       voorgesteld = veld->text().toStdString();
+      EXPECT_EQ(vraag->focusWidget(), veld);
       for (const char* tekst : teksten) {
         if (tekst == nullptr) {
           vraag->CancelAction()->trigger();

@@ -5,6 +5,7 @@
 // is there, what was refused never was, and no other field changed.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -13,11 +14,14 @@
 #include <QMessageBox>
 #include <QTextEdit>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
 
 #include "All/widgets/zylControls.h"
+#include "UI/kies/kiesBouwdeelFormsU.h"
+#include "UI/kies/profielenFormU.h"
 #include "UI/master/artikelenFormU.h"
 #include "UI/master/baseArtikelFormU.h"
 #include "UI/normboek/normBookFormU.h"
@@ -355,6 +359,72 @@ TEST_F(MasterDataWalk, EveryFieldKeepsWhatItTookAndRefusesWhatItMustOverARestart
     for (size_t i = 0; i < vensters.size(); ++i)
       Controleer(main, *vensters[i], ids[i], verwacht[i]);
     ControleerNorm(main, normRij, normKol, normTeksten);
+    Trigger(main, "Afsluiten");
+  });
+}
+
+// The profiles window opened from the main window's menu works on the
+// catalogue's profiles: "Nieuw" asks the name (an empty one refused once,
+// Enter confirms) and the new profile is there after a restart.
+TEST_F(MasterDataWalk, AProfileMadeInTheWindowFromTheMenuStaysOverARestart) {
+  FirstStart(painter);
+  const auto namen = [](QDialog& d) {
+    std::vector<std::string> gevonden;
+    QComboBox* lijst = As<TprofielenForm>(d).cbProfielen;
+    for (int i = 0; i < lijst->count(); ++i)
+      gevonden.push_back(lijst->itemText(i).toStdString());
+    return gevonden;
+  };
+  std::vector<std::string> voor;
+  RunProgram([&](TMainForm& main) {
+    InVenster(main, "ToonProfielen", [&](QDialog& d) {
+      voor = namen(d);
+      QAbstractButton* nieuw = nullptr;
+      for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+        if (b->text() == "Nieuw" && b->isVisible()) nieuw = b;
+      ASSERT_NE(nieuw, nullptr);
+      std::vector<std::string> meldingen;
+      painter.Then([&](QDialog& dialoog) {
+        QLineEdit* naam = As<TeditProfielForm>(dialoog).edMenu;
+        // The dialog opens with the proposed name selected for typing over.
+        EXPECT_EQ(QApplication::focusWidget(), naam);
+        EXPECT_EQ(naam->selectedText(), naam->text());
+        for (const char* tekst : {"", "Buitenwerk"}) {
+          // The empty name is refused with a message; the one taken closes
+          // the dialog, and the window's warning about a new profile follows.
+          if (*tekst == '\0')
+            painter.Then([&](QDialog& m) {
+              meldingen.push_back(As<QMessageBox>(m).text().toStdString());
+              m.done(QMessageBox::Ok);
+            });
+          else
+            painter.Then([](QDialog& w) { As<TcondWarnForm>(w).OkButton()->click(); });
+          QTest::keyClick(naam, Qt::Key_A, Qt::ControlModifier);
+          QTest::keyClick(naam, Qt::Key_Delete);
+          QTest::keyClicks(naam, QString::fromUtf8(tekst));
+          QTest::keyClick(naam, Qt::Key_Return);
+          Events();
+        }
+      });
+      QTest::mouseClick(nieuw, Qt::LeftButton);
+      Events();
+      EXPECT_TRUE(painter.Done());
+      EXPECT_EQ(meldingen, std::vector<std::string>{"De profielnaam mag niet leeg zijn"});
+      std::vector<std::string> na = voor;
+      na.push_back("Buitenwerk");
+      std::vector<std::string> getoond = namen(d);
+      std::sort(na.begin(), na.end());
+      std::sort(getoond.begin(), getoond.end());
+      EXPECT_EQ(getoond, na);
+    });
+    Trigger(main, "Afsluiten");
+  });
+  RunProgram([&](TMainForm& main) {
+    InVenster(main, "ToonProfielen", [&](QDialog& d) {
+      const std::vector<std::string> getoond = namen(d);
+      EXPECT_EQ(getoond.size(), voor.size() + 1);
+      EXPECT_NE(std::find(getoond.begin(), getoond.end(), "Buitenwerk"), getoond.end());
+    });
     Trigger(main, "Afsluiten");
   });
 }
