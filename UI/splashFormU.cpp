@@ -141,8 +141,15 @@ Tsplashform::Tsplashform(QWidget* owner, TStartupEnvironment env)
   wpAuteursRecht_->setFrameShape(QFrame::NoFrame);
   btnOk_->setObjectName(QStringLiteral("btnOk"));
   btnOk_->SetAction(BaseActions()->AddAction("Ok", "Ok", 64, [this] { SetModalResult(1); }));
-  btnOk_->resize(97, 32);
+  btnOk_->setFixedSize(97, 32);
   btnOk_->hide();
+  // The notice fills the light blue panel; "Ok" (the about box's) is centred
+  // below it and takes its room only when shown.
+  auto* bottom = new QVBoxLayout(pnlBottom_);
+  bottom->setContentsMargins(0, 0, 0, 1);
+  bottom->setSpacing(5);
+  bottom->addWidget(wpAuteursRecht_, 1);
+  bottom->addWidget(btnOk_, 0, Qt::AlignHCenter);
 
   auto* layout = new QVBoxLayout(white);
   layout->addWidget(logo);
@@ -171,19 +178,6 @@ void Tsplashform::keyPressEvent(QKeyEvent* event) {
     return;
   }
   TZylBaseForm::keyPressEvent(event);
-}
-
-void Tsplashform::resizeEvent(QResizeEvent* event) {
-  TZylBaseForm::resizeEvent(event);
-  FormResize();
-}
-
-void Tsplashform::FormResize() {
-  // The notice fills the bottom panel above the button.
-  const int buttonSpace = btnOk_->isVisibleTo(this) ? btnOk_->height() + 5 : 0;
-  wpAuteursRecht_->setGeometry(0, 0, pnlBottom_->width(), pnlBottom_->height() - buttonSpace);
-  btnOk_->move((pnlBottom_->width() - btnOk_->width()) / 2,
-               pnlBottom_->height() - btnOk_->height() - 1);
 }
 
 bool Tsplashform::ShowProgress(const std::string& text, int percent) {
@@ -259,7 +253,6 @@ void Tsplashform::ShowGegevens(TProgramSession& session) {
 void Tsplashform::RunStartup() {
   if (startupRan_) return;
   startupRan_ = true;
-  FormResize();
   if (!CheckScreen()) {
     Terminate();
     return;
@@ -365,8 +358,6 @@ void Tsplashform::ShowAbout() {
   btnOk_->show();
   if (gSessionRoles.programSession != nullptr) ShowGegevens(*gSessionRoles.programSession);
   LoadSplashText();
-  pnlBottom_->setMinimumHeight(pnlBottom_->height() + btnOk_->height() + 5);
-  FormResize();
   ShowModal();
 }
 

@@ -73,7 +73,6 @@ class Tsplashform : public TZylBaseForm {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   bool CheckScreen();
@@ -84,7 +83,6 @@ class Tsplashform : public TZylBaseForm {
   void ShowGegevens(TProgramSession& session);
   void Fail();
   void Terminate();
-  void FormResize();
 
   TStartupEnvironment env_;
   bool escPressed_ = false;

@@ -9,6 +9,8 @@
 #include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBrowser>
+#include <QtTest/QTest>
 #include <filesystem>
 #include <fstream>
 
@@ -17,6 +19,7 @@
 #include "UI/main/mainFormFixture.h"
 #include "UI/main/mainStandIn.h"
 #include "UI/printpreview/core/emailSenderU.h"
+#include "UI/splashFormU.h"
 #include "UI/uiTestSupport.h"
 #include "platform/mailClient.h"
 
@@ -256,6 +259,33 @@ TEST_F(MainFormFormsTest, TheArchiveMenuCopyCarriesTheSameActionsAndTheForumButt
 }  // namespace
 
 namespace {
+
+// "Over" shows the about box: the notice fills the light blue panel and "Ok"
+// stands centred below it, inside the window.
+TEST_F(MainFormFormsTest, TheAboutBoxShowsItsNoticeOverThePanelAndOkBelowIt) {
+  TMainForm& form = Form();
+  bool shown = false;
+  runner.Then([&](QDialog& d) {
+    auto* about = dynamic_cast<Tsplashform*>(&d);
+    ASSERT_NE(about, nullptr);
+    shown = true;
+    QCoreApplication::processEvents();
+    const QWidget* panel = about->AuteursRecht()->parentWidget();
+    const QRect notice = about->AuteursRecht()->geometry();
+    const QRect ok = about->OkButton()->geometry();
+    EXPECT_GT(panel->height(), 150);
+    EXPECT_EQ(notice.width(), panel->width());
+    EXPECT_GT(notice.height(), panel->height() / 2);
+    EXPECT_TRUE(about->OkButton()->isVisible());
+    EXPECT_GT(ok.top(), notice.bottom());
+    EXPECT_LE(ok.bottom(), panel->height());
+    EXPECT_NEAR(ok.center().x(), panel->width() / 2, 2);
+    QTest::mouseClick(about->OkButton(), Qt::LeftButton);
+  });
+  form.Actie("ToonVersieGegevens")->trigger();
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(runner.Done());
+}
 
 TEST_F(MainFormFormsTest, ADocumentOfNoProjectOpensFromTheOverviewsFolderAfterSayingThereAreNone) {
   TMainStandIn rtf("TOpenRTFForm");
