@@ -87,13 +87,20 @@ bool TzoekForm::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
       case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) return true;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+          enterDown_ = true;
+          return true;
+        }
         break;
       }
       case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()) {
-          ZoekExecute();
+          // The release of an Enter pressed elsewhere (one that closed a
+          // dialog and gave the focus back here) searches nothing.
+          const bool here = enterDown_;
+          enterDown_ = false;
+          if (here) ZoekExecute();
           return true;
         }
         break;
@@ -104,6 +111,7 @@ bool TzoekForm::eventFilter(QObject* watched, QEvent* event) {
         break;
       case QEvent::FocusOut:
         hasFocus_ = false;
+        enterDown_ = false;
         break;
       default:
         break;

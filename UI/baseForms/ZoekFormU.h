@@ -41,4 +41,5 @@ class TzoekForm : public TbaseZoekForm {
   QPointer<TGridSearcher> gridSearcher_;
   TSearchBarWalk walk_;
   bool hasFocus_ = false;
+  bool enterDown_ = false;  // Enter went down in the search field
 };

@@ -71,6 +71,18 @@ TEST_F(ZoekFormTest, TheButtonSearchesThenWalksTheHits) {
   EXPECT_TRUE(bar->edSearch->text().isEmpty());
 }
 
+// The release of an Enter whose press closed a dialog lands in the field
+// once the dialog is gone: only an Enter pressed in the field searches.
+TEST_F(ZoekFormTest, OnlyAnEnterPressedInTheFieldSearches) {
+  QTest::keyClicks(bar->edSearch, "jan");
+  QTest::keyRelease(bar->edSearch, Qt::Key_Return);
+  EXPECT_EQ(Caption(), "Zoek");
+  EXPECT_EQ(found, 0);
+  QTest::keyClick(bar->edSearch, Qt::Key_Return);
+  EXPECT_EQ(Caption(), "Volgende (1/3)");
+  EXPECT_EQ(found, 1);
+}
+
 TEST_F(ZoekFormTest, FreeingTheBarGivesTheGridItsHandlersBack) {
   TGridSearcher* searcher = bar->GridSearcher();
   ASSERT_NE(searcher, nullptr);
