@@ -263,6 +263,23 @@ TEST_F(WizardFormen, WorkAddressKeepsItsTextsFillsFromTheCustomerAndChecksTheEma
   EXPECT_EQ(g.omschrijving, "Schuur");
 }
 
+// The step opens on its first field: what the user types goes into the
+// street (a space typed on a focused button would have cancelled the step).
+TEST_F(WizardFormen, WorkAddressOpensOnTheStreetSoTypingFillsIt) {
+  TwerkAdresForm f;
+  TWerkAdresGegevens g;
+  runner.Then([](QDialog& d) {
+    auto& w = static_cast<TwerkAdresForm&>(d);
+    QWidget* typed = w.focusWidget();
+    EXPECT_EQ(typed, w.Edit(TwerkAdresForm::Straat));
+    if (typed != nullptr) QTest::keyClicks(typed, "Kerkweg 2");
+    EXPECT_TRUE(w.isVisible());
+    w.VolgendeExecute();
+  });
+  EXPECT_EQ(f.Execute("Stap 2. Vul werkadres en projectomschrijving in.", nullptr, g), 1);
+  EXPECT_EQ(g.adres.straat, "Kerkweg 2");
+}
+
 // The phones and the e-mail address are checked where they are typed, by the
 // rules of the customer and staff windows: a refused text gives the message
 // and the last text taken back; one typed but not left stops "Volgende".
