@@ -1,6 +1,8 @@
 // The wizard's step-form base.
 #include "UI/wizard/stapFormU.h"
 
+#include <QRadioButton>
+
 #include "All/widgets/zylControls.h"
 #include "compon/zylButtons.h"
 
@@ -20,7 +22,27 @@ TNieuwProjectStapForm::TNieuwProjectStapForm(QWidget* owner, const char* vorige)
       BaseActions()->AddAction("volgende", "Volgende", 60, [this] { VolgendeExecute(); }));
   for (TZylBitButton* b : {btnAfbreken, btnVorige, btnVolgende})
     b->resize(105, 32);
+  // Enter in a field or on a choice goes on, as "Volgende" does.
+  btnVolgende->SetDefault(true);
   resize(520, 320);
+}
+
+void TNieuwProjectStapForm::showEvent(QShowEvent* event) {
+  QWidget* gekozen = nullptr;
+  for (QWidget* w = nextInFocusChain(); w != this && gekozen == nullptr; w = w->nextInFocusChain())
+    if (client_->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+        w->isVisibleTo(this))
+      gekozen = w;
+  // Of a row of choices, the one chosen.
+  if (auto* keuze = qobject_cast<QRadioButton*>(gekozen); keuze != nullptr && !keuze->isChecked())
+    for (auto* ander :
+         keuze->parentWidget()->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly))
+      if (ander->isChecked() && ander->isEnabled() && ander->isVisibleTo(this)) {
+        gekozen = ander;
+        break;
+      }
+  if (gekozen != nullptr) gekozen->setFocus();
+  TZylBaseForm::showEvent(event);
 }
 
 void TNieuwProjectStapForm::BeginStap(const std::string& caption) {

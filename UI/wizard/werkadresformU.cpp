@@ -61,8 +61,6 @@ int TwerkAdresForm::Execute(const std::string& caption, const TKlant* klant,
     LoadBounds();
   }
   btnVulMetKlant->setEnabled(klant_ != nullptr);
-  // Typing starts in the street, not on a button (a space there would press it).
-  edits_[Straat]->setFocus();
   const int result = ShowModal();
   SaveBounds();
   if (result == 2) return result;

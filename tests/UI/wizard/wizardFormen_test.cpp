@@ -3,6 +3,7 @@
 // and memory, the price rows, and the steps' own rules.
 #include <gtest/gtest.h>
 
+#include <QRadioButton>
 #include <QtTest/QTest>
 
 #include "UI/baseForms/ZoekFormU.h"
@@ -261,6 +262,40 @@ TEST_F(WizardFormen, WorkAddressKeepsItsTextsFillsFromTheCustomerAndChecksTheEma
   EXPECT_EQ(g.contactTel, "0318-123456");
   EXPECT_EQ(g.contactEmail, "jansen@example.nl");
   EXPECT_EQ(g.omschrijving, "Schuur");
+}
+
+// A step of choices opens on the choice made, not on "Afbreken" (the bottom
+// row stands first in the tab order), and Enter there goes on.
+TEST_F(WizardFormen, AStepOfChoicesOpensOnTheChosenOneAndEnterGoesOn) {
+  const auto opDeKeuze = [this](QRadioButton* TChoseWerkmateriaalKindForm::*verwacht) {
+    runner.Then([verwacht](QDialog& d) {
+      auto& k = static_cast<TChoseWerkmateriaalKindForm&>(d);
+      QWidget* focus = k.focusWidget();
+      EXPECT_EQ(focus, k.*verwacht);
+      if (focus != nullptr) QTest::keyClick(focus, Qt::Key_Return);
+      EXPECT_FALSE(k.isVisible());
+    });
+  };
+  TChoseWerkmateriaalKindForm soort;
+  for (int kind : {0, 2}) {
+    SCOPED_TRACE(kind);
+    opDeKeuze(kind == 0 ? &TChoseWerkmateriaalKindForm::rbFull
+                        : &TChoseWerkmateriaalKindForm::rbPrijsPerEenheid);
+    int gekozen = kind;
+    EXPECT_EQ(soort.Execute("Stap 3. Kies het soort calculatie", gekozen), 1);
+    EXPECT_EQ(QueryStepState(&soort), srNext);
+    EXPECT_EQ(gekozen, kind);
+  }
+  TwantProjectCopyForm kopie;
+  runner.Then([](QDialog& d) {
+    auto& k = static_cast<TwantProjectCopyForm&>(d);
+    QWidget* focus = k.focusWidget();
+    EXPECT_TRUE(focus == k.rbWantCopy || focus == k.rbDontWantCopy);
+    EXPECT_TRUE(static_cast<QRadioButton*>(focus)->isChecked());
+    if (focus != nullptr) QTest::keyClick(focus, Qt::Key_Return);
+  });
+  EXPECT_EQ(kopie.Execute("Stap 4"), 1);
+  EXPECT_EQ(QueryStepState(&kopie), srNext);
 }
 
 // The step opens on its first field: what the user types goes into the
