@@ -7,9 +7,10 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/zylStream.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/baseForms/contextPopUp.h"
+#include "classes/ports/baseSessionUIu.h"
+#include "documents/rtfDocument.h"
 #include "documents/rtfWriter.h"
 
 TExtraInfoForm::TExtraInfoForm(QWidget* owner)
@@ -23,7 +24,8 @@ TExtraInfoForm::TExtraInfoForm(QWidget* owner)
   Sluit->setToolTip(QStringLiteral("Sluiten"));
   Sluit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
   afbreken = a->AddAction("afbreken", "Afbreken", -1, [this] { SetModalResult(2); });
-  VoegFiguurIn = a->AddAction("VoegFiguurIn", "Voeg figuur in", -1, [this] { VoegFiguurInExecute(); });
+  VoegFiguurIn =
+      a->AddAction("VoegFiguurIn", "Voeg figuur in", -1, [this] { VoegFiguurInExecute(); });
   clear = a->AddAction("clear", "Wis alles", -1, [this] { wpExtraInfo->clear(); });
   QMenu* bestand = menu->addMenu(QStringLiteral("Bestand"));
   bestand->addAction(afbreken);
@@ -56,6 +58,8 @@ int TExtraInfoForm::Execute(const std::string& caption, TStream& stream) {
   } catch (const std::exception& e) {
     ShowMessageBeep(ErrorMessageText(e));
   }
+  // The document is measured for paper; the editor shows it at screen size.
+  LayOutForScreen(*wpExtraInfo->document(), wpExtraInfo);
   const int result = ShowModal();
   SaveBounds();
   if (result == 1) {
