@@ -40,6 +40,14 @@ void SetRtfTextQuiet(QTextEdit* editor, std::string_view text) {
   SetRtfTextQuiet(*editor->document(), text);
 }
 
+void ShowRtfTextQuiet(QTextEdit* editor, std::string_view text) {
+  const QSignalBlocker quiet(editor);
+  QTextDocument& doc = *editor->document();
+  SetRtfTextQuiet(doc, text);
+  LayOutForScreen(doc, editor);
+  doc.setModified(false);
+}
+
 void SetViewOption(QTextEdit* editor, TRichTextViewOption option, bool on) {
   unsigned bits = OptionBits(editor);
   if (on)

@@ -15,6 +15,10 @@
 // steps. A text that cannot be read raises ERtfError and leaves the editor
 // as it was.
 void SetRtfTextQuiet(QTextEdit* editor, std::string_view text);
+// The same load for an editor that shows the text as it is, without a page
+// ruler of its own: the document, measured for paper, is laid out at the
+// editor's screen size (what is written back is unchanged).
+void ShowRtfTextQuiet(QTextEdit* editor, std::string_view text);
 
 // The view options of a rich-text editor, by number.
 enum TRichTextViewOption : int {

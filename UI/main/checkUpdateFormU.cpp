@@ -9,6 +9,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/zylFormat.h"
+#include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/main/core/updateBestandenU.h"
 #include "classes/ports/baseSessionUIu.h"
 #include "compon/guardedU.h"
@@ -140,7 +141,7 @@ void TcheckUpdateForm::ToonBeschrijving(const std::string& data) {
   // cannot read (cut off at the download's bound, or damaged) is named as
   // such instead of shown half.
   try {
-    SetRtfTextQuiet(*wpUpdateInfo->document(), data);
+    ShowRtfTextQuiet(wpUpdateInfo, data);
   } catch (const ERtfError& e) {
     wpUpdateInfo->setPlainText(ToQString("De beschrijving van de update kan niet worden getoond: " +
                                          std::string(e.what())));

@@ -7,9 +7,9 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/zylStream.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "classes/IDObject.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "compon/guardedU.h"
 #include "documents/rtfWriter.h"
 
@@ -31,7 +31,7 @@ int TextraInfoProjectForm::EditMemo(TNamedIdObject& object, const std::string& c
   QApplication::setOverrideCursor(Qt::WaitCursor);
   setWindowTitle(ToQString(caption));
   try {
-    SetRtfTextQuiet(editor_, object.MemoAsString());
+    ShowRtfTextQuiet(editor_, object.MemoAsString());
   } catch (const std::exception& e) {
     QApplication::restoreOverrideCursor();
     ShowMessageBeep(ErrorMessageText(e));
@@ -39,6 +39,7 @@ int TextraInfoProjectForm::EditMemo(TNamedIdObject& object, const std::string& c
   }
   editor_->setReadOnly(readOnly);
   btnWisAlles_->setEnabled(!readOnly);
+  editor_->setFocus();
   QApplication::restoreOverrideCursor();
   const int result = ShowModal();
   if ((result == 1 || result == 6) && !readOnly && editor_->document()->isModified()) {

@@ -10,7 +10,6 @@
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/baseForms/contextPopUp.h"
 #include "classes/ports/baseSessionUIu.h"
-#include "documents/rtfDocument.h"
 #include "documents/rtfWriter.h"
 
 TExtraInfoForm::TExtraInfoForm(QWidget* owner)
@@ -54,12 +53,10 @@ int TExtraInfoForm::Execute(const std::string& caption, TStream& stream) {
   std::string tekst(static_cast<size_t>(stream.Size()), '\0');
   if (!tekst.empty()) stream.Read(tekst.data(), static_cast<int64_t>(tekst.size()));
   try {
-    SetRtfTextQuiet(wpExtraInfo, tekst);
+    ShowRtfTextQuiet(wpExtraInfo, tekst);
   } catch (const std::exception& e) {
     ShowMessageBeep(ErrorMessageText(e));
   }
-  // The document is measured for paper; the editor shows it at screen size.
-  LayOutForScreen(*wpExtraInfo->document(), wpExtraInfo);
   const int result = ShowModal();
   SaveBounds();
   if (result == 1) {

@@ -265,7 +265,7 @@ int TeditSysteemForm::Execute(TSysteem& systeem, bool readOnly, TCodeBestaat cod
     edCode->setText(ToQString(kopie->GetCode()));
     edOmschrijving->setText(ToQString(kopie->GetName()));
     try {
-      SetRtfTextQuiet(reLangtekst, kopie->GetLangtekst());
+      ShowRtfTextQuiet(reLangtekst, kopie->GetLangtekst());
     } catch (const ERtfError&) {
       reLangtekst->setPlainText(ToQString(kopie->GetLangtekst()));
     }

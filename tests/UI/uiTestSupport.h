@@ -3,8 +3,13 @@
 // whose form services (remembered state, conditional warnings) are in memory.
 #pragma once
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QtTest/QTest>
 #include <deque>
 #include <functional>
@@ -61,6 +66,15 @@ class TScriptedRunner : public TModalRunner {
   std::deque<TStep> steps_;
   int runs_ = 0;
 };
+
+// Whether the editor's first paragraph stands at its size on the screen (a
+// 12 pt line is some 16 pixels high), not at the size the document is
+// measured in for paper, twenty times larger.
+inline bool TextAtScreenSize(const QTextEdit* editor) {
+  const QTextDocument* doc = editor->document();
+  const double hoogte = doc->documentLayout()->blockBoundingRect(doc->begin()).height();
+  return hoogte > 0 && hoogte < 3 * QFontMetrics(editor->font()).height();
+}
 
 // Presses a key on the form's focused control (or the form).
 inline void PressKey(QDialog& form, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {

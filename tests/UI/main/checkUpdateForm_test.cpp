@@ -19,6 +19,7 @@
 #include "UI/main/checkUpdateFormU.h"
 #include "UI/main/core/updateBestandenU.h"
 #include "UI/main/updateHistoryFormU.h"
+#include "UI/uiTestSupport.h"
 #include "common/tempFolder.h"
 #include "common/testHttpsServer.h"
 #include "platform/openerMark.h"
@@ -67,6 +68,7 @@ TEST_F(UpdateFormTest, ACompleteDownloadIsKeptAtItsFixedNameAndInstallingOpensOn
   EXPECT_TRUE(fs::is_regular_file(form.GetSetupFile()));
   EXPECT_FALSE(fs::exists(updates + "Palentor-setup.exe")) << "never the address's name";
   EXPECT_EQ(form.wpUpdateInfo->toPlainText().toStdString(), body);
+  EXPECT_TRUE(TextAtScreenSize(form.wpUpdateInfo));
   EXPECT_TRUE(form.btnInstalleren->isEnabled());
 
   // Closing without installing asks; Nee keeps the dialog.

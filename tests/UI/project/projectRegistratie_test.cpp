@@ -73,17 +73,26 @@ TEST_F(ProjectRegistratie, TheSessionRunsTheRealDialogsWithTheProject) {
   EXPECT_TRUE(runner.Done());
 }
 
+// The editor opens with the focus in the text, which stands at screen size
+// (not at the size the document is measured in for paper); what is typed goes
+// into the memo only when confirmed, and an Ok without typing changes nothing.
 TEST_F(ProjectRegistratie, TheFreeTextGoesBackIntoTheMemoOnlyWhenConfirmed) {
   struct {
+    bool typ;
     bool bevestig;
     bool gewijzigd;
-  } gevallen[] = {{false, false}, {true, true}};
+  } gevallen[] = {{true, false, false}, {false, true, false}, {true, true, true}};
   for (const auto& g : gevallen) {
+    SCOPED_TRACE(std::to_string(g.typ) + std::to_string(g.bevestig));
     project->SetMemoChanged(false);
     TextraInfoProjectForm form;
     runner.Then([&](QDialog&) {
-      form.Editor()->clear();
-      QTest::keyClicks(form.Editor(), "Sleutel bij de buren");
+      EXPECT_EQ(form.focusWidget(), form.Editor());
+      if (g.typ) {
+        form.Editor()->selectAll();
+        QTest::keyClicks(form.Editor(), "Sleutel bij de buren");
+        EXPECT_TRUE(TextAtScreenSize(form.Editor()));
+      }
       (g.bevestig ? form.OkButton() : form.CancelButton())->click();
     });
     form.EditMemo(*project, "Extra info bij project", false);

@@ -7,14 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QFontMetrics>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextEdit>
 #include <QtTest/QTest>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +20,7 @@
 #include "UI/relaties/askExportKindFormU.h"
 #include "UI/relaties/editFactuurAdresFormU.h"
 #include "UI/stamgegevensStappen.h"
+#include "UI/uiTestSupport.h"
 #include "classes/klantU.h"
 #include "classes/projectU.h"
 #include "classes/zylSettingsU.h"
@@ -233,17 +229,10 @@ TEST_F(KlantenForm, ExtraInformationKeepsItsTextAndPicture) {
   // Shown again, the text is unchanged.
   TMemoryStream stream;
   k->SaveMemoToStream(stream);
-  // The text stands at its size on the screen (a 12 pt line is some 16
-  // pixels high), not at the size the document is measured in for paper.
-  const auto opSchermmaat = [](QTextEdit* e) {
-    QTextDocument* doc = e->document();
-    const double hoogte = doc->documentLayout()->blockBoundingRect(doc->begin()).height();
-    return hoogte > 0 && hoogte < 3 * QFontMetrics(e->font()).height();
-  };
   TExtraInfoKlantForm tweede;
   runner.Then([&](QDialog&) {
     EXPECT_TRUE(tweede.wpExtraInfo->toPlainText().contains(QStringLiteral("Sleutel bij de buren")));
-    EXPECT_TRUE(opSchermmaat(tweede.wpExtraInfo));
+    EXPECT_TRUE(TextAtScreenSize(tweede.wpExtraInfo));
     tweede.Sluit->trigger();
   });
   tweede.Execute("Extra info", stream);
@@ -253,7 +242,7 @@ TEST_F(KlantenForm, ExtraInformationKeepsItsTextAndPicture) {
   TExtraInfoKlantForm derde;
   runner.Then([&](QDialog&) {
     QTest::keyClicks(derde.wpExtraInfo, QStringLiteral("Hond"));
-    EXPECT_TRUE(opSchermmaat(derde.wpExtraInfo));
+    EXPECT_TRUE(TextAtScreenSize(derde.wpExtraInfo));
     derde.Sluit->trigger();
   });
   derde.Execute("Extra info", leeg);

@@ -360,6 +360,7 @@ TEST_F(SystemenForm, TheEditDialogWarnsOfAnExistingCodeAndTakesTheLongText) {
   runner.Then([&](QDialog& d) {
     auto& edit2 = dynamic_cast<TeditSysteemForm&>(d);
     EXPECT_NE(edit2.reLangtekst->toPlainText().indexOf("Twee lagen lak"), -1);
+    EXPECT_TRUE(TextAtScreenSize(edit2.reLangtekst));
     edit2.edOmschrijving->setText("weg");
     edit2.CancelButton()->click();
   });
