@@ -270,8 +270,11 @@ std::string TKluisConnection::ConsumptionKindCode(int kind) {
 }
 
 std::string TKluisConnection::GetTableName(TClass cls) {
-  for (const auto& [c, name] : registry_)
-    if (c == cls) return name;
+  // A class without a table of its own (a project read for the list of
+  // projects) is stored in the table of the nearest class it derives from.
+  for (TClass c = cls; c != nullptr; c = c->parent)
+    for (const auto& [registered, name] : registry_)
+      if (registered == c) return name;
   ZYL_ASSERT(false, std::string("Geen tabel bekend voor ") + (cls ? cls->name : "(geen klasse)"));
   return std::string();
 }

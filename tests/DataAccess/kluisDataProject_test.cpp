@@ -466,6 +466,27 @@ TEST_F(ProjectRows, ListsOfProjectsByArchiveAndByKindOfCalculation) {
   EXPECT_EQ(static_cast<TprojectNotOpen*>(snel.Get(0))->klantNaam, "Bakker");
 }
 
+// A project of the list of projects (read as the list reads it, not opened)
+// reads and keeps its extra information like the opened project does.
+TEST_F(ProjectRows, AProjectOfTheListReadsAndKeepsItsExtraInformation) {
+  std::unique_ptr<TProject> project = MaakSnelDemoProject(catalogus, 1);
+  project->update();
+  TMemoryStream tekst(std::string("Sleutel bij de buren"));
+  project->LoadMemoFromStream(tekst);
+  project->SetMemoChanged(true);
+  project->SaveMemo();
+  TProjectListO lopend;
+  D().LoadProjecten(lopend, false);
+  ASSERT_EQ(lopend.Count(), 1);
+  auto* uitLijst = static_cast<TProject*>(lopend.Get(0));
+  EXPECT_EQ(uitLijst->MemoAsString(), "Sleutel bij de buren");
+  TMemoryStream nieuw(std::string("Hond"));
+  uitLijst->LoadMemoFromStream(nieuw);
+  uitLijst->SetMemoChanged(true);
+  uitLijst->SaveMemo();
+  EXPECT_EQ(Herlaad(project->GetID())->MemoAsString(), "Hond");
+}
+
 TEST_F(ProjectRows, DeletingARowThatIsGoneRaisesItsMessage) {
   TEmptyProject project;
   project.SetID(4711);
