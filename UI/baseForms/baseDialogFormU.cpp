@@ -83,6 +83,11 @@ void TZylBaseDialogForm::resizeEvent(QResizeEvent* event) {
   PlacePanels();
 }
 
+void TZylBaseDialogForm::showEvent(QShowEvent* event) {
+  FocusAreaFirst(this, topPanel_);
+  TZylBaseForm::showEvent(event);
+}
+
 TZylbaseDialogCancelOkForm::TZylbaseDialogCancelOkForm(QWidget* owner)
     : TZylBaseDialogForm(owner),
       actOk_(BaseActions()->AddAction("actOk", "Ok", 64, [this] { actOkExecute(); })),

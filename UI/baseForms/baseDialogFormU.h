@@ -25,6 +25,8 @@ class TZylBaseDialogForm : public TZylBaseForm {
   // Client area and bottom-panel height of the design.
   void SetDesign(int width, int height, int bottomHeight);
   void resizeEvent(QResizeEvent* event) override;
+  // A dialog opens on its own first control (FocusAreaFirst).
+  void showEvent(QShowEvent* event) override;
   void DesignScaled(const TFontScale& scale) override;
   // The width the bottom panel's buttons need; 0 for a plain bottom panel.
   virtual int BottomPanelWidth() const;

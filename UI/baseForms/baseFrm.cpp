@@ -1,6 +1,8 @@
 // The base form's behaviour.
 #include "UI/baseForms/baseFrm.h"
 
+#include <QRadioButton>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,19 +18,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "All/widgets/workAreaU.h"
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLayout.h"
 #include "All/zylDates.h"
-#include "All/widgets/workAreaU.h"
 #include "All/zylShell.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "UI/baseForms/iconsU.h"
 #include "UI/baseForms/mementoBoundsU.h"
 #include "UI/baseForms/modalRunner.h"
 #include "UI/baseForms/progressFormU.h"
 #include "UI/baseForms/zylDialogUtilsU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "compon/AlignEdit.h"
 #include "compon/EditType.h"
 #include "compon/wholeColumnsU.h"
@@ -526,4 +528,30 @@ QAction* FindNamedAction(const std::vector<QAction*>& acties, const std::string&
   for (QAction* a : acties)
     if (FromQString(a->objectName()) == naam) return a;
   return nullptr;
+}
+
+void FocusAreaFirst(QWidget* window, QWidget* area) {
+  const auto usable = [&](QWidget* w) {
+    return w != nullptr && area->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) &&
+           w->isEnabled() && w->isVisibleTo(window);
+  };
+  const auto unchosen = [](QWidget* w) {
+    auto* keuze = qobject_cast<QRadioButton*>(w);
+    return keuze != nullptr && !keuze->isChecked();
+  };
+  QWidget* gekozen = window->focusWidget();
+  if (usable(gekozen) && !unchosen(gekozen)) return;
+  gekozen = nullptr;
+  for (QWidget* w = window->nextInFocusChain(); w != window && gekozen == nullptr;
+       w = w->nextInFocusChain())
+    if (usable(w)) gekozen = w;
+  // Of a row of choices, the one chosen.
+  if (unchosen(gekozen))
+    for (auto* ander : gekozen->parentWidget()->findChildren<QRadioButton*>(
+             QString(), Qt::FindDirectChildrenOnly))
+      if (ander->isChecked() && usable(ander)) {
+        gekozen = ander;
+        break;
+      }
+  if (gekozen != nullptr) gekozen->setFocus();
 }

@@ -215,6 +215,13 @@ QAction* FindNamedAction(const std::vector<QAction*>& acties, const std::string&
 // The first pending-edit holder among the control and its parents.
 TPendingEditHolder* EnclosingSortGrid(QWidget* control);
 
+// A window's bottom row of buttons is made before the controls above it and
+// so stands first in the tab order: a window that opens on "Afbreken" loses
+// what is typed to a space or Enter there. This puts the focus on the area's
+// own first control (of a row of choices, the one chosen), unless it already
+// stands on a visible control of the area that is not an unchosen choice.
+void FocusAreaFirst(QWidget* window, QWidget* area);
+
 // Cell comparisons for a grid's custom sort; -1, 0 or 1.
 int CompareNumericCells(const std::string& a, const std::string& b);
 int CompareDateCells(const std::string& a, const std::string& b);

@@ -268,7 +268,6 @@ int TeditProfielForm::Execute(bool toonNaam, bool toonOmschrijving, Tprofiel& pr
   edit->setGeometry(115, midden - 12, TopPanel()->width() - 125, 24);
   // What is typed replaces the name or description shown.
   edit->selectAll();
-  edit->setFocus();
   const int result = ShowModal();
   if (!Cancelled()) {
     profiel.SetOmschrijving(FromQString(edOmschrijving->text()));

@@ -33,7 +33,6 @@ int TaskUrenPercentageForm::Execute(const std::string& caption, const std::strin
   LoadSettings();
   // What is typed replaces the percentage proposed.
   edPerc_->selectAll();
-  edPerc_->setFocus();
   const int result = ShowModal();
   percentage = VraagPercentageWaarde(edPerc_->text().toStdString());
   SaveSettings();

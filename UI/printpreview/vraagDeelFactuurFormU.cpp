@@ -51,7 +51,6 @@ int TvraagDeelFactuurForm::Execute(int& percentage) {
   }
   edPercentage_->setText(QString::number(percentage));
   edPercentage_->selectAll();
-  edPercentage_->setFocus();
   const int result = ShowModal();
   if (IsOkOrYes(result)) LeesDeelPercentage(edPercentage_->text(), percentage);
   return result;

@@ -39,7 +39,6 @@ int TextraInfoProjectForm::EditMemo(TNamedIdObject& object, const std::string& c
   }
   editor_->setReadOnly(readOnly);
   btnWisAlles_->setEnabled(!readOnly);
-  editor_->setFocus();
   QApplication::restoreOverrideCursor();
   const int result = ShowModal();
   if ((result == 1 || result == 6) && !readOnly && editor_->document()->isModified()) {

@@ -1,8 +1,6 @@
 // The wizard's step-form base.
 #include "UI/wizard/stapFormU.h"
 
-#include <QRadioButton>
-
 #include "All/widgets/zylControls.h"
 #include "compon/zylButtons.h"
 
@@ -28,20 +26,7 @@ TNieuwProjectStapForm::TNieuwProjectStapForm(QWidget* owner, const char* vorige)
 }
 
 void TNieuwProjectStapForm::showEvent(QShowEvent* event) {
-  QWidget* gekozen = nullptr;
-  for (QWidget* w = nextInFocusChain(); w != this && gekozen == nullptr; w = w->nextInFocusChain())
-    if (client_->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
-        w->isVisibleTo(this))
-      gekozen = w;
-  // Of a row of choices, the one chosen.
-  if (auto* keuze = qobject_cast<QRadioButton*>(gekozen); keuze != nullptr && !keuze->isChecked())
-    for (auto* ander :
-         keuze->parentWidget()->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly))
-      if (ander->isChecked() && ander->isEnabled() && ander->isVisibleTo(this)) {
-        gekozen = ander;
-        break;
-      }
-  if (gekozen != nullptr) gekozen->setFocus();
+  FocusAreaFirst(this, client_);
   TZylBaseForm::showEvent(event);
 }
 

@@ -36,9 +36,7 @@ class TNieuwProjectStapForm : public TZylBaseForm, public TWizardStepForm {
   QWidget* Client() const { return client_; }
   QWidget* Onderpaneel() const { return bottom_; }
   void resizeEvent(QResizeEvent* event) override;
-  // A step opens on its own first control (the chosen one of a row of
-  // choices): the bottom row stands first in the tab order, and Enter or a
-  // space on "Afbreken" ended the wizard with all that was typed.
+  // A step opens on its own first control (FocusAreaFirst).
   void showEvent(QShowEvent* event) override;
 
  private:

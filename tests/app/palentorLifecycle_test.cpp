@@ -133,24 +133,32 @@ class PalentorLifecycle : public ::testing::Test {
   }
 
   // The backup the close-down started (when expected) has started and ended:
-  // the program refuses to start while it runs. Answers the backup archives
+  // the program refuses to start while it runs. A backup quicker than one
+  // look at its block shows by its new archive. Answers the backup archives
   // made so far.
   std::vector<std::string> AfterTheBackup(bool expected) {
     ScopedEnv runtime("XDG_RUNTIME_DIR", runtime_);
     bool started = false;
     for (int i = 0; i < (expected ? 200 : 30) && !started; ++i) {
-      started = FileMappingExists(kBackupToolBlock);
+      started = FileMappingExists(kBackupToolBlock) || Archives().size() > archivesSeen_;
       if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_EQ(started, expected) << "the backup tool";
     for (int i = 0; i < 600 && FileMappingExists(kBackupToolBlock); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(FileMappingExists(kBackupToolBlock)) << "the backup does not end";
+    std::vector<std::string> zips = Archives();
+    archivesSeen_ = zips.size();
+    return zips;
+  }
+
+  std::vector<std::string> Archives() const {
     std::vector<std::string> zips;
     for (const auto& entry : fs::recursive_directory_iterator(home.Path()))
       if (entry.path().extension() == ".zip") zips.push_back(entry.path().string());
     return zips;
   }
+  size_t archivesSeen_ = 0;
 
   TZylSettingsRecord StoredSettings() {
     TZylSettingsRecord record;
