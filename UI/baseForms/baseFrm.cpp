@@ -1,14 +1,13 @@
 // The base form's behaviour.
 #include "UI/baseForms/baseFrm.h"
 
-#include <QRadioButton>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTableWidget>
