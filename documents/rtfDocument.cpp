@@ -33,13 +33,31 @@ double ScreenScaleOf(const QTextDocument& doc) {
   return doc.rootFrame()->frameFormat().doubleProperty(kScreenScale);
 }
 
-// Changes each paragraph's block format where change says so, as a load: no
-// undo steps, the modified flag as it was.
+// Changes made as a load for as long as it lives: no undo steps, the
+// modified flag as it was.
+class TAsLoad {
+ public:
+  explicit TAsLoad(QTextDocument& doc)
+      : doc_(doc), modified_(doc.isModified()), undo_(doc.isUndoRedoEnabled()) {
+    doc.setUndoRedoEnabled(false);
+  }
+  ~TAsLoad() {
+    doc_.setUndoRedoEnabled(undo_);
+    doc_.setModified(modified_);
+  }
+  TAsLoad(const TAsLoad&) = delete;
+  TAsLoad& operator=(const TAsLoad&) = delete;
+
+ private:
+  QTextDocument& doc_;
+  const bool modified_;
+  const bool undo_;
+};
+
+// Changes each paragraph's block format where change says so, as a load.
 template <typename Change>
 void ChangeBlockFormats(QTextDocument& doc, Change change) {
-  const bool modified = doc.isModified();
-  const bool undo = doc.isUndoRedoEnabled();
-  doc.setUndoRedoEnabled(false);
+  const TAsLoad load(doc);
   QTextCursor cursor(&doc);
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
     QTextBlockFormat f = block.blockFormat();
@@ -47,8 +65,16 @@ void ChangeBlockFormats(QTextDocument& doc, Change change) {
     cursor.setPosition(block.position());
     cursor.setBlockFormat(f);
   }
-  doc.setUndoRedoEnabled(undo);
-  doc.setModified(modified);
+}
+
+// The root frame's format holds the page and the screen scale: settings of
+// the document, written as a load is, without an undo step. An undo past
+// the user's own edits would otherwise take the screen scale away while the
+// indents and tab stops stay in screen units, and they would be written and
+// printed as twips.
+void SetRootFrameFormat(QTextDocument& doc, const QTextFrameFormat& f) {
+  const TAsLoad load(doc);
+  doc.rootFrame()->setFrameFormat(f);
 }
 
 // The paragraph measures that Qt keeps in layout units, times the factor.
@@ -137,7 +163,7 @@ void SetPageLayout(QTextDocument& doc, const TPageLayout& layout) {
   f.setProperty(kMarginTop, layout.marginTop);
   f.setProperty(kMarginBottom, layout.marginBottom);
   f.setProperty(kLandscape, layout.landscape);
-  doc.rootFrame()->setFrameFormat(f);
+  SetRootFrameFormat(doc, f);
   const double scale = ScreenScaleOf(doc);
   doc.setTextWidth(std::max(layout.BodyWidth(), 1) * (scale > 0 ? scale : 1.0));
 }
@@ -147,7 +173,7 @@ void PrepareDocument(QTextDocument& doc) {
     ScaleLayoutUnits(doc, 1 / scale);
     QTextFrameFormat f = doc.rootFrame()->frameFormat();
     f.clearProperty(kScreenScale);
-    doc.rootFrame()->setFrameFormat(f);
+    SetRootFrameFormat(doc, f);
     const QFont font = doc.defaultFont();
     doc.documentLayout()->setPaintDevice(TwipsDevice());
     doc.setDefaultFont(font);
@@ -171,7 +197,7 @@ void LayOutForScreen(QTextDocument& doc, QPaintDevice* screen) {
   doc.setDefaultFont(font);
   QTextFrameFormat f = doc.rootFrame()->frameFormat();
   f.setProperty(kScreenScale, scale);
-  doc.rootFrame()->setFrameFormat(f);
+  SetRootFrameFormat(doc, f);
   SetPageLayout(doc, PageLayoutOf(doc));
 }
 
@@ -408,9 +434,7 @@ std::vector<std::pair<QTextBlock, QTextBlock>> BorderGroups(const QTextDocument&
 }  // namespace
 
 void ReserveBorderSpace(QTextDocument& doc) {
-  const bool modified = doc.isModified();
-  const bool undo = doc.isUndoRedoEnabled();
-  doc.setUndoRedoEnabled(false);
+  const TAsLoad load(doc);
   QTextCursor cursor(&doc);
   for (const auto& [first, last] : BorderGroups(doc)) {
     const TParaBorder border = ParagraphBorder(first.blockFormat());
@@ -428,8 +452,6 @@ void ReserveBorderSpace(QTextDocument& doc) {
       cursor.setBlockFormat(f);
     }
   }
-  doc.setUndoRedoEnabled(undo);
-  doc.setModified(modified);
 }
 
 void DrawParagraphBorders(QPainter& painter, const QTextDocument& doc, const QRectF& clip,

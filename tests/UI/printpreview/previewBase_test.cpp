@@ -30,6 +30,7 @@ namespace fs = std::filesystem;
 
 class TProefVoorbeeld : public TPrintPreviewBaseForm {
  public:
+  using TPrintPreviewBaseForm::ShowFilledDocument;
   std::string map;
   std::string DocumentFolder() override { return map; }
 };
@@ -326,6 +327,23 @@ TEST_F(ProjectMail, APreviewThatMayNotShowShowsNothing) {
 }
 
 }  // namespace
+
+// Undo takes back what was typed, never the layout the letter is shown in:
+// pressed more often than there were edits, the letter still writes as it
+// was filled (its indent and tab stop in twips, its page).
+TEST_F(PreviewBase, UndoPastWhatWasTypedKeepsTheLettersLayout) {
+  SetRtfTextQuiet(form.Editor(),
+                  "{\\rtf1\\ansi\\paperw11906\\paperh16838\\margl1134\\margr1134 "
+                  "\\pard\\li360\\tx2880 Totaal\\tab 41,94\\par}");
+  const std::string gevuld = WriteRtf(*form.Document());
+  form.ShowFilledDocument();
+  Typ("x");
+  for (int i = 0; i < 4; ++i)
+    QTest::keyClick(form.Editor(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_FALSE(form.Document()->toPlainText().contains(QLatin1Char('x')));
+  EXPECT_GT(ScreenScale(*form.Document()), 0);
+  EXPECT_EQ(WriteRtf(*form.Document()), gevuld);
+}
 
 TEST_F(PreviewBase, ThePreviewHasTheRulerAndTheFormatDialogs) {
   ASSERT_NE(form.Liniaal(), nullptr);
