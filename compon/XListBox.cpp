@@ -82,6 +82,23 @@ void TSpecialListBox::keyPressEvent(QKeyEvent* event) {
   QListWidget::keyPressEvent(event);
 }
 
+// Tab and Shift+Tab take the choice and go on from the cell to the grid's
+// next or previous editable cell, as from any other cell (Qt would only move
+// the focus inside the pop-up).
+bool TSpecialListBox::event(QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      TMyCustomGrid* grid = window_->Grid();
+      window_->hide();
+      if (grid != nullptr) grid->TabKey(event);
+      return true;
+    }
+  }
+  return QListWidget::event(event);
+}
+
 void TSpecialListBox::keyReleaseEvent(QKeyEvent* event) {
   if (!window_->KeyPressed) return;  // the release of the key that opened the list
   int key = event->key();

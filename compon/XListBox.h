@@ -20,6 +20,7 @@ class TSpecialListBox : public QListWidget {
   explicit TSpecialListBox(TXListbox* window);
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

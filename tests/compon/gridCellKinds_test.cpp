@@ -99,6 +99,17 @@ TEST_F(CellKindsTest, AListCellOffersItsItemsAndTakesTheChoice) {
   QApplication::processEvents();
   EXPECT_FALSE(List()->isVisible());
 
+  // Tab takes the choice and goes on, as from any other cell.
+  grid->SetCol(2);
+  Key(Qt::Key_Space);
+  ASSERT_TRUE(List()->isVisible());
+  QTest::keyClick(List()->List(), Qt::Key_Down);
+  QTest::keyClick(List()->List(), Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_FALSE(List()->isVisible());
+  EXPECT_EQ(chosen.back(), "2,1=rood");
+  EXPECT_EQ(grid->Col(), 3);
+
   colours.clear();
   Key(Qt::Key_Space);
   EXPECT_FALSE(List()->isVisible());  // nothing to choose: nothing opens
