@@ -69,6 +69,12 @@ void TSpecialListBox::keyPressEvent(QKeyEvent* event) {
     window_->hide();
     return;
   }
+  // With nothing chosen yet the first Down chooses the first item (and Up
+  // the last), not the one after the item Qt made current unseen.
+  if ((key == Qt::Key_Down || key == Qt::Key_Up) && selectedItems().isEmpty() && count() > 0) {
+    setCurrentRow(key == Qt::Key_Down ? 0 : count() - 1);
+    return;
+  }
   if (IsCharacterKey(event)) {
     if (key == Qt::Key_Escape) window_->Accepted = false;
     window_->hide();
@@ -152,8 +158,10 @@ int TXListbox::ItemCount() const {
   return list_->count();
 }
 
+// The item shown chosen: Qt makes the first item current when the list
+// takes the focus without showing it chosen, and that one is no choice.
 int TXListbox::ItemIndex() const {
-  return list_->currentRow();
+  return list_->selectedItems().isEmpty() ? -1 : list_->currentRow();
 }
 
 int TXListbox::IndexOfItem(const std::string& text) const {

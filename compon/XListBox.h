@@ -59,6 +59,7 @@ class TXListbox : public QWidget {
   void ClearItems();
   std::string GetItem(int index) const;
   int ItemCount() const;
+  // The item shown chosen; -1 for none.
   int ItemIndex() const;
   int IndexOfItem(const std::string& text) const;
   void SelectItemText(const std::string& text);

@@ -356,7 +356,7 @@ TEST_F(QuickForms, ALineWithoutUnitShowsWhatIsMissingAndIsKeptOnClosing) {
     typRegel(kozijn, "12", "18,50", true);
     typRegel(buiten, "2", "95", false);
     const int rij = form.RijVan(buiten);
-    EXPECT_NE(gekozen, "");
+    EXPECT_EQ(gekozen, SdEenheidNamen().at(0));  // the first Down: the first unit
     EXPECT_EQ(grid->Cells(skpEenheid, form.RijVan(kozijn)), gekozen);
     EXPECT_EQ(grid->Cells(skpEenheid, rij), SdKiesEenheidTekst);
     int hoger = 0;
