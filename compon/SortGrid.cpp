@@ -1200,15 +1200,12 @@ void TSortGrid::ShowCellList(int col, int row) {
         list_->hide();
         key = 0;
       } else if (key == Qt::Key_Left || key == Qt::Key_Right) {
-        const bool right = key == Qt::Key_Right;
+        // As the arrows in the grid: on to the row's nearest editable cell.
+        const int c = ArrowCol(key == Qt::Key_Right ? 1 : -1);
         key = 0;
         list_->hide();
-        int c = Col(), r = Row();
-        if (right)
-          NextCell(c, r, c, r);
-        else
-          PrevCell(c, r, c, r);
-        if (r >= 1 && r < RowCount()) MoveCurrent(c, r, true, true);
+        if (c >= std::min(FixedCols(), ColCount() - 1) && c < ColCount() && c != Col())
+          MoveCurrent(c, Row(), true, true);
       }
     };
   }
