@@ -11,7 +11,9 @@
 #include <thread>
 #include <utility>
 
+#include "All/VVersionInfo.h"
 #include "All/invoerModusAan.h"
+#include "All/xmlU.h"
 #include "classes/Glas/glasNenTableU.h"
 #include "classes/artikelU.h"
 #include "classes/catalogusSoortenU.h"
@@ -23,6 +25,7 @@
 #include "dbengine/dataset/queryDataSet.h"
 #include "dbengine/dataset/sessions.h"
 #include "kluis/kluisError.h"
+#include "platform/scopeGuard.h"
 #include "sessionInstallFixture.h"
 
 namespace fs = std::filesystem;
@@ -277,6 +280,31 @@ TEST_F(SessionLifeTest, TaskParametersRunTheirTaskOrSayWhatIsWrong) {
     // Task 1 always frees its progress window, even with no project.
     EXPECT_EQ(int(ui->CallsOf("FreeStringForm").size()), c.task1Runs);
   }
+}
+
+TEST_F(SessionLifeTest, TheExportHeaderNamesTheProgramItsVersionsAndTheSettingsSeparator) {
+  TZylSession& s = Create();
+  Start(s);
+  auto separatorBack = platform::OnExit([&s] { s.Settings().SetDecimalSeparator(','); });
+  for (const char separator : {',', '.'}) {
+    s.Settings().SetDecimalSeparator(separator);
+    TXmlCharConverter converter;
+    TMemoryStream stream;
+    TStringStack stack;
+    TXmlWriter writer(converter, stream, stack);
+    s.WriteXML(writer);
+    writer.CloseElement();
+    EXPECT_EQ(writer.GetText(),
+              Format(" <export programma = \"Palentor\" version = \"%s\" import_version = "
+                     "\"1.0\" decimalchar = \"%s\">\r\n </export>\r\n",
+                     TVVersionInfo::ProgramVersion(), std::string(1, separator)));
+  }
+}
+
+TEST_F(SessionLifeTest, StartTwitterOnlySaysSo) {
+  TZylSession& s = Create();
+  s.StartTwitter();
+  EXPECT_EQ(ui->calls, std::vector<std::string>{"ShowMessage|start Twitter"});
 }
 
 TEST(SessionBackupRules, TheMomentAndTheWholeDaysSinceTheLastBackupDecide) {
