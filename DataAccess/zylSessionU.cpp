@@ -318,6 +318,12 @@ void TZylSession::LoadZylSoftware() {
   }
 }
 
+void TZylSession::ApplyMakerSettings() {
+  const TMakerSettings maker = ReadMakerSettings(zylSoftware_->GetFileName());
+  options_.data.tablePassword = maker.tabelWachtwoord;
+  InitInvoerModus(GetProgramDir(), maker.invoerToegang);
+}
+
 TLicentieHouder& TZylSession::GetLicentieHouder() {
   if (licentieHouder_ == nullptr) {
     licentieHouder_ = std::make_unique<TLicentieHouder>(ui_.get(), GetUserDataFileName());

@@ -124,6 +124,10 @@ class TZylSession : public TZylSessionCatalogus,
   bool ReportProgress(const std::string& text, int percent) override;
   // The maker's data; any failure marks the session stopping.
   void LoadZylSoftware() override;
+  // The program's start, before the tables open: the table password of the
+  // maker's data file, and the data-entry mode, decided once by its marker
+  // file below the program's folder against the file's access text.
+  void ApplyMakerSettings();
   // The start-up loading, once; a second call does nothing. EUserAbort
   // passes on to the caller.
   void Initialize() override;

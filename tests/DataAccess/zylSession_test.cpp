@@ -282,6 +282,44 @@ TEST_F(SessionLifeTest, TaskParametersRunTheirTaskOrSayWhatIsWrong) {
   }
 }
 
+// The program's start takes the table password and the data-entry mode's
+// access text from the maker's data file; the values existing installations
+// use stand when the file names none. The marker file decides the mode.
+TEST_F(SessionLifeTest, TheMakerDataFileGivesTheTablePasswordAndTheDataEntryAccessText) {
+  auto modeOff = platform::OnExit([] { InitInvoerModus({}, ""); });
+  std::ifstream shipped(bin + "/Palentor.zys");
+  const std::string delivered{std::istreambuf_iterator<char>(shipped), {}};
+  struct Case {
+    const char* makerLines;
+    const char* marker;  // the marker file's text; nullptr: no marker file
+    bool invoer;
+    const char* password;
+  };
+  const Case cases[] = {
+      {"", "3x9=27\n", true, "47+58=95"},
+      {"", "3x9=28\n", false, "47+58=95"},
+      {"", nullptr, false, "47+58=95"},
+      {"INVOER_TOEGANG = 7x8=56\n", "7x8=56", true, "47+58=95"},
+      {"invoer_toegang = 7x8=56\n", "3x9=27\n", false, "47+58=95"},
+      {"INVOER_TOEGANG =\n", "\n", false, "47+58=95"},
+      {"TABEL_WACHTWOORD = 12*12=144 // de tabellen van deze installatie\n", nullptr, false,
+       "12*12=144"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.makerLines) + "|" + (c.marker ? c.marker : "no marker"));
+    home.WriteFile("inst/bin/Palentor.zys", delivered + c.makerLines);
+    fs::remove_all(bin + "/invoer");
+    if (c.marker != nullptr) home.WriteFile("inst/bin/invoer/invoer.dat", c.marker);
+    TZylSession& s = Create();
+    s.ApplyMakerSettings();
+    EXPECT_EQ(IsInvoerModus(), c.invoer);
+    s.OpenData();
+    ASSERT_NE(s.Data(), nullptr);
+    EXPECT_EQ(s.Data()->TablePassword(), c.password);
+    FreeSession();
+  }
+}
+
 TEST_F(SessionLifeTest, TheExportHeaderNamesTheProgramItsVersionsAndTheSettingsSeparator) {
   TZylSession& s = Create();
   Start(s);
