@@ -12,7 +12,9 @@
 #include <cmath>
 #include <filesystem>
 
+#include "All/VVersionInfo.h"
 #include "All/invoerU.h"
+#include "All/xmlU.h"
 #include "All/zylFormat.h"
 #include "All/zylShell.h"
 #include "All/zylText.h"
@@ -32,6 +34,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The version of the export format the program writes.
+const char* const kExportVersie = "1.0";
 
 template <class... Args>
 void ShowPlainMessageFmt(std::string_view format, const Args&... args) {
@@ -311,6 +316,12 @@ void TZylSession::LoadZylSoftware() {
     // start-up ends without the maker's data.
     SetStopping();
   }
+}
+
+void TZylSession::ApplyMakerSettings() {
+  const TMakerSettings maker = ReadMakerSettings(zylSoftware_->GetFileName());
+  options_.data.tablePassword = maker.tabelWachtwoord;
+  InitInvoerModus(GetProgramDir(), maker.invoerToegang);
 }
 
 TLicentieHouder& TZylSession::GetLicentieHouder() {
@@ -950,6 +961,16 @@ void TZylSession::OpenForum() {
   if (address.empty()) return;
   const std::string error = OpenUrl(address);
   if (!error.empty()) ShowMessageBeep(error);
+}
+
+void TZylSession::StartTwitter() {
+  ui_->ShowMessage("start Twitter");
+}
+
+void TZylSession::WriteXML(TXmlWriter& writer) {
+  writer.OpenElementWith("export", {"programma", "version", "import_version", "decimalchar"},
+                         {"Palentor", TVVersionInfo::ProgramVersion(), kExportVersie,
+                          std::string(1, Settings().GetDecimalSeparator())});
 }
 
 // ---- The session's services ----

@@ -1430,9 +1430,14 @@ void TMainForm::KiesRecent(TProject* project) {
 
 bool TMainForm::CloseQuery() {
   if (gSessionUI != nullptr) gSessionUI->BeginBusy();
-  for (int i = 0; i < session_.ProjectCount(); ++i)
-    if (session_.GetProject(i)->NeedsSaving()) SlaProjectOp(*session_.GetProject(i));
-  if (gSessionUI != nullptr) gSessionUI->EndBusy();
+  {
+    // A save that fails does not leave the hourglass behind.
+    auto klaar = platform::OnExit([] {
+      if (gSessionUI != nullptr) gSessionUI->EndBusy();
+    });
+    for (int i = 0; i < session_.ProjectCount(); ++i)
+      if (session_.GetProject(i)->NeedsSaving()) SlaProjectOp(*session_.GetProject(i));
+  }
   return !updateLoopt_;
 }
 

@@ -6,7 +6,8 @@
 // letter printed is known to the invoice windows and asked about before a
 // new one, and the older partial invoice bills the share asked; the notice on
 // rounding minutes shows its text and stays away once ticked off, also after
-// the program's own close-down and a new start.
+// the program's own close-down and a new start; the table check of
+// "Onderhoud" shows the hourglass while it runs.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,7 +16,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -137,6 +140,30 @@ TEST_F(ProgramWalk, AnUpdateCheckByHandWithoutAnAddressSaysSo) {
               "Voor deze installatie is geen internetadres ingesteld waar het programma naar "
               "updates kan zoeken.");
     EXPECT_FALSE(main.UpdateLoopt());
+    Trigger(main, "Afsluiten");
+  });
+}
+
+// "Onderhoud" checks and repairs every table: the hourglass stands over the
+// program for as long as the check runs, and the pointer is back after it.
+TEST_F(ProgramWalk, TheTableCheckOfOnderhoudShowsTheHourglassWhileItRuns) {
+  FirstStart(painter);
+  RunProgram([&](TMainForm& main) {
+    // The check lets the events run at each table; each time the pointer is
+    // looked at.
+    std::vector<int> seen;
+    QTimer look;
+    look.setInterval(0);
+    QObject::connect(&look, &QTimer::timeout, [&seen] {
+      const QCursor* pointer = QApplication::overrideCursor();
+      seen.push_back(pointer != nullptr ? int(pointer->shape()) : -1);
+    });
+    look.start();
+    Trigger(main, "Onderhoud");
+    look.stop();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), int(Qt::WaitCursor)), int(seen.size()));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     Trigger(main, "Afsluiten");
   });
 }
