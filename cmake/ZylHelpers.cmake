@@ -126,15 +126,11 @@ function(zyl_test_dir name)
                        ENVIRONMENT_MODIFICATION "ZYL_TEST_SOURCE=set:${PROJECT_SOURCE_DIR}")
 endfunction()
 
-# zyl_test_demo_projects(<test program>)
-# The demo projects on the demo catalogue (tests/DataAccess/demoProject.cpp)
-# for a test program outside the data layer's folder.
+# zyl_test_demo_projects(<test program or benchmark>)
+# The demo projects on the demo catalogue (tests/DataAccess/demoProject.h),
+# from the library that tests/DataAccess builds once for all of them.
 function(zyl_test_demo_projects name)
-  if(NOT TARGET ${name})
-    return()
+  if(TARGET ${name})
+    target_link_libraries(${name} PRIVATE zyl_demo_projects)
   endif()
-  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/DataAccess/demoProject.cpp)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/DataAccess)
-  set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/DataAccess/demoProject.cpp
-                              PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
