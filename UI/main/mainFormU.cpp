@@ -765,6 +765,7 @@ void TMainForm::ToonProjectenMetFacturen(int tab, const std::vector<TProject*>& 
 
 void TMainForm::VulGrid(int tab) {
   vullen_ = true;
+  auto gevuld = platform::OnExit([this] { vullen_ = false; });
   const std::vector<TProject*> projecten = MainGrid::ProjectenInStatus(tab);
   if (tab == 0) {
     MainGridView::SetRows(grids_[tab], tab, {projecten.begin(), projecten.end()});
@@ -775,7 +776,6 @@ void TMainForm::VulGrid(int tab) {
     if (session_.DataOpen() && lijst.Count() > 0) OverviewStore().LoadFacturenVanProjecten(lijst);
     ToonProjectenMetFacturen(tab, projecten);
   }
-  vullen_ = false;
 }
 
 void TMainForm::LaadProjecten() {
@@ -786,16 +786,31 @@ void TMainForm::LaadProjecten() {
 
 void TMainForm::VernieuwVanElders() {
   TSessieLijsten* lijsten = session_.DataOpen() ? session_.Lijsten() : nullptr;
-  if (lijsten == nullptr || vullen_ || !lijsten->Ververs(TSessieLijst::projecten)) return;
-  TObject* geselecteerd = GeselecteerdObject();
-  LaadProjecten();
-  TSortGrid* grid = grids_[CurrentTab()];
-  for (int row = 1; row < MainGridView::RowCount(grid); ++row)
-    if (MainGridView::RowObject(grid, row) == geselecteerd) {
-      MainGridView::SetRow(grid, row);
-      break;
+  if (lijsten == nullptr || vullen_) return;
+  try {
+    const bool gewijzigd = lijsten->Ververs(TSessieLijst::projecten);
+    if (gewijzigd) {
+      TObject* geselecteerd = GeselecteerdObject();
+      LaadProjecten();
+      TSortGrid* grid = grids_[CurrentTab()];
+      for (int row = 1; row < MainGridView::RowCount(grid); ++row)
+        if (MainGridView::RowObject(grid, row) == geselecteerd) {
+          MainGridView::SetRow(grid, row);
+          break;
+        }
+      RijGeselecteerd();
     }
-  RijGeselecteerd();
+  } catch (...) {
+    // Closing the message activates this window again, which would look
+    // again and fail again: a failure is told once, and again only after a
+    // look that worked.
+    if (!verversMislukt_) {
+      verversMislukt_ = true;
+      ReportCurrentError();
+    }
+    return;
+  }
+  verversMislukt_ = false;
 }
 
 void TMainForm::VernieuwTab(int tab) {

@@ -254,6 +254,8 @@ class TMainForm : public TZylBaseForm {
   std::unique_ptr<TMainUpdateContext> updateContext_;
   bool updateLoopt_ = false;
   bool vullen_ = false;
+  // The last look for what other workstations stored failed and was told.
+  bool verversMislukt_ = false;
   std::function<void()> onClosed_;
   bool closed_ = false;
   bool controleLoopt_ = false;
