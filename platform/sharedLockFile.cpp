@@ -53,7 +53,7 @@ SharedLockFile::SharedLockFile(const std::string& path, bool create, unsigned mo
     if (fd_ < 0 && error_ != EEXIST) return;
   }
   if (fd_ < 0) Open(path, flags, 0);
-  if (fd_ < 0) return;
+  if (fd_ < 0 || !create) return;
   // The umask narrowed what was made, or an older make gave fewer rights:
   // the file gets them, as far as it is this user's to change.
   struct stat st {};

@@ -16,12 +16,12 @@ namespace platform {
 class SharedLockFile {
  public:
   struct ReadOnly {};
-  // Opens the file for reading and writing, creating it when create is set.
-  // The file gets the rights of mode, which the umask does not narrow (every
-  // process of those who share the folder must be able to open it); a file
-  // of this user's with fewer rights gets them too. IsOpen() false when it
-  // cannot be had, Error() then says why (an errno value: EACCES, ELOOP for
-  // a link, EISDIR, ENOTDIR, ...).
+  // Opens the file for reading and writing, creating it when create is set:
+  // then the file gets the rights of mode, which the umask does not narrow
+  // (every process of those who share the folder must be able to open it),
+  // and a file of this user's with fewer rights gets them too. IsOpen()
+  // false when it cannot be had, Error() then says why (an errno value:
+  // EACCES, ELOOP for a link, EISDIR, ENOTDIR, ...).
   SharedLockFile(const std::string& path, bool create, unsigned mode = 0660);
   // Opens an existing file for reading only: its locks can be looked at
   // (LockedElsewhere) and its bytes read, nothing taken or written.

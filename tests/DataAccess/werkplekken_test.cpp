@@ -495,6 +495,10 @@ TEST_F(WerkplekkenTest, LockFilesTakeTheDataFoldersRightsWhateverTheUmask) {
     std::string houder;
     ASSERT_TRUE(sloten.Neem(3, houder));
     sloten.Opgeslagen(4);
+    // Opens that only look change nothing.
+    sloten.Stempel(3);
+    std::string elders;
+    sloten.EldersBewerkt(4, elders);
     EXPECT_EQ(rechten(map), geval.map);
     for (const char* naam : {"/3.lck", "/4.lck"})
       EXPECT_EQ(rechten(map + naam), geval.bestand) << naam;
