@@ -185,6 +185,14 @@ TMainForm::TMainForm(TProgramSession& session, QWidget* owner)
                    [this](Qt::ApplicationState state) {
                      if (state == Qt::ApplicationActive) HerstelActiefVenster();
                    });
+  // A window that stays in front (the only one on its screen) is never
+  // activated again: the user's click or key in it counts as coming back,
+  // looked at once a double click would be over.
+  naInvoer_ = new QTimer(this);
+  naInvoer_->setSingleShot(true);
+  naInvoer_->setInterval(QApplication::doubleClickInterval() + 100);
+  Guarded::connect(naInvoer_, &QTimer::timeout, this, [this] { VernieuwNaInvoer(); });
+  qApp->installEventFilter(this);
   auto* onder = new QHBoxLayout();
   auto* reset = new QToolButton(this);
   reset->setObjectName("btnReset");
@@ -655,6 +663,27 @@ bool TMainForm::event(QEvent* event) {
     if (modaal == nullptr || modaal == this) VernieuwVanElders();
   }
   return TZylBaseForm::event(event);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type soort = event->type();
+  if ((soort == QEvent::MouseButtonPress || soort == QEvent::KeyPress) && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this)
+    naInvoer_->start();
+  return TZylBaseForm::eventFilter(watched, event);
+}
+
+void TMainForm::VernieuwNaInvoer() {
+  // Only while the user is still here with nothing half done: no window or
+  // menu above, no button held, no cell being typed in.
+  if (!isActiveWindow() || QApplication::activePopupWidget() != nullptr ||
+      QApplication::mouseButtons() != Qt::NoButton)
+    return;
+  QWidget* modaal = QApplication::activeModalWidget();
+  if (modaal != nullptr && modaal != this) return;
+  const TSortGrid* grid = grids_[CurrentTab()];
+  if (grid->InplaceEditor() != nullptr && grid->InplaceEditor()->isVisible()) return;
+  VernieuwVanElders();
 }
 
 void TMainForm::HerstelActiefVenster() {

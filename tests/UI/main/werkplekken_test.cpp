@@ -4,7 +4,7 @@
 // customer, staff member or project information the other stored while the
 // window was open is refused with the message and shown again with both
 // changes; a list the other changed is read again when its window opens,
-// the project list when the main window is active again.
+// the project list when the main window is active again or clicked into.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QtTest/QTest>
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "common/childProcess.h"
 #include "compon/SortGrid.h"
 #include "platform/osInfo.h"
+#include "platform/sharedLockFile.h"
 
 namespace {
 
@@ -149,6 +151,34 @@ TEST_F(Werkplekken, AProjectTheOtherEditsOpensReadOnlyWithItsComputerNameAndIsLe
   EXPECT_EQ(readOnly, (std::vector<bool>{true, false}));
   EXPECT_EQ(Meldingen().size(), 3u);
   EXPECT_TRUE(runner.Done());
+}
+
+// Its lock file refused as another user's file without rights: the quote
+// opens read-only with why and what to do, and nothing of it is saved.
+TEST_F(Werkplekken, AProjectWhoseLockFileCannotBeOpenedOpensReadOnlyWithWhatToDo) {
+  TMainStandIn editor("TcalcForm");
+  TProject* q = NieuwProject("Q1", 0);
+  q->update();
+  Form();
+  Selecteer(q);
+  platform::SharedLockFileRefusal weigering(".lck", EACCES);
+  bool readOnly = false;
+  runner.Then([&](QDialog& form) {
+    readOnly = static_cast<TZylBaseForm&>(form).GetReadOnly();
+    q->SetOmschrijving("hier getypt");
+    form.done(1);
+  });
+  Form().Actie("OpenOfferteAct")->trigger();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_TRUE(readOnly);
+  EXPECT_TRUE(q->NeedsSaving()) << "nothing of a read-only window is saved";
+  ASSERT_EQ(Meldingen().size(), 1u);
+  EXPECT_EQ(Meldingen()[0].find("Dit project kan niet voor bewerken worden vastgezet: Palentor "
+                                "kan het slotbestand " +
+                                zyl2 + "/projectsloten/" + std::to_string(q->GetID()) +
+                                ".lck niet openen (u hebt geen rechten om het te openen)."),
+            0u)
+      << Meldingen()[0];
 }
 
 TEST_F(Werkplekken, TheProjectInformationStoredElsewhereIsShownAgainWithBothChangesAndThenStored) {
@@ -279,6 +309,36 @@ TEST_F(Werkplekken, TheProjectListShowsWhatTheOtherStoredWhenTheMainWindowIsActi
   main.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
   EXPECT_EQ(rijen().size(), aantal);
+}
+
+// The main window in front all the while (the only window on its screen, as
+// on each of two seats): a project the other added shows once the user
+// clicks into the list, on the row clicked.
+TEST_F(Werkplekken, TheProjectListShowsWhatTheOtherStoredAfterAClickInTheWindowThatStayedInFront) {
+  TProject* q = NieuwProject("Q1", 0);
+  q->update();
+  TMainForm& main = Form();
+  main.show();
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  ASSERT_EQ(TAndereWerkplek::Doe(
+                {zyl2, "kopie", "project", "code", "Q1", "code", "Q2", "Omschrijving", "Schuur"}),
+            0);
+  TSortGrid* grid = main.Grid(0);
+  auto toont = [&](const std::string& tekst) {
+    for (int row = 1; row < MainGridView::RowCount(grid); ++row)
+      for (int col = 0; col < MainGridView::ColCount(grid); ++col)
+        if (MainGridView::Cell(grid, col, row) == tekst) return true;
+    return false;
+  };
+  int rij = -1;
+  for (int row = 1; row < MainGridView::RowCount(grid); ++row)
+    if (MainGridView::RowObject(grid, row) == q) rij = row;
+  ASSERT_GT(rij, 0);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, rij).center());
+  EXPECT_TRUE(main.isActiveWindow());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return toont("Schuur"); }, 5000));
+  EXPECT_EQ(main.GeselecteerdProject(), q);
 }
 
 TEST_F(Werkplekken, AStaffMemberStoredElsewhereKeepsTheWindowOpenWithBothChanges) {
