@@ -108,6 +108,39 @@ class Werkplekken : public TMainFormTest {
     QTest::keyClicks(edit, tekst);
   }
 
+  // The main window shown and in front, as the user has it.
+  TMainForm& Vooraan() {
+    TMainForm& main = Form();
+    main.show();
+    main.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
+    return main;
+  }
+  // The other workstation stores a new project, Q2 "Schuur", copied from Q1.
+  void SchuurElders() {
+    ASSERT_EQ(TAndereWerkplek::Doe(
+                  {zyl2, "kopie", "project", "code", "Q1", "code", "Q2", "Omschrijving", "Schuur"}),
+              0);
+  }
+  // The rows of the main window's quotation list, each its cells joined.
+  std::vector<std::string> Rijen() {
+    std::vector<std::string> lijst;
+    TSortGrid* g = Form().Grid(0);
+    for (int row = 1; row < MainGridView::RowCount(g); ++row) {
+      std::string rij;
+      for (int col = 0; col < MainGridView::ColCount(g); ++col)
+        rij += MainGridView::Cell(g, col, row) + "|";
+      lijst.push_back(rij);
+    }
+    return lijst;
+  }
+  bool Toont(const std::string& tekst) {
+    const std::vector<std::string> lijst = Rijen();
+    return std::any_of(lijst.begin(), lijst.end(), [&](const std::string& rij) {
+      return rij.find(tekst) != std::string::npos;
+    });
+  }
+
   TScriptedRunner runner;
 };
 
@@ -256,10 +289,7 @@ TEST_F(Werkplekken, TheProjectListShowsWhatTheOtherStoredWhenTheMainWindowIsActi
   TMainStandIn editor("TcalcForm");
   TProject* q = NieuwProject("Q1", 0);
   q->update();
-  TMainForm& main = Form();
-  main.show();
-  main.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  TMainForm& main = Vooraan();
   Selecteer(q);
   runner.Then([](QDialog& form) { form.done(1); });
   main.Actie("OpenOfferteAct")->trigger();
@@ -272,43 +302,24 @@ TEST_F(Werkplekken, TheProjectListShowsWhatTheOtherStoredWhenTheMainWindowIsActi
   ASSERT_TRUE(QTest::qWaitForWindowActive(&elders));
   Elders("project", "code", "Q1", "Omschrijving", "Woning na verbouwing");
   ASSERT_EQ(TAndereWerkplek::Doe({zyl2, "stempel", std::to_string(q->GetID())}), 0);
-  ASSERT_EQ(TAndereWerkplek::Doe(
-                {zyl2, "kopie", "project", "code", "Q1", "code", "Q2", "Omschrijving", "Schuur"}),
-            0);
-  auto rijen = [&] {
-    std::vector<std::string> lijst;
-    TSortGrid* g = main.Grid(0);
-    for (int row = 1; row < MainGridView::RowCount(g); ++row) {
-      std::string rij;
-      for (int col = 0; col < MainGridView::ColCount(g); ++col)
-        rij += MainGridView::Cell(g, col, row) + "|";
-      lijst.push_back(rij);
-    }
-    return lijst;
-  };
-  auto toont = [&](const std::string& tekst) {
-    const std::vector<std::string> lijst = rijen();
-    return std::any_of(lijst.begin(), lijst.end(), [&](const std::string& rij) {
-      return rij.find(tekst) != std::string::npos;
-    });
-  };
-  EXPECT_FALSE(toont("Schuur"));
+  SchuurElders();
+  EXPECT_FALSE(Toont("Schuur"));
 
   main.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-  EXPECT_TRUE(toont("Schuur")) << ::testing::PrintToString(rijen());
-  EXPECT_TRUE(toont("Woning na verbouwing")) << ::testing::PrintToString(rijen());
+  EXPECT_TRUE(Toont("Schuur")) << ::testing::PrintToString(Rijen());
+  EXPECT_TRUE(Toont("Woning na verbouwing")) << ::testing::PrintToString(Rijen());
   EXPECT_EQ(q->GetOmschrijving(), "Woning na verbouwing");
   EXPECT_FALSE(q->NeedsSaving());
   EXPECT_FALSE(q->IsOpened()) << "the stale quote is put away, to be read again";
   EXPECT_EQ(main.GeselecteerdProject(), q);
   // Nothing changed since: the list stays as it is.
-  const size_t aantal = rijen().size();
+  const size_t aantal = Rijen().size();
   elders.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&elders));
   main.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-  EXPECT_EQ(rijen().size(), aantal);
+  EXPECT_EQ(Rijen().size(), aantal);
 }
 
 // The main window in front all the while (the only window on its screen, as
@@ -317,27 +328,16 @@ TEST_F(Werkplekken, TheProjectListShowsWhatTheOtherStoredWhenTheMainWindowIsActi
 TEST_F(Werkplekken, TheProjectListShowsWhatTheOtherStoredAfterAClickInTheWindowThatStayedInFront) {
   TProject* q = NieuwProject("Q1", 0);
   q->update();
-  TMainForm& main = Form();
-  main.show();
-  main.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-  ASSERT_EQ(TAndereWerkplek::Doe(
-                {zyl2, "kopie", "project", "code", "Q1", "code", "Q2", "Omschrijving", "Schuur"}),
-            0);
+  TMainForm& main = Vooraan();
+  SchuurElders();
   TSortGrid* grid = main.Grid(0);
-  auto toont = [&](const std::string& tekst) {
-    for (int row = 1; row < MainGridView::RowCount(grid); ++row)
-      for (int col = 0; col < MainGridView::ColCount(grid); ++col)
-        if (MainGridView::Cell(grid, col, row) == tekst) return true;
-    return false;
-  };
   int rij = -1;
   for (int row = 1; row < MainGridView::RowCount(grid); ++row)
     if (MainGridView::RowObject(grid, row) == q) rij = row;
   ASSERT_GT(rij, 0);
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, rij).center());
   EXPECT_TRUE(main.isActiveWindow());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return toont("Schuur"); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Toont("Schuur"); }, 5000));
   EXPECT_EQ(main.GeselecteerdProject(), q);
 }
 
