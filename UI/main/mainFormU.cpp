@@ -185,6 +185,14 @@ TMainForm::TMainForm(TProgramSession& session, QWidget* owner)
                    [this](Qt::ApplicationState state) {
                      if (state == Qt::ApplicationActive) HerstelActiefVenster();
                    });
+  // A window that stays in front (the only one on its screen) is never
+  // activated again: the user's click or key in it counts as coming back,
+  // looked at once a double click would be over.
+  naInvoer_ = new QTimer(this);
+  naInvoer_->setSingleShot(true);
+  naInvoer_->setInterval(QApplication::doubleClickInterval() + 100);
+  Guarded::connect(naInvoer_, &QTimer::timeout, this, [this] { VernieuwNaInvoer(); });
+  qApp->installEventFilter(this);
   auto* onder = new QHBoxLayout();
   auto* reset = new QToolButton(this);
   reset->setObjectName("btnReset");
@@ -657,6 +665,27 @@ bool TMainForm::event(QEvent* event) {
   return TZylBaseForm::event(event);
 }
 
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type soort = event->type();
+  if ((soort == QEvent::MouseButtonPress || soort == QEvent::KeyPress) && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this)
+    naInvoer_->start();
+  return TZylBaseForm::eventFilter(watched, event);
+}
+
+void TMainForm::VernieuwNaInvoer() {
+  // Only while the user is still here with nothing half done: no window or
+  // menu above, no button held, no cell being typed in.
+  if (!isActiveWindow() || QApplication::activePopupWidget() != nullptr ||
+      QApplication::mouseButtons() != Qt::NoButton)
+    return;
+  QWidget* modaal = QApplication::activeModalWidget();
+  if (modaal != nullptr && modaal != this) return;
+  const TSortGrid* grid = grids_[CurrentTab()];
+  if (grid->InplaceEditor() != nullptr && grid->InplaceEditor()->isVisible()) return;
+  VernieuwVanElders();
+}
+
 void TMainForm::HerstelActiefVenster() {
   // Back from minimised: the modal window that was in front comes back in
   // front, in its own bounds.
@@ -765,6 +794,7 @@ void TMainForm::ToonProjectenMetFacturen(int tab, const std::vector<TProject*>& 
 
 void TMainForm::VulGrid(int tab) {
   vullen_ = true;
+  auto gevuld = platform::OnExit([this] { vullen_ = false; });
   const std::vector<TProject*> projecten = MainGrid::ProjectenInStatus(tab);
   if (tab == 0) {
     MainGridView::SetRows(grids_[tab], tab, {projecten.begin(), projecten.end()});
@@ -775,7 +805,6 @@ void TMainForm::VulGrid(int tab) {
     if (session_.DataOpen() && lijst.Count() > 0) OverviewStore().LoadFacturenVanProjecten(lijst);
     ToonProjectenMetFacturen(tab, projecten);
   }
-  vullen_ = false;
 }
 
 void TMainForm::LaadProjecten() {
@@ -786,16 +815,31 @@ void TMainForm::LaadProjecten() {
 
 void TMainForm::VernieuwVanElders() {
   TSessieLijsten* lijsten = session_.DataOpen() ? session_.Lijsten() : nullptr;
-  if (lijsten == nullptr || vullen_ || !lijsten->Ververs(TSessieLijst::projecten)) return;
-  TObject* geselecteerd = GeselecteerdObject();
-  LaadProjecten();
-  TSortGrid* grid = grids_[CurrentTab()];
-  for (int row = 1; row < MainGridView::RowCount(grid); ++row)
-    if (MainGridView::RowObject(grid, row) == geselecteerd) {
-      MainGridView::SetRow(grid, row);
-      break;
+  if (lijsten == nullptr || vullen_) return;
+  try {
+    const bool gewijzigd = lijsten->Ververs(TSessieLijst::projecten);
+    if (gewijzigd) {
+      TObject* geselecteerd = GeselecteerdObject();
+      LaadProjecten();
+      TSortGrid* grid = grids_[CurrentTab()];
+      for (int row = 1; row < MainGridView::RowCount(grid); ++row)
+        if (MainGridView::RowObject(grid, row) == geselecteerd) {
+          MainGridView::SetRow(grid, row);
+          break;
+        }
+      RijGeselecteerd();
     }
-  RijGeselecteerd();
+  } catch (...) {
+    // Closing the message activates this window again, which would look
+    // again and fail again: a failure is told once, and again only after a
+    // look that worked.
+    if (!verversMislukt_) {
+      verversMislukt_ = true;
+      ReportCurrentError();
+    }
+    return;
+  }
+  verversMislukt_ = false;
 }
 
 void TMainForm::VernieuwTab(int tab) {
