@@ -213,7 +213,6 @@ TMainForm::TMainForm(TProgramSession& session, QWidget* owner)
     QMetaObject::invokeMethod(
         this, [this] { VernieuwAlles(); }, Qt::QueuedConnection);
   };
-  prjMenu_->Weekstaten = [this] { OpenForm("TWeekstatenwizard"); };
   updateContext_ = std::make_unique<TMainUpdateContext>(session_);
   UpdateActies();
 }
@@ -730,7 +729,9 @@ void TMainForm::Initialise() {
   // The print menu below "Naar in uitvoering" in the Project menu.
   const QList<QAction*> items = projectMenu_->actions();
   const int position = items.indexOf(Actie("NaarFactuur"));
-  prjMenu_->BuildMenu(projectMenu_, position, ProjectBrieven());
+  prjMenu_->BuildMenu(
+      projectMenu_, position,
+      session_.DataOpen() ? AlleBrieven(session_.Brieven()) : std::vector<TBrief*>());
   LoadSettings();
   for (int tab = 0; tab < MainGrid::TabCount; ++tab)
     SetupGrid(tab, false);
@@ -743,15 +744,6 @@ void TMainForm::Initialise() {
   if (recent.Count() > 0) SelecteerProject(recent.Get(0));
   // Start-up popups have had their time.
   if (gSessionUI != nullptr) gSessionUI->FreeMessageForm();
-}
-
-std::vector<TBrief*> TMainForm::ProjectBrieven() {
-  std::vector<TBrief*> brieven;
-  if (!session_.DataOpen()) return brieven;
-  TBriefHandler& handler = session_.Brieven();
-  for (int i = 0; i < handler.Count(); ++i)
-    if (Is<TProjectBrief>(handler.Get(i))) brieven.push_back(handler.Get(i));
-  return brieven;
 }
 
 void TMainForm::LoadSettings() {

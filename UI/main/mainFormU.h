@@ -232,7 +232,6 @@ class TMainForm : public TZylBaseForm {
   // progress lets events through, and a close request among them waits
   // until the check is done.
   void ControleerDatabaseNu(bool toonStatus, bool dubbelen);
-  std::vector<TBrief*> ProjectBrieven();
 
   TProgramSession& session_;
   QTabWidget* pcProjecten_ = nullptr;
