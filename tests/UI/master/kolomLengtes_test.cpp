@@ -72,249 +72,178 @@ int SchemaBytes(const TOpgeslagen& o) {
   return bytes - o.voor;
 }
 
+// The window F, made, with its edits listed by vul.
+template <class F>
+void Voeg(std::vector<TVenster>& v, const std::function<void(F&, TVenster&)>& vul) {
+  auto f = std::make_unique<F>();
+  TVenster w;
+  vul(*f, w);
+  w.venster = std::move(f);
+  v.push_back(std::move(w));
+}
+
 std::vector<TVenster> Vensters() {
   std::vector<TVenster> v;
-  {
-    auto f = std::make_unique<TKlantenForm>();
-    TVenster w{nullptr,
-               {{f->edVoorvoegsel, Klant("voorvoegsel", "klVoorvoegsel")},
-                {f->edNaam, Klant("naam", "klNaam")},
-                {f->edCode, Klant("code", "klCode")},
-                {f->edStraat, Klant("straat", "klStraat")},
-                {f->edPostcode, Klant("postcode", "klPostcode")},
-                {f->edPlaats, Klant("plaats", "klplaats")},
-                {f->edLand, Klant("land", "klLand")},
-                {f->edTelefoon, Klant("telefoon", "klTelefoon")},
-                {f->edTelefoon2, Klant("telefoon2", "klTelefoon2")},
-                {f->edFax, Klant("fax", "klFax")},
-                {f->edMobiel, Klant("mobiel", "klMobiel")},
-                {f->edPostbus, Klant("postbus", "klPostbus")},
-                {f->edPostcodePostbus, Klant("postcodePostbus", "klPostcodePostbus")},
-                {f->edEmail, Klant("email", "klEmail")},
-                {f->edBTWNr, Klant("btwnr", "klBtwNr")}},
-               {f->zoek->edSearch}};
-    w.venster = std::move(f);
-    v.push_back(std::move(w));
-  }
-  {
-    auto f = std::make_unique<TeditFactuurAdresForm>();
-    TVenster w{nullptr,
-               {{f->edVoorvoegsel, Klant("FktVoorvoegsel", "klFktVoorvoegsel")},
-                {f->edNaam, Klant("FktNaam", "klFktNaam")},
-                {f->edStraat, Klant("fktStraat", "klFktStraat")},
-                {f->edPostbus, Klant("fktPostbus", "klFktPostbus")},
-                {f->edPostcode, Klant("fktPostcode", "klFktPostcode")},
-                {f->edPlaats, Klant("fktPlaats", "klFktPlaats")},
-                {f->edLand, Klant("fktLand", "klFktLand")},
-                {f->edPostcodePostbus, Klant("fktPostcodePostbus", "klFktPostcodePostbus")}},
-               {}};
-    w.venster = std::move(f);
-    v.push_back(std::move(w));
-  }
-  {
-    auto f = std::make_unique<TklantForm>();
-    TVenster w{nullptr,
-               {{f->edVoorvoegsel, Klant("voorvoegsel", "klVoorvoegsel")},
-                {f->edNaam, Klant("naam", "klNaam")},
-                {f->edCode, Klant("code", "klCode")},
-                {f->edPostbus, Klant("postbus", "klPostbus")},
-                {f->edPostcodePostbus, Klant("postcodePostbus", "klPostcodePostbus")},
-                {f->edStraat, Klant("straat", "klStraat")},
-                {f->edPostcode, Klant("postcode", "klPostcode")},
-                {f->edPlaats, Klant("plaats", "klplaats")},
-                {f->edLand, Klant("land", "klLand")},
-                {f->edTelefoon, Klant("telefoon", "klTelefoon")},
-                {f->edTelefoon2, Klant("telefoon2", "klTelefoon2")},
-                {f->edFax, Klant("fax", "klFax")},
-                {f->edMobiel, Klant("mobiel", "klMobiel")},
-                {f->edEmail, Klant("email", "klEmail")},
-                {f->edBTWnr, Klant("btwnr", "klBtwNr")},
-                {f->edFktVoorvoegsel, Klant("FktVoorvoegsel", "klFktVoorvoegsel")},
-                {f->edFktNaam, Klant("FktNaam", "klFktNaam")},
-                {f->edFktStraat, Klant("fktStraat", "klFktStraat")},
-                {f->edFktPostbus, Klant("fktPostbus", "klFktPostbus")},
-                {f->edFktPostcodePostbus, Klant("fktPostcodePostbus", "klFktPostcodePostbus")},
-                {f->edFktPostcode, Klant("fktPostcode", "klFktPostcode")},
-                {f->edFktPlaats, Klant("fktPlaats", "klFktPlaats")},
-                {f->edFktLand, Klant("fktLand", "klFktLand")}},
-               {}};
-    w.venster = std::move(f);
-    v.push_back(std::move(w));
-  }
-  {
-    auto f = std::make_unique<TpersoneelForm>();
-    TVenster w{nullptr,
-               {{f->edVoorvoegsel, {"personeel.voorvoegsel"}},
-                {f->edNaam, {"personeel.naam"}},
-                {f->edStraat, {"personeel.straat"}},
-                {f->edPostcode, {"personeel.postcode"}},
-                {f->edPlaats, {"personeel.plaats"}},
-                {f->edLand, {"personeel.land"}},
-                {f->edTelefoon, {"personeel.telefoon"}},
-                {f->edTelefoon2, {"personeel.telefoon2"}},
-                {f->edFax, {"personeel.fax"}},
-                {f->edMobiel, {"personeel.mobiel"}},
-                {f->edEmail, {"personeel.email"}},
-                {f->edSofi, {"personeel.sofinummer"}}},
-               {f->zoek->edSearch, f->edInkoop, f->edVerkoop, f->edWerktijdPerWeekUren,
-                f->edWerktijdPerWeekMinuten}};
-    w.venster = std::move(f);
-    v.push_back(std::move(w));
-  }
-  {
-    auto f = std::make_unique<TProducentenForm>();
-    TVenster w{nullptr,
-               {{f->edNaam, {"producent.naam"}},
-                {f->edStraat, {"producent.straat"}},
-                {f->edPostcode, {"producent.postcode"}},
-                {f->edPlaats, {"producent.plaats"}},
-                {f->edLand, {"producent.land"}},
-                {f->edTelefoon, {"producent.telefoon"}},
-                {f->edTelefoon2, {"producent.telefoon2"}},
-                {f->edFax, {"producent.fax"}},
-                {f->edPostbus, {"producent.postbus"}},
-                {f->edEmail, {"producent.email"}}},
-               {f->zoek->edSearch}};
-    w.venster = std::move(f);
-    v.push_back(std::move(w));
-  }
-  {
-    auto f = std::make_unique<TContactPersoonForm>();
-    TVenster w{nullptr,
-               {{f->edVoorvoegsel, {"producent.contVoorv"}},
-                {f->edNaam, {"producent.contNaam"}},
-                {f->edStraat, {"producent.contStraat"}},
-                {f->edPostcode, {"producent.contPostcode"}},
-                {f->edPlaats, {"producent.contPlaats"}},
-                {f->edTelefoon, {"producent.contTelefoon"}},
-                {f->edTelefoon2, {"producent.contTelefoon2"}},
-                {f->edMobiel, {"producent.contMobiel"}},
-                {f->edFax, {"producent.contFax"}},
-                {f->edEmail, {"producent.contEmail"}},
-                {f->edPostbus, {"producent.contPostbus"}}},
-               {}};
-    w.venster = std::move(f);
-    v.push_back(std::move(w));
-  }
-  {
-    auto f = std::make_unique<TprojectInfoForm>();
-    TVenster w{nullptr,
-               {{f->edOmschrijving, {"Project.Omschrijving"}},
-                {f->edTelefoon, {"Project.telefoon"}},
-                {f->edStraat, {"Project.Straat"}},
-                {f->edPostcode, {"Project.Postcode"}},
-                {f->edPlaats, {"Project.plaats"}},
-                {f->edLand, {"Project.land"}},
-                {f->edContactpersoon, {"Project.contactpersoon"}},
-                {f->edContactTel, {"Project.contactpersoonTel"}},
-                {f->edContactEmail, {"Project.contactPersoonEmail"}}},
-               // The code is the project's name for its folder: shown, not
-               // changed here.
-               {f->edProjectCode, f->edInkoop, f->edVerkoop, f->edExtraMarge, f->edMinEnkel,
-                f->edMinDubbel}};
-    w.venster = std::move(f);
-    v.push_back(std::move(w));
-  }
-  {
-    auto f = std::make_unique<TwerkAdresForm>();
-    TVenster w{nullptr,
-               {{f->Edit(TwerkAdresForm::Straat), {"Project.Straat"}},
-                {f->Edit(TwerkAdresForm::Postcode), {"Project.Postcode"}},
-                {f->Edit(TwerkAdresForm::Plaats), {"Project.plaats"}},
-                {f->Edit(TwerkAdresForm::Land), {"Project.land"}},
-                {f->Edit(TwerkAdresForm::Telefoon), {"Project.telefoon"}},
-                {f->Edit(TwerkAdresForm::Contact), {"Project.contactpersoon"}},
-                {f->Edit(TwerkAdresForm::ContactTel), {"Project.contactpersoonTel"}},
-                {f->Edit(TwerkAdresForm::ContactEmail), {"Project.contactPersoonEmail"}},
-                {f->Edit(TwerkAdresForm::Omschrijving), {"Project.Omschrijving"}}},
-               {}};
-    w.venster = std::move(f);
-    v.push_back(std::move(w));
-  }
-  {
-    auto f = std::make_unique<TGeenGlasForm>();
-    TVenster w{nullptr,
-               {{f->edNaam, {"Artikel.NAAM"}}, {f->edKleur, {"Artikel.kleur"}}},
-               {f->edInkoop, f->edPercVerkoop}};
-    w.venster = std::move(f);
-    v.push_back(std::move(w));
-  }
-  {
-    auto f = std::make_unique<TFotoForm>();
-    TVenster w{nullptr, {{f->Bijschrift(), {"foto.bijschrift"}}}, {}};
-    w.venster = std::move(f);
-    v.push_back(std::move(w));
-  }
-  {
-    auto f = std::make_unique<TredenKortingForm>();
-    TVenster w{nullptr, {{f->RedenEdit(), {"Project.redenkorting"}}}, {}};
-    w.venster = std::move(f);
-    v.push_back(std::move(w));
-  }
-  {
-    auto f = std::make_unique<TnewSessionToeslagForm>();
-    TVenster w{nullptr, {{f->NaamEdit(), {"gebruikerToeslag.naam", "offerteToeslag.naam"}}}, {}};
-    w.venster = std::move(f);
-    v.push_back(std::move(w));
-  }
-  {
-    auto f = std::make_unique<TnewToeslagForm>();
-    TVenster w{nullptr, {{f->NaamEdit(), {"offerteToeslag.naam"}}}, {}};
+  Voeg<TKlantenForm>(v, [](TKlantenForm& f, TVenster& w) {
+    w.opgeslagen = {{f.edVoorvoegsel, Klant("voorvoegsel", "klVoorvoegsel")},
+                    {f.edNaam, Klant("naam", "klNaam")},
+                    {f.edCode, Klant("code", "klCode")},
+                    {f.edStraat, Klant("straat", "klStraat")},
+                    {f.edPostcode, Klant("postcode", "klPostcode")},
+                    {f.edPlaats, Klant("plaats", "klplaats")},
+                    {f.edLand, Klant("land", "klLand")},
+                    {f.edTelefoon, Klant("telefoon", "klTelefoon")},
+                    {f.edTelefoon2, Klant("telefoon2", "klTelefoon2")},
+                    {f.edFax, Klant("fax", "klFax")},
+                    {f.edMobiel, Klant("mobiel", "klMobiel")},
+                    {f.edPostbus, Klant("postbus", "klPostbus")},
+                    {f.edPostcodePostbus, Klant("postcodePostbus", "klPostcodePostbus")},
+                    {f.edEmail, Klant("email", "klEmail")},
+                    {f.edBTWNr, Klant("btwnr", "klBtwNr")}};
+    w.zonderKolom = {f.zoek->edSearch};
+  });
+  Voeg<TeditFactuurAdresForm>(v, [](TeditFactuurAdresForm& f, TVenster& w) {
+    w.opgeslagen = {{f.edVoorvoegsel, Klant("FktVoorvoegsel", "klFktVoorvoegsel")},
+                    {f.edNaam, Klant("FktNaam", "klFktNaam")},
+                    {f.edStraat, Klant("fktStraat", "klFktStraat")},
+                    {f.edPostbus, Klant("fktPostbus", "klFktPostbus")},
+                    {f.edPostcode, Klant("fktPostcode", "klFktPostcode")},
+                    {f.edPlaats, Klant("fktPlaats", "klFktPlaats")},
+                    {f.edLand, Klant("fktLand", "klFktLand")},
+                    {f.edPostcodePostbus, Klant("fktPostcodePostbus", "klFktPostcodePostbus")}};
+  });
+  Voeg<TklantForm>(v, [](TklantForm& f, TVenster& w) {
+    w.opgeslagen = {{f.edVoorvoegsel, Klant("voorvoegsel", "klVoorvoegsel")},
+                    {f.edNaam, Klant("naam", "klNaam")},
+                    {f.edCode, Klant("code", "klCode")},
+                    {f.edPostbus, Klant("postbus", "klPostbus")},
+                    {f.edPostcodePostbus, Klant("postcodePostbus", "klPostcodePostbus")},
+                    {f.edStraat, Klant("straat", "klStraat")},
+                    {f.edPostcode, Klant("postcode", "klPostcode")},
+                    {f.edPlaats, Klant("plaats", "klplaats")},
+                    {f.edLand, Klant("land", "klLand")},
+                    {f.edTelefoon, Klant("telefoon", "klTelefoon")},
+                    {f.edTelefoon2, Klant("telefoon2", "klTelefoon2")},
+                    {f.edFax, Klant("fax", "klFax")},
+                    {f.edMobiel, Klant("mobiel", "klMobiel")},
+                    {f.edEmail, Klant("email", "klEmail")},
+                    {f.edBTWnr, Klant("btwnr", "klBtwNr")},
+                    {f.edFktVoorvoegsel, Klant("FktVoorvoegsel", "klFktVoorvoegsel")},
+                    {f.edFktNaam, Klant("FktNaam", "klFktNaam")},
+                    {f.edFktStraat, Klant("fktStraat", "klFktStraat")},
+                    {f.edFktPostbus, Klant("fktPostbus", "klFktPostbus")},
+                    {f.edFktPostcodePostbus, Klant("fktPostcodePostbus", "klFktPostcodePostbus")},
+                    {f.edFktPostcode, Klant("fktPostcode", "klFktPostcode")},
+                    {f.edFktPlaats, Klant("fktPlaats", "klFktPlaats")},
+                    {f.edFktLand, Klant("fktLand", "klFktLand")}};
+  });
+  Voeg<TpersoneelForm>(v, [](TpersoneelForm& f, TVenster& w) {
+    w.opgeslagen = {{f.edVoorvoegsel, {"personeel.voorvoegsel"}},
+                    {f.edNaam, {"personeel.naam"}},
+                    {f.edStraat, {"personeel.straat"}},
+                    {f.edPostcode, {"personeel.postcode"}},
+                    {f.edPlaats, {"personeel.plaats"}},
+                    {f.edLand, {"personeel.land"}},
+                    {f.edTelefoon, {"personeel.telefoon"}},
+                    {f.edTelefoon2, {"personeel.telefoon2"}},
+                    {f.edFax, {"personeel.fax"}},
+                    {f.edMobiel, {"personeel.mobiel"}},
+                    {f.edEmail, {"personeel.email"}},
+                    {f.edSofi, {"personeel.sofinummer"}}};
+    w.zonderKolom = {f.zoek->edSearch, f.edInkoop, f.edVerkoop, f.edWerktijdPerWeekUren,
+                     f.edWerktijdPerWeekMinuten};
+  });
+  Voeg<TProducentenForm>(v, [](TProducentenForm& f, TVenster& w) {
+    w.opgeslagen = {
+        {f.edNaam, {"producent.naam"}},           {f.edStraat, {"producent.straat"}},
+        {f.edPostcode, {"producent.postcode"}},   {f.edPlaats, {"producent.plaats"}},
+        {f.edLand, {"producent.land"}},           {f.edTelefoon, {"producent.telefoon"}},
+        {f.edTelefoon2, {"producent.telefoon2"}}, {f.edFax, {"producent.fax"}},
+        {f.edPostbus, {"producent.postbus"}},     {f.edEmail, {"producent.email"}}};
+    w.zonderKolom = {f.zoek->edSearch};
+  });
+  Voeg<TContactPersoonForm>(v, [](TContactPersoonForm& f, TVenster& w) {
+    w.opgeslagen = {{f.edVoorvoegsel, {"producent.contVoorv"}},
+                    {f.edNaam, {"producent.contNaam"}},
+                    {f.edStraat, {"producent.contStraat"}},
+                    {f.edPostcode, {"producent.contPostcode"}},
+                    {f.edPlaats, {"producent.contPlaats"}},
+                    {f.edTelefoon, {"producent.contTelefoon"}},
+                    {f.edTelefoon2, {"producent.contTelefoon2"}},
+                    {f.edMobiel, {"producent.contMobiel"}},
+                    {f.edFax, {"producent.contFax"}},
+                    {f.edEmail, {"producent.contEmail"}},
+                    {f.edPostbus, {"producent.contPostbus"}}};
+  });
+  Voeg<TprojectInfoForm>(v, [](TprojectInfoForm& f, TVenster& w) {
+    w.opgeslagen = {{f.edOmschrijving, {"Project.Omschrijving"}},
+                    {f.edTelefoon, {"Project.telefoon"}},
+                    {f.edStraat, {"Project.Straat"}},
+                    {f.edPostcode, {"Project.Postcode"}},
+                    {f.edPlaats, {"Project.plaats"}},
+                    {f.edLand, {"Project.land"}},
+                    {f.edContactpersoon, {"Project.contactpersoon"}},
+                    {f.edContactTel, {"Project.contactpersoonTel"}},
+                    {f.edContactEmail, {"Project.contactPersoonEmail"}}};
+    // The code names the project's folder: shown, not changed here.
+    w.zonderKolom = {f.edProjectCode, f.edInkoop,   f.edVerkoop,
+                     f.edExtraMarge,  f.edMinEnkel, f.edMinDubbel};
+  });
+  Voeg<TwerkAdresForm>(v, [](TwerkAdresForm& f, TVenster& w) {
+    w.opgeslagen = {{f.Edit(TwerkAdresForm::Straat), {"Project.Straat"}},
+                    {f.Edit(TwerkAdresForm::Postcode), {"Project.Postcode"}},
+                    {f.Edit(TwerkAdresForm::Plaats), {"Project.plaats"}},
+                    {f.Edit(TwerkAdresForm::Land), {"Project.land"}},
+                    {f.Edit(TwerkAdresForm::Telefoon), {"Project.telefoon"}},
+                    {f.Edit(TwerkAdresForm::Contact), {"Project.contactpersoon"}},
+                    {f.Edit(TwerkAdresForm::ContactTel), {"Project.contactpersoonTel"}},
+                    {f.Edit(TwerkAdresForm::ContactEmail), {"Project.contactPersoonEmail"}},
+                    {f.Edit(TwerkAdresForm::Omschrijving), {"Project.Omschrijving"}}};
+  });
+  Voeg<TGeenGlasForm>(v, [](TGeenGlasForm& f, TVenster& w) {
+    w.opgeslagen = {{f.edNaam, {"Artikel.NAAM"}}, {f.edKleur, {"Artikel.kleur"}}};
+    w.zonderKolom = {f.edInkoop, f.edPercVerkoop};
+  });
+  Voeg<TFotoForm>(v, [](TFotoForm& f, TVenster& w) {
+    w.opgeslagen = {{f.Bijschrift(), {"foto.bijschrift"}}};
+  });
+  Voeg<TredenKortingForm>(v, [](TredenKortingForm& f, TVenster& w) {
+    w.opgeslagen = {{f.RedenEdit(), {"Project.redenkorting"}}};
+  });
+  Voeg<TnewSessionToeslagForm>(v, [](TnewSessionToeslagForm& f, TVenster& w) {
+    w.opgeslagen = {{f.NaamEdit(), {"gebruikerToeslag.naam", "offerteToeslag.naam"}}};
+  });
+  Voeg<TnewToeslagForm>(v, [](TnewToeslagForm& f, TVenster& w) {
+    w.opgeslagen = {{f.NaamEdit(), {"offerteToeslag.naam"}}};
     // The kinds' percentages and amounts.
-    for (QLineEdit* e : f->findChildren<QLineEdit*>())
-      if (e != f->NaamEdit()) w.zonderKolom.push_back(e);
-    w.venster = std::move(f);
-    v.push_back(std::move(w));
-  }
-  {
-    auto f = std::make_unique<TNieuwSysteemForm>();
-    TVenster w{nullptr,
-               {{f->edCode, {"Systeem.code"}, 1}, {f->edOmschrijving, {"Systeem.kortTekst"}}},
-               {}};
-    w.venster = std::move(f);
-    v.push_back(std::move(w));
-  }
-  {
-    auto f = std::make_unique<TeditSysteemForm>();
-    TVenster w{
-        nullptr, {{f->edCode, {"Systeem.code"}}, {f->edOmschrijving, {"Systeem.kortTekst"}}}, {}};
-    w.venster = std::move(f);
-    v.push_back(std::move(w));
-  }
-  {
-    auto f = std::make_unique<TkopieerSysteemForm>();
-    TVenster w{
-        nullptr, {{f->edCode, {"Systeem.code"}}, {f->edBeschrijving, {"Systeem.kortTekst"}}}, {}};
-    w.venster = std::move(f);
-    v.push_back(std::move(w));
-  }
-  {
-    auto f = std::make_unique<TeditProfielForm>();
-    TVenster w{nullptr,
-               {{f->edMenu, {"Profiel.naam"}}, {f->edOmschrijving, {"Profiel.omschrijving"}}},
-               {}};
-    w.venster = std::move(f);
-    v.push_back(std::move(w));
-  }
-  {
-    auto f = std::make_unique<TmeerwerkVerbruikForm>();
-    TVenster w{nullptr,
-               {{f->edMwAangenomenRegel, {"Project.mwAangenomenRgl"}}},
-               {f->edMwAangenomenBedrag, f->findChild<QLineEdit*>(QStringLiteral("edWinstPerc"))}};
-    w.venster = std::move(f);
-    v.push_back(std::move(w));
-  }
-  {
-    // The company details are kept in an ini file: no edit has a column.
-    auto f = std::make_unique<TLicentieHouderForm>();
-    TVenster w{nullptr, {}, {}};
+    for (QLineEdit* e : f.findChildren<QLineEdit*>())
+      if (e != f.NaamEdit()) w.zonderKolom.push_back(e);
+  });
+  Voeg<TNieuwSysteemForm>(v, [](TNieuwSysteemForm& f, TVenster& w) {
+    // The code follows a one-letter prefix in its column.
+    w.opgeslagen = {{f.edCode, {"Systeem.code"}, 1}, {f.edOmschrijving, {"Systeem.kortTekst"}}};
+  });
+  Voeg<TeditSysteemForm>(v, [](TeditSysteemForm& f, TVenster& w) {
+    w.opgeslagen = {{f.edCode, {"Systeem.code"}}, {f.edOmschrijving, {"Systeem.kortTekst"}}};
+  });
+  Voeg<TkopieerSysteemForm>(v, [](TkopieerSysteemForm& f, TVenster& w) {
+    w.opgeslagen = {{f.edCode, {"Systeem.code"}}, {f.edBeschrijving, {"Systeem.kortTekst"}}};
+  });
+  Voeg<TeditProfielForm>(v, [](TeditProfielForm& f, TVenster& w) {
+    w.opgeslagen = {{f.edMenu, {"Profiel.naam"}}, {f.edOmschrijving, {"Profiel.omschrijving"}}};
+  });
+  Voeg<TmeerwerkVerbruikForm>(v, [](TmeerwerkVerbruikForm& f, TVenster& w) {
+    w.opgeslagen = {{f.edMwAangenomenRegel, {"Project.mwAangenomenRgl"}}};
+    w.zonderKolom = {f.edMwAangenomenBedrag,
+                     f.findChild<QLineEdit*>(QStringLiteral("edWinstPerc"))};
+  });
+  // The company details are kept in an ini file: no edit has a column.
+  Voeg<TLicentieHouderForm>(v, [](TLicentieHouderForm& f, TVenster& w) {
     for (const char* key :
          {"voorVoegsel", "naam", "straat", "postbus", "postcode", "plaats", "telefoon", "mobiel",
           "fax", "email", "btwnummer", "kvkNummer", "rekeningnummer", "G_Rekening"})
-      w.zonderKolom.push_back(f->Veld(key));
-    w.venster = std::move(f);
-    v.push_back(std::move(w));
-  }
+      w.zonderKolom.push_back(f.Veld(key));
+  });
   return v;
 }
 
