@@ -69,8 +69,8 @@ void GeefKolomLengte(QLineEdit* edit, const std::vector<std::string>& kolommen, 
   Guarded::connect(edit, &QLineEdit::textChanged, validator,
                    [validator](const QString& tekst) { validator->vorige_ = Bytes(tekst); });
   Guarded::connect(edit, &QLineEdit::inputRejected, validator, [edit, bytes] {
-    QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())),
-                       ToQString(KolomVolMelding(bytes)), edit);
+    QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), ToQString(Format(kVol, bytes)),
+                       edit);
   });
 }
 
@@ -82,8 +82,4 @@ int KolomLengte(const QLineEdit* edit) {
 std::vector<std::string> KolommenVan(const QLineEdit* edit) {
   const TKolomValidator* v = ValidatorVan(edit);
   return v != nullptr ? v->kolommen_ : std::vector<std::string>{};
-}
-
-std::string KolomVolMelding(int bytes) {
-  return Format(kVol, bytes);
 }

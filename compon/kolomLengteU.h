@@ -23,5 +23,3 @@ void GeefKolomLengte(QLineEdit* edit, const std::vector<std::string>& kolommen, 
 int KolomLengte(const QLineEdit* edit);
 // The columns the edit was given, as "table.field".
 std::vector<std::string> KolommenVan(const QLineEdit* edit);
-// The hint shown when a key or a paste would not fit.
-std::string KolomVolMelding(int bytes);
