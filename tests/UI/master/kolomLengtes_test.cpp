@@ -55,6 +55,26 @@ std::vector<std::string> Klant(const std::string& veld, const std::string& kopie
   return {"klant." + veld, "Project." + kopie};
 }
 
+// The customer's own fields, the same in the customer file and in a
+// project's customer dialog.
+template <class F>
+std::vector<TOpgeslagen> KlantVelden(F& f) {
+  return {{f.edVoorvoegsel, Klant("voorvoegsel", "klVoorvoegsel")},
+          {f.edNaam, Klant("naam", "klNaam")},
+          {f.edCode, Klant("code", "klCode")},
+          {f.edStraat, Klant("straat", "klStraat")},
+          {f.edPostcode, Klant("postcode", "klPostcode")},
+          {f.edPlaats, Klant("plaats", "klplaats")},
+          {f.edLand, Klant("land", "klLand")},
+          {f.edTelefoon, Klant("telefoon", "klTelefoon")},
+          {f.edTelefoon2, Klant("telefoon2", "klTelefoon2")},
+          {f.edFax, Klant("fax", "klFax")},
+          {f.edMobiel, Klant("mobiel", "klMobiel")},
+          {f.edPostbus, Klant("postbus", "klPostbus")},
+          {f.edPostcodePostbus, Klant("postcodePostbus", "klPostcodePostbus")},
+          {f.edEmail, Klant("email", "klEmail")}};
+}
+
 // The bytes the schema gives the columns (the smallest), less a prefix.
 int SchemaBytes(const TOpgeslagen& o) {
   int bytes = 1 << 30;
@@ -85,21 +105,8 @@ void Voeg(std::vector<TVenster>& v, const std::function<void(F&, TVenster&)>& vu
 std::vector<TVenster> Vensters() {
   std::vector<TVenster> v;
   Voeg<TKlantenForm>(v, [](TKlantenForm& f, TVenster& w) {
-    w.opgeslagen = {{f.edVoorvoegsel, Klant("voorvoegsel", "klVoorvoegsel")},
-                    {f.edNaam, Klant("naam", "klNaam")},
-                    {f.edCode, Klant("code", "klCode")},
-                    {f.edStraat, Klant("straat", "klStraat")},
-                    {f.edPostcode, Klant("postcode", "klPostcode")},
-                    {f.edPlaats, Klant("plaats", "klplaats")},
-                    {f.edLand, Klant("land", "klLand")},
-                    {f.edTelefoon, Klant("telefoon", "klTelefoon")},
-                    {f.edTelefoon2, Klant("telefoon2", "klTelefoon2")},
-                    {f.edFax, Klant("fax", "klFax")},
-                    {f.edMobiel, Klant("mobiel", "klMobiel")},
-                    {f.edPostbus, Klant("postbus", "klPostbus")},
-                    {f.edPostcodePostbus, Klant("postcodePostbus", "klPostcodePostbus")},
-                    {f.edEmail, Klant("email", "klEmail")},
-                    {f.edBTWNr, Klant("btwnr", "klBtwNr")}};
+    w.opgeslagen = KlantVelden(f);
+    w.opgeslagen.push_back({f.edBTWNr, Klant("btwnr", "klBtwNr")});
     w.zonderKolom = {f.zoek->edSearch};
   });
   Voeg<TeditFactuurAdresForm>(v, [](TeditFactuurAdresForm& f, TVenster& w) {
@@ -113,29 +120,18 @@ std::vector<TVenster> Vensters() {
                     {f.edPostcodePostbus, Klant("fktPostcodePostbus", "klFktPostcodePostbus")}};
   });
   Voeg<TklantForm>(v, [](TklantForm& f, TVenster& w) {
-    w.opgeslagen = {{f.edVoorvoegsel, Klant("voorvoegsel", "klVoorvoegsel")},
-                    {f.edNaam, Klant("naam", "klNaam")},
-                    {f.edCode, Klant("code", "klCode")},
-                    {f.edPostbus, Klant("postbus", "klPostbus")},
-                    {f.edPostcodePostbus, Klant("postcodePostbus", "klPostcodePostbus")},
-                    {f.edStraat, Klant("straat", "klStraat")},
-                    {f.edPostcode, Klant("postcode", "klPostcode")},
-                    {f.edPlaats, Klant("plaats", "klplaats")},
-                    {f.edLand, Klant("land", "klLand")},
-                    {f.edTelefoon, Klant("telefoon", "klTelefoon")},
-                    {f.edTelefoon2, Klant("telefoon2", "klTelefoon2")},
-                    {f.edFax, Klant("fax", "klFax")},
-                    {f.edMobiel, Klant("mobiel", "klMobiel")},
-                    {f.edEmail, Klant("email", "klEmail")},
-                    {f.edBTWnr, Klant("btwnr", "klBtwNr")},
-                    {f.edFktVoorvoegsel, Klant("FktVoorvoegsel", "klFktVoorvoegsel")},
-                    {f.edFktNaam, Klant("FktNaam", "klFktNaam")},
-                    {f.edFktStraat, Klant("fktStraat", "klFktStraat")},
-                    {f.edFktPostbus, Klant("fktPostbus", "klFktPostbus")},
-                    {f.edFktPostcodePostbus, Klant("fktPostcodePostbus", "klFktPostcodePostbus")},
-                    {f.edFktPostcode, Klant("fktPostcode", "klFktPostcode")},
-                    {f.edFktPlaats, Klant("fktPlaats", "klFktPlaats")},
-                    {f.edFktLand, Klant("fktLand", "klFktLand")}};
+    w.opgeslagen = KlantVelden(f);
+    w.opgeslagen.insert(
+        w.opgeslagen.end(),
+        {{f.edBTWnr, Klant("btwnr", "klBtwNr")},
+         {f.edFktVoorvoegsel, Klant("FktVoorvoegsel", "klFktVoorvoegsel")},
+         {f.edFktNaam, Klant("FktNaam", "klFktNaam")},
+         {f.edFktStraat, Klant("fktStraat", "klFktStraat")},
+         {f.edFktPostbus, Klant("fktPostbus", "klFktPostbus")},
+         {f.edFktPostcodePostbus, Klant("fktPostcodePostbus", "klFktPostcodePostbus")},
+         {f.edFktPostcode, Klant("fktPostcode", "klFktPostcode")},
+         {f.edFktPlaats, Klant("fktPlaats", "klFktPlaats")},
+         {f.edFktLand, Klant("fktLand", "klFktLand")}});
   });
   Voeg<TpersoneelForm>(v, [](TpersoneelForm& f, TVenster& w) {
     w.opgeslagen = {{f.edVoorvoegsel, {"personeel.voorvoegsel"}},
