@@ -252,9 +252,10 @@ TEST_F(Failures, TheDataFolderGoneIsToldOncePerFailureAndTheProgramCloses) {
 
 // A damaged table at start: the sentence names it and the way to mend it,
 // and the start-up offers the check and repair that "Onderhoud" runs. A
-// record file whose last record was cut off is mended and the next start
-// works; one cut into its field definitions cannot be, and the painter is
-// sent to a backup.
+// record file whose last record was cut off is mended, the message says
+// which table lost how many records and that a backup brings them back, and
+// the next start works; one cut into its field definitions cannot be, and
+// the painter is sent to a backup.
 TEST_F(Failures, ADamagedTableAtStartIsNamedAndItsRepairOffered) {
   FirstStart(painter);
   RunProgram([&](TMainForm& main) {
@@ -269,7 +270,10 @@ TEST_F(Failures, ADamagedTableAtStartIsNamedAndItsRepairOffered) {
   };
   const uintmax_t size = fs::file_size(klantFile);
   for (const TCase& c :
-       {TCase{size - 10, "De tabellen zijn gecontroleerd en hersteld. Start Palentor opnieuw.",
+       {TCase{size - 10,
+              "De tabellen zijn gecontroleerd en hersteld.\n\nBij het herstellen konden niet "
+              "alle records bewaard blijven:\n- tabel klant: 1 record\nZet met ZylBackup een "
+              "backup terug om die records terug te krijgen.\n\nStart Palentor opnieuw.",
               true},
         TCase{size / 2,
               "Het herstellen van de tabellen is niet gelukt. Zet met ZylBackup een backup "
