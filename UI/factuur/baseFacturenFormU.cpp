@@ -638,10 +638,14 @@ void TbaseFacturenForm::done(int result) {
     if (!IsOkOrYes(VraagFouten("Wilt U toch afsluiten J/N"))) return;
   }
   if (IsOkOrYes(result) && kopie_ != nullptr) {
-    // Another program may have saved an invoice with a number chosen here.
-    const std::string melding = ControleerGekozenNummers(*handler_, *kopie_);
-    if (!melding.empty()) {
-      ShowMessageBeep(melding);
+    // Another program may have saved an invoice with a number chosen here:
+    // the invoice takes the next free code, says so and shows it before the
+    // window closes.
+    TFactuur* bezet = nullptr;
+    if (!ControleerGekozenNummers(*handler_, *kopie_, &bezet).empty() && bezet != nullptr) {
+      handler_->GetCodeHandler()->NeemVolgendVrij(*bezet);
+      VulGrid();
+      SelecteerFactuur(bezet, fkCode);
       return;
     }
   }

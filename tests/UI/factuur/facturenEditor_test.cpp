@@ -161,7 +161,9 @@ TEST_F(FacturenEditorTest, CancelAfterDeletingEverythingPutsBackInvoicesAndDocum
   EXPECT_EQ(Stand(*project->GetFactuurHandler()), voor);  // and stored as before
 }
 
-TEST_F(FacturenEditorTest, ANumberSavedElsewhereMeanwhileIsRefusedAtOk) {
+// The invoice takes the next free code and says so; the window stays open
+// on it once, then closes.
+TEST_F(FacturenEditorTest, ANumberSavedElsewhereMeanwhileGivesTheNextFreeCodeAtOk) {
   TProject* project = DemoProject();
   TFactuurHandler* h = project->GetFactuurHandler();
   h->SetStandaardSoort(1, false);
@@ -191,10 +193,15 @@ TEST_F(FacturenEditorTest, ANumberSavedElsewhereMeanwhileIsRefusedAtOk) {
     ander->GetFactuurHandler()->update();
     ASSERT_NE(g->GetID(), -1);
 
+    const std::string bezet = f->GetCode();
     form.Sluiten();
     EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(f->GetCodeInt(), gekozen + 1);
     ASSERT_FALSE(Meldingen().empty());
-    EXPECT_EQ(Meldingen().back(), "Factuur met code " + f->GetCode() + " is al uitgegeven");
+    EXPECT_EQ(Meldingen().back(), "Het factuurnummer '" + bezet +
+                                      "' is intussen al uitgegeven. De factuur krijgt code '" +
+                                      f->GetCode() + "'.");
+    EXPECT_EQ(form.Grid()->Cells(0, 1), f->GetCode());
     form.Afbreken();
   });
   EXPECT_EQ(result, mrCancel);

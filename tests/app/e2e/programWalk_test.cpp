@@ -4,7 +4,8 @@
 // kept; a measurement mended from the project check's error list is stored
 // once and shows in the calculation's totals at once; an invoice an older
 // letter printed is known to the invoice windows and asked about before a
-// new one, and the older partial invoice bills the share asked; the notice on
+// new one, none is made while another workstation edits the project, and
+// the older partial invoice bills the share asked; the notice on
 // rounding minutes shows its text and stays away once ticked off, also after
 // the program's own close-down and a new start.
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "DataAccess/kluisData.h"
+#include "DataAccess/projectSlotU.h"
 #include "UI/baseForms/warnFormU.h"
 #include "UI/calc/calcFormU.h"
 #include "UI/factuur/KiesFactuurSoortFormU.h"
@@ -40,6 +42,7 @@
 #include "classes/meetstaatU.h"
 #include "classes/projectdeelU.h"
 #include "kluis/kluisError.h"
+#include "platform/osInfo.h"
 #include "previewStep.h"
 #include "programRun.h"
 
@@ -596,10 +599,54 @@ TEST_F(ProgramWalk, AnInvoicePrintedOnTheQuotationIsShownAndAskedAboutBeforeANew
   });
 }
 
+// While another workstation edits the project, "Maak factuur" says so and
+// makes no invoice: no number is issued. Once the project is free the
+// invoice gets the first number.
+TEST_F(ProgramWalk, NoInvoiceOnTheQuotationIsMadeWhileAnotherWorkstationEditsTheProject) {
+  FirstStart(painter);
+  RunProgram([&](TMainForm& main) {
+    TProject* project = ProjectInUitvoering(main, painter, "Garage");
+    ASSERT_NE(project, nullptr);
+    TKluisData& data = *ZylSession().Data();
+    std::string melding;
+    {
+      // The other workstation's lock: an open of its own on the lock file.
+      TProjectSloten ander(data.GetDatabaseDir(kZyl2));
+      std::string houder;
+      ASSERT_TRUE(ander.Neem(project->GetID(), houder));
+      painter.Then(KiesFactuurSoort(&TKiesFactuurSoortForm::rbOfferte));
+      painter.Then(LeesMelding(melding));
+      Trigger(main, "MaakFactuur");
+      ASSERT_TRUE(painter.Done());
+    }
+    EXPECT_EQ(melding.rfind("Dit project wordt op een andere plek bewerkt (computer: " +
+                                platform::ComputerName() + ")",
+                            0),
+              0u)
+        << melding;
+    EXPECT_NE(melding.find("Er wordt nu geen factuur voor gemaakt: dat kan weer als het project "
+                           "daar gesloten is."),
+              std::string::npos)
+        << melding;
+    EXPECT_EQ(data.GetFactuurNummer(), 0) << "no number issued";
+    EXPECT_TRUE(project->GetFactuurHandler()->OudeFacturen().empty());
+
+    const std::string pdf = home / "factuur-vrij.pdf";
+    painter.Then(KiesFactuurSoort(&TKiesFactuurSoortForm::rbOfferte));
+    painter.Then(ExportPreviewAndClose(pdf));
+    Trigger(main, "MaakFactuur");
+    ASSERT_TRUE(painter.Done());
+    EXPECT_NE(ReadPdf(pdf).find("Factuurnummer: 1"), std::string::npos);
+    EXPECT_EQ(data.GetFactuurNummer(), 1);
+    EXPECT_EQ(project->GetFactuurHandler()->OudeFacturen().size(), 1u);
+    Trigger(main, "Afsluiten");
+  });
+}
+
 // "Deelfactuur" opens the older partial invoice for the percentage asked.
 // The installation numbers its invoices per year: the project's first
-// invoice then gets the plain first-number question and starts where the
-// user says, whatever the older letter printed, and bills the rest; the
+// invoice then gets the plain first-number question, which proposes the
+// number after the one the older letter printed, and bills the rest; the
 // older letter once more continues its own running number.
 TEST_F(ProgramWalk, TheOlderPartialInvoiceAsksItsShareAndTheNextInvoiceBillsTheRest) {
   FirstStart(painter);
@@ -653,11 +700,11 @@ TEST_F(ProgramWalk, TheOlderPartialInvoiceAsksItsShareAndTheNextInvoiceBillsTheR
     Trigger(main, "actFacturen");
     ASSERT_TRUE(painter.Done());
     EXPECT_FALSE(oudeStijl);
-    EXPECT_EQ(nummer, 1);
+    EXPECT_EQ(nummer, 2);
     EXPECT_EQ(vraag.find("Voor dit project is al factuur 1 van "), 0u) << vraag;
     TFactuurHandler* facturen = project->GetFactuurHandler();
     ASSERT_EQ(facturen->AantalFacturen(0), 1);
-    EXPECT_EQ(facturen->GetFactuur(0)->GetCodeInt(), 1);
+    EXPECT_EQ(facturen->GetFactuur(0)->GetCodeInt(), 2);
     EXPECT_EQ(facturen->GetFactuur(0)->GetBedrag(1, 1), excl - veertig);
 
     // The invoices now cover the quote: "Deelfactuur" proposes 0 % and says
