@@ -283,6 +283,9 @@ int TbaseFacturenForm::Execute(TProject& project, TFactuur* selecteer, bool read
   SetReadOnly(readOnly);
   ResetFacturenKopieen(true);
   handler_ = project.GetFactuurHandler();
+  // Another workstation may have printed an invoice with the older letters
+  // since they were read here.
+  handler_->VergeetOudeFacturen();
   project.LoadDeep();
   selecteer_ = selecteer;
   if (!readOnly && !ControleerCodeLengtes()) {

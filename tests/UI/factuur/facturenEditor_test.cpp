@@ -376,6 +376,30 @@ TEST_F(FacturenEditorTest, TheTotalsRowAddsTheVatEachInvoicePrinted) {
     EXPECT_EQ(StrToMoney(rijen[3][k]), StrToMoney(rijen[1][k]) + StrToMoney(rijen[2][k])) << k;
 }
 
+// Another workstation printed an invoice with the older letters after this
+// one read the project's: the window shows it when it opens.
+TEST_F(FacturenEditorTest, AnInvoicePrintedElsewhereWithTheOlderLettersShowsWhenTheWindowOpens) {
+  TProject* project = DemoProject();
+  ASSERT_TRUE(project->GetFactuurHandler()->OudeFacturen().empty());
+  TOudeFactuur elders;
+  elders.nummer = 12;
+  elders.soort = "Factuur volgens offerte";
+  elders.bedrag = 100 * MoneyScale;
+  elders.datum = Today();
+  BewaarOudeFactuur(project->GetProjectMap(true), elders);
+  std::vector<std::string> rij;
+  Open(*project, [&](QDialog& d) {
+    auto& form = dynamic_cast<TdeelFacturenForm&>(d);
+    QApplication::processEvents();
+    rij = Rij(form.Grid(), 1);
+    form.Afbreken();
+  });
+  EXPECT_TRUE(runner.Done());
+  ASSERT_FALSE(rij.empty());
+  EXPECT_EQ(rij[0], "12");
+  EXPECT_EQ(rij[1], "Factuur volgens offerte (oude stijl)");
+}
+
 TEST_F(FacturenEditorTest, TotalsRowColourAndScreenshot) {
   TProject* project = DemoProject();
   TFactuurHandler* h = project->GetFactuurHandler();
