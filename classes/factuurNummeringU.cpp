@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "All/zylDates.h"
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"
 #include "All/zylText.h"
@@ -63,10 +64,11 @@ int ReserveerNummer(const TFactuurHandler& houder, const std::string& prefix, in
 }
 
 int VolgendOudNummer(int laatsteOud, int modus, const std::string& prefix) {
-  int nummer = laatsteOud;
-  if (MetOudeNummering(modus))
-    nummer = std::max(nummer, InvoiceStore().HoogsteFactuurNummer(prefix, 0));
-  return nummer + 1;
+  // Above the newer series too: under yearly numbering this year's, since
+  // the older letters print their number without a year.
+  return std::max(laatsteOud,
+                  InvoiceStore().HoogsteFactuurNummer(prefix, SerieJaar(modus, CurrentYear()))) +
+         1;
 }
 
 int GeefOudNummerUit(int modus, const std::string& prefix) {

@@ -45,9 +45,9 @@ bool VraagBovenOudNummer(int modus, int oudNummer);
 int ReserveerNummer(const TFactuurHandler& houder, const std::string& prefix, int modus, int jaar,
                     int hoogsteInProject, int gewenst);
 // The number the older invoice letters print next: the one after
-// `laatsteOud`, the last they issued, and under continuous numbering after
-// the highest of the newer series of the prefix too, so that no number is
-// printed twice.
+// `laatsteOud`, the last they issued, and after the highest of the newer
+// series of the prefix too (under yearly numbering this year's), so that no
+// number is printed twice.
 int VolgendOudNummer(int laatsteOud, int modus, const std::string& prefix);
 // Issues the older letters' next number (VolgendOudNummer after the last
 // one issued) and stores it as the last one issued, under the numbering

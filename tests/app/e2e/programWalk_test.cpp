@@ -647,7 +647,7 @@ TEST_F(ProgramWalk, NoInvoiceOnTheQuotationIsMadeWhileAnotherWorkstationEditsThe
 // The installation numbers its invoices per year: the project's first
 // invoice then gets the plain first-number question, which proposes the
 // number after the one the older letter printed, and bills the rest; the
-// older letter once more continues its own running number.
+// older letter once more continues its running number above it.
 TEST_F(ProgramWalk, TheOlderPartialInvoiceAsksItsShareAndTheNextInvoiceBillsTheRest) {
   FirstStart(painter);
   RunProgram([&](TMainForm& main) {
@@ -730,7 +730,8 @@ TEST_F(ProgramWalk, TheOlderPartialInvoiceAsksItsShareAndTheNextInvoiceBillsTheR
     EXPECT_EQ(facturen->AantalFacturen(0), 1);
     EXPECT_EQ(facturen->OudeFacturen().size(), 1u);
 
-    // The older letter once more: asked, then its next number.
+    // The older letter once more: asked, then its next number, above this
+    // year's invoice 2 (the letter prints no year).
     SelectRow(main, project);
     const std::string tweede = home / "factuur-offerte-2.pdf";
     painter.Then(KiesFactuurSoort(&TKiesFactuurSoortForm::rbOfferte));
@@ -738,7 +739,7 @@ TEST_F(ProgramWalk, TheOlderPartialInvoiceAsksItsShareAndTheNextInvoiceBillsTheR
     painter.Then(ExportPreviewAndClose(tweede));
     Trigger(main, "MaakFactuur");
     ASSERT_TRUE(painter.Done());
-    EXPECT_NE(ReadPdf(tweede).find("Factuurnummer: 2"), std::string::npos);
+    EXPECT_NE(ReadPdf(tweede).find("Factuurnummer: 3"), std::string::npos);
     Trigger(main, "Afsluiten");
   });
 }
