@@ -10,8 +10,8 @@
 #include "classes/projectU.h"
 
 namespace {
-constexpr const char* kGeenFactuur =
-    "Er wordt nu geen factuur voor gemaakt: dat kan weer als het project daar gesloten is.";
+// After the lock's own message, which says why and what to do.
+constexpr const char* kGeenFactuur = "Er wordt nu geen factuur voor dit project gemaakt.";
 }  // namespace
 
 TOudeFactuurUitgifte::TOudeFactuurUitgifte(TProjectSloten* sloten, TProject& project)

@@ -396,7 +396,8 @@ TEST_F(FactuurTest, OlderStyleNumbersIssuedAtOnceInTwoProgramsAreUniqueAndKept) 
     const std::string melding = bezet->Melding();
     ch.Send(bezet->Geweigerd() &&
                     melding.rfind("Dit project wordt op een andere plek bewerkt", 0) == 0 &&
-                    melding.find("Er wordt nu geen factuur voor gemaakt") != std::string::npos
+                    melding.find("Er wordt nu geen factuur voor dit project gemaakt.") !=
+                        std::string::npos
                 ? 'w'
                 : '?');
     bezet.reset();

@@ -624,9 +624,7 @@ TEST_F(ProgramWalk, NoInvoiceOnTheQuotationIsMadeWhileAnotherWorkstationEditsThe
                             0),
               0u)
         << melding;
-    EXPECT_NE(melding.find("Er wordt nu geen factuur voor gemaakt: dat kan weer als het project "
-                           "daar gesloten is."),
-              std::string::npos)
+    EXPECT_NE(melding.find("Er wordt nu geen factuur voor dit project gemaakt."), std::string::npos)
         << melding;
     EXPECT_EQ(data.GetFactuurNummer(), 0) << "no number issued";
     EXPECT_TRUE(project->GetFactuurHandler()->OudeFacturen().empty());
