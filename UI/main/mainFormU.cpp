@@ -21,6 +21,7 @@
 #include "All/invoerU.h"
 #include "All/zylFormat.h"
 #include "All/zylShell.h"
+#include "DataAccess/oudeFactuurUitgifteU.h"
 #include "DataAccess/programSessionU.h"
 #include "DataAccess/projectSlotU.h"
 #include "DataAccess/sessieLijstenU.h"
@@ -1244,9 +1245,15 @@ void TMainForm::MaakFactuurExecute() {
     if (!IsOkOrYes(kiezer->Execute(regiewerk, deelfactuur))) return;
   }
   TBriefHandler& brieven = session_.Brieven();
-  // The older letters issue a number of their own: a project that has a
-  // printed invoice already is asked first.
-  if (!regiewerk && !project->GetFactuurHandler()->VraagNieuweFactuur(true)) return;
+  // The older letters issue a number of their own: the project is this
+  // workstation's while it is made (their preview shares the hold), and a
+  // project that has a printed invoice already is asked first.
+  std::unique_ptr<TOudeFactuurUitgifte> uitgifte;
+  if (!regiewerk) {
+    uitgifte = MaakOudeFactuur(DatabaseAdminStore().ProjectSloten(), *project);
+    if (uitgifte == nullptr) return;
+    if (!project->GetFactuurHandler()->VraagNieuweFactuur(true)) return;
+  }
   if (deelfactuur) {
     ToonProjectFactuurBrief(brieven.FindDeelFactuurBriefOLD());
   } else if (regiewerk) {
