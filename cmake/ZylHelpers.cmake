@@ -56,13 +56,12 @@ function(zyl_library target)
 endfunction()
 
 # The test programs' own code is compiled without optimisation in the Test
-# build: the code under test keeps the build's -O1, and optimising the tests'
-# assertions took about 40 % of their compile time and saved no test time
-# worth it. The sanitizer build keeps -O1 for its tests (its run time).
-set(ZYL_TEST_CODE_FLAGS "")
-if(NOT ZYL_SANITIZE)
-  set(ZYL_TEST_CODE_FLAGS $<$<CONFIG:Test>:-O0>)
-endif()
+# build, the sanitizer build's included: the code under test keeps the
+# build's -O1, and optimising the tests' assertions took about 40 % of their
+# compile time with g++ and half of it with clang under the sanitizers, and
+# saved no test time worth it. The test mains' precompiled headers are made
+# with the same flags (zyl_test_dir), as every compiler asks.
+set(ZYL_TEST_CODE_FLAGS $<$<CONFIG:Test>:-O0>)
 
 # zyl_test_dir(<name> LIBS <targets...>)
 # One test program per source folder: every *_test.cpp of the current folder,
