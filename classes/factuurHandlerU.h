@@ -80,7 +80,9 @@ class TFactuurHandler : public TPrjComp {
   bool HeeftFacturen() { return AantalFacturen(0) > 0; }
   // Every invoice of the project a painter counts: the ones the older
   // letters printed (classes/oudeFacturenU.h) and its own, extra work too.
-  int AantalFacturenMetOude() { return AantalFacturen(0) + static_cast<int>(OudeFacturen().size()); }
+  int AantalFacturenMetOude() {
+    return AantalFacturen(0) + static_cast<int>(OudeFacturen().size());
+  }
   TFactuur* GetLaatsteFactuur();
   TFactuur* FindFactuur(int id);
   // In handler order; extra-work invoices only with mode 0; unsent ones only

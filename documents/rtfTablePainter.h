@@ -97,8 +97,8 @@ class TRtfTablePainter : public TTablePainter {
   QTextDocument* doc_;
   QTextCursor cursor_;
   TTabInfoListO tabs_;
-  QTextCharFormat base_;  // what the written text keeps of the place it is written at
-  int table_ = 0;         // the number of the table being painted (tablecell::Table)
+  QTextCharFormat base_;    // what the written text keeps of the place it is written at
+  int table_ = 0;           // the number of the table being painted (tablecell::Table)
   std::vector<int> tails_;  // MeasureDecimalTails, per column
 };
 ZYL_DECLARE_LISTS(TRtfTablePainter)

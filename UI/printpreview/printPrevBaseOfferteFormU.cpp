@@ -233,9 +233,9 @@ void TprintPrevBaseOfferteForm::PaintPartTotals(TPrjDeelWrapper& wrapper, bool t
     p->AddEmptyRow();
     // The factor the total is worked out with: the element's quantity
     // times those of the parts it is in.
-    const int rij = p->AddRow({"Totaal met factor (" + std::to_string(element->GetTotaalAantal()) +
-                                   "x)",
-                               "", element->TotaalKostenTotaalAsString(kVerkoop, BedragToeslagen)});
+    const int rij =
+        p->AddRow({"Totaal met factor (" + std::to_string(element->GetTotaalAantal()) + "x)", "",
+                   element->TotaalKostenTotaalAsString(kVerkoop, BedragToeslagen)});
     p->GetCell(0, rij)->IncludeFontStyle(fsBold);
   }
   if (trailingEmptyRow) p->AddEmptyRow();

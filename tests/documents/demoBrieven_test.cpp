@@ -5,10 +5,10 @@
 // through the RTF writer and reader.
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
-#include <QTextLayout>
+#include <QProcess>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QProcess>
+#include <QTextLayout>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -234,8 +234,8 @@ TEST_F(DemoBrieven, EveryDemoLetterIsStableFromItsSecondRound) {
 // line until its closing has stood at the foot of a page.
 TEST_F(DemoBrieven, EveryClosingIsPrintedWithItsSignature) {
   int afgesloten = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(DemoFolder()) /
-                                                               "brieven")) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(DemoFolder()) / "brieven")) {
     std::ifstream in(entry.path(), std::ios::binary);
     std::ostringstream bron;
     bron << in.rdbuf();

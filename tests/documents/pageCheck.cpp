@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "docTestApp.h"
 #include "documents/pdfRender.h"
@@ -164,13 +165,6 @@ class TChecker {
   // The figures a reader recomputes (see FigureFaults).
   std::vector<std::string> Figures() {
     CollectFigureRows();
-    if (getenv("FIGDEBUG"))
-      for (const TFigureRow& r : rows_) {
-        std::string c;
-        for (const TFigureCell& x : r.cells)
-          c += " [" + Str(x.text) + "@" + std::to_string(int(x.x)) + (x.underlined ? "_" : "") + "]";
-        fprintf(stderr, "%d %s%s\n", int(r.kind), Str(r.text).c_str(), c.c_str());
-      }
     for (size_t r = 0; r < rows_.size(); ++r) {
       SumsUnderARule(r);
       Products(r);
@@ -558,17 +552,22 @@ class TChecker {
   }
 
   // A table object that goes on to a next page (cut into a table of its own
-  // there, under the same name) is headed there by its header row again.
+  // there: the next table object, with the same name and columns, starting
+  // a page) is headed there by its header row again.
   void HeaderGoesOn(QTextTable& table) {
-    if (previous_ != nullptr && !table.objectName().isEmpty() &&
-        table.objectName() == previous_->objectName() && BoldRow(*previous_, 0) &&
-        RowTexts(table, 0) != RowTexts(*previous_, 0)) {
-      const QTextBlock first = table.cellAt(0, 0).firstCursorPosition().block();
-      Fault(geometry_.Line(first, 0).page,
+    const bool goesOn =
+        last_ != nullptr && table.objectName() == last_->objectName() &&
+        table.columns() == last_->columns() &&
+        table.format().columnWidthConstraints() == last_->format().columnWidthConstraints() &&
+        (table.format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+    if (!goesOn) first_ = &table;
+    if (goesOn && BoldRow(*first_, 0) && RowTexts(table, 0) != RowTexts(*first_, 0)) {
+      const QTextBlock top = table.cellAt(0, 0).firstCursorPosition().block();
+      Fault(geometry_.Line(top, 0).page,
             "table '" + Str(table.objectName()) + "' goes on without its header row '" +
-                Str(RowTexts(*previous_, 0).join(QLatin1Char(' '))) + "'");
+                Str(RowTexts(*first_, 0).join(QLatin1Char(' '))) + "'");
     }
-    if (previous_ == nullptr || table.objectName() != previous_->objectName()) previous_ = &table;
+    last_ = &table;
   }
 
   void Tables(QTextFrame* frame) {
@@ -608,7 +607,6 @@ class TChecker {
     for (QTextFrame* child : frame->childFrames())
       Tables(child);
   }
-
 
   // ---- Figures ----
 
@@ -662,15 +660,15 @@ class TChecker {
   static __int128 ToCents(__int128 numerator, __int128 denominator) {
     if (denominator < 0) numerator = -numerator, denominator = -denominator;
     const __int128 unit = denominator * 100;  // one cent
-    const __int128 cents =
-        numerator >= 0 ? (2 * numerator + unit) / (2 * unit) : -((-2 * numerator + unit) / (2 * unit));
+    const __int128 cents = numerator >= 0 ? (2 * numerator + unit) / (2 * unit)
+                                          : -((-2 * numerator + unit) / (2 * unit));
     return cents * 100;
   }
 
   struct TFigureCell {
     QString text;
-    QString header;   // the header of its column, empty outside a table with a header
-    double x = 0;     // where the column aligns it: its decimal comma, else its right end
+    QString header;  // the header of its column, empty outside a table with a header
+    double x = 0;    // where the column aligns it: its decimal comma, else its right end
     bool underlined = false;
   };
   struct TFigureRow {
@@ -689,9 +687,9 @@ class TChecker {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment f = it.fragment();
       const int start = f.position() - block.position();
-      const QString part = f.text().mid(std::max(0, from - start),
-                                        std::min(start + f.length(), from + length) -
-                                            std::max(start, from));
+      const QString part =
+          f.text().mid(std::max(0, from - start),
+                       std::min(start + f.length(), from + length) - std::max(start, from));
       if (start + f.length() <= from || start >= from + length || part.trimmed().isEmpty())
         continue;
       if (!f.charFormat().fontUnderline()) return false;
@@ -807,12 +805,13 @@ class TChecker {
         if (rows_[r].table != 0 && row.table != rows_[r].table) break;
         if (row.kind == TFigureRow::Empty || row.text.trimmed().isEmpty()) continue;
         if (row.kind != TFigureRow::Row) break;
-        if (const TFigureCell* c = CellAt(row, under.x)) sum.value += ParseFigure(c->text, false)->value;
+        if (const TFigureCell* c = CellAt(row, under.x))
+          sum.value += ParseFigure(c->text, false)->value;
         if (row.total && a != r) break;
       }
       if (printed->time != sum.time || printed->value != sum.value)
-        FigureFault(rows_[t], "'" + Str(total->text) + "' is printed under a column that adds up to " +
-                                  Text(sum));
+        FigureFault(rows_[t], "'" + Str(total->text) +
+                                  "' is printed under a column that adds up to " + Text(sum));
     }
   }
 
@@ -835,8 +834,8 @@ class TChecker {
   void Expect(const TFigureRow& row, const TFigure& printed, __int128 expected,
               const std::string& how) {
     if (printed.value != expected)
-      FigureFault(row, "'" + Text(printed) + "' where " + how + " gives " +
-                           Text(TFigure{false, expected}));
+      FigureFault(
+          row, "'" + Text(printed) + "' where " + how + " gives " + Text(TFigure{false, expected}));
   }
 
   // A line that states how its amount is made: time at an hourly wage,
@@ -890,10 +889,17 @@ class TChecker {
           }
       }
     }
-    // A quantity at a price: every quantity column times the price.
+    // A quantity at a price: every quantity column times the price. A cost
+    // or a wage is what the amount is made of; a price per unit of a quote
+    // may be worked out from the amount instead.
+    bool uitBedrag = false;
     const auto prijs = [&]() -> std::optional<TFigure> {
-      for (const char* h : {"kosten/eenh", "uurloon", "prijs/eenh.", "prijs/eenh", "prijs/eenheid"})
-        if (auto f = Under(row, h)) return f;
+      for (const char* h :
+           {"kosten/eenh", "uurloon", "prijs/eenh.", "prijs/eenh", "prijs(verk)/eenh"})
+        if (auto f = Under(row, h)) {
+          uitBedrag = std::string_view(h).starts_with("prijs/");
+          return f;
+        }
       return std::nullopt;
     }();
     const auto bedrag = [&]() -> std::optional<TFigure> {
@@ -915,10 +921,9 @@ class TChecker {
         }
       // A price per unit worked out from the amount is read the other way:
       // the amount divided by the quantity.
-      const bool perUnit =
-          quantities.size() == 1 && quantities[0].value != 0 &&
-          ToCents(bedrag->value * (quantities[0].time ? 60 : 10000), quantities[0].value) ==
-              prijs->value;
+      const bool perUnit = uitBedrag && quantities.size() == 1 && quantities[0].value != 0 &&
+                           ToCents(bedrag->value * (quantities[0].time ? 60 : 10000),
+                                   quantities[0].value) == prijs->value;
       if (!quantities.empty() && !perUnit) Expect(row, *bedrag, ToCents(product, scale), how);
     }
     // Labour plus material.
@@ -934,7 +939,10 @@ class TChecker {
   static QString Readable(QString text) { return text.replace(QLatin1Char('\t'), " | "); }
 
   TPrintGeometry geometry_;
-  QTextTable* previous_ = nullptr;  // the first piece of the table Tables() is in
+  // The table object Tables() saw last, and the first piece of the table it
+  // is a piece of.
+  QTextTable* last_ = nullptr;
+  QTextTable* first_ = nullptr;
   std::vector<TPrintedPage> pages_;
   bool valuesUnderHeaders_;
   std::vector<std::string> faults_;

@@ -68,9 +68,12 @@ TEST_F(FactuurAfdrukTest, ANewInvoiceIsAddressedToTheCustomer) {
     bool huisadres;  // "Factuuradres is huisadres"
     std::vector<const char*> adres;
   } gevallen[] = {
-      {"the invoice address is the home address", true,
+      {"the invoice address is the home address",
+       true,
        {"de Bakker", "Kerkstraat 1", "1234 AB Verfstad"}},
-      {"an invoice address of its own", false, {"van Bakker Beheer", "Markt 3", "4321 BA Kwaststad"}},
+      {"an invoice address of its own",
+       false,
+       {"van Bakker Beheer", "Markt 3", "4321 BA Kwaststad"}},
   };
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(g.naam);

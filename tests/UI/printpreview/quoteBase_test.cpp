@@ -282,10 +282,10 @@ TEST_F(QuoteBase, QuickCalculationsTotals) {
     } else {
       // Price per unit: the price lines, the surcharges and the discount
       // make the total; no site factor, which this calculation never charges.
-      EXPECT_NE(Met(alineas, "Basiskosten\t" +
-                                 MoneyToStr(snel->GetTotaalExclBtw(1) + snel->GetKorting() -
-                                            snel->ToeslagBedrag(1))),
-                nullptr);
+      EXPECT_NE(
+          Met(alineas, "Basiskosten\t" + MoneyToStr(snel->GetTotaalExclBtw(1) + snel->GetKorting() -
+                                                    snel->ToeslagBedrag(1))),
+          nullptr);
       EXPECT_EQ(Met(alineas, "Loonkosten\t"), nullptr);
       EXPECT_EQ(Met(alineas, "Bouwplaatsfactoren\t"), nullptr);
     }

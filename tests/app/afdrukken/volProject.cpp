@@ -6,15 +6,15 @@
 #include "classes/artikelU.h"
 #include "classes/bewerkingU.h"
 #include "classes/bouwdeelU.h"
+#include "classes/btwU.h"
 #include "classes/calcU.h"
 #include "classes/concrArtikelU.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
 #include "classes/klantU.h"
-#include "classes/btwU.h"
 #include "classes/meetstaatU.h"
-#include "classes/oudeFacturenU.h"
 #include "classes/orders.h"
+#include "classes/oudeFacturenU.h"
 #include "classes/personeelU.h"
 #include "classes/projectdeelU.h"
 #include "classes/verbruikU.h"
@@ -66,8 +66,7 @@ TBaseVerbruik* Uren(TBaseVerbruikHandler& h, Tpersoneel& wie, double minuten, TD
 }
 
 // Booked at 12,40 (purchase) and 15,15 (sale) an article unit.
-TBaseVerbruik* Artikel(TBaseVerbruikHandler& h, TArtikel* artikel, double aantal,
-                       TDateTime datum) {
+TBaseVerbruik* Artikel(TBaseVerbruikHandler& h, TArtikel* artikel, double aantal, TDateTime datum) {
   auto* v = new TVerbruikArtikel();
   v->SetArtikel(artikel);
   v->SetAantal(aantal);
@@ -164,11 +163,11 @@ TVolProject MaakVolProject(TZylSession& s) {
                              EncodeDate(2026, 4, 7)};
   std::vector<TBaseVerbruik*> eersteWeek;
   for (TDateTime d : dagen) {
-    const std::vector<TBaseVerbruik*> week = {
-        Uren(order, *jan, 450, d), Uren(order, *piet, 390, d + 1),
-        Artikel(order, s.GetArtikelById(301), 2.5, d),
-        Artikel(order, s.GetArtikelById(302), 1, d + 1),
-        Algemeen(order, "Steiger huur", 185.5, d + 2)};
+    const std::vector<TBaseVerbruik*> week = {Uren(order, *jan, 450, d),
+                                              Uren(order, *piet, 390, d + 1),
+                                              Artikel(order, s.GetArtikelById(301), 2.5, d),
+                                              Artikel(order, s.GetArtikelById(302), 1, d + 1),
+                                              Algemeen(order, "Steiger huur", 185.5, d + 2)};
     if (eersteWeek.empty()) eersteWeek = week;
   }
   Uren(meer, *piet, 240, EncodeDate(2026, 3, 12));

@@ -130,8 +130,8 @@ TEST(VerbruikRegel, QuantityAndPriceArePrintedWithTheDecimalsTheAmountNeeds) {
   } gevallen[] = {
       {2.5, 124000, 310000, "2,50"},         // whole cents
       {1.0 / 0.75, 93000, 124000, "1,333"},  // one litre in packages of 0,75: 12,3969
-      {2.0, 108750, 217500, "2,00"},          // a price of 10,875: 21,75, not 2 x 10,88
-      {0.5645, 134300, 75800, "0,5645"},      // 0,56 at 13,43 would give 7,52
+      {2.0, 108750, 217500, "2,00"},         // a price of 10,875: 21,75, not 2 x 10,88
+      {0.5645, 134300, 75800, "0,5645"},     // 0,56 at 13,43 would give 7,52
   };
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(g.tekst);
