@@ -7,9 +7,10 @@
 #include <string_view>
 
 // The mode is on when the first line of the marker file equals accessText
-// exactly (case and blanks count). The access text is a setting read from the
-// maker's settings file, never a text in the code; an empty access text
-// never switches the mode on. Any error leaves the mode off.
+// exactly (case and blanks count). The access text is a setting of the
+// maker's data file, which the program's start hands in
+// (TZylSession::ApplyMakerSettings); an empty access text never switches the
+// mode on. Any error leaves the mode off.
 void InitInvoerModus(const std::filesystem::path& programDir, std::string_view accessText);
 bool IsInvoerModus();
 bool IsNotInvoerModus();

@@ -8,6 +8,7 @@
 
 #include "All/zylFormat.h"
 #include "All/zylText.h"
+#include "DataAccess/kluisConnection.h"
 #include "classes/ports/baseSessionUIu.h"
 #include "platform/iniFile.h"
 
@@ -29,6 +30,29 @@ std::string ServiceAddress(const std::string& value) {
 
 const char* const kLicentie = "licentie";
 
+// The lines of the maker's data file that hold something: "//" starts a
+// comment, blanks around a line do not count.
+std::vector<std::string> MakerDataLines(std::istream& in) {
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    const size_t comment = line.find("//");
+    if (comment != std::string::npos) line.erase(comment);
+    line = TrimText(line);
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+// The key of a line, upper-cased, and its value, both trimmed; false for a
+// line without "=".
+bool SplitMakerDataLine(const std::string& line, std::string& key, std::string& value) {
+  const size_t eq = line.find('=');
+  if (eq == std::string::npos) return false;
+  key = UpperCaseText(TrimText(line.substr(0, eq)));
+  value = TrimText(line.substr(eq + 1));
+  return true;
+}
+
 }  // namespace
 
 // ---- TZylSoftware ----
@@ -43,20 +67,14 @@ bool TZylSoftware::Load() {
     ShowMessageBeep(Format("Kan het bestand %s niet vinden", SingleQuoted(fileName)));
     return false;
   }
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    const size_t comment = line.find("//");
-    if (comment != std::string::npos) line.erase(comment);
-    line = TrimText(line);
-    if (!line.empty()) lines.push_back(line);
-  }
+  const std::vector<std::string> lines = MakerDataLines(in);
   std::map<std::string, std::string> values;  // upper-case key; the last one counts
   for (size_t i = 0; i < lines.size(); ++i) {
-    const size_t eq = lines[i].find('=');
-    if (eq == std::string::npos)
+    std::string key, text;
+    if (!SplitMakerDataLine(lines[i], key, text))
       ShowAndRaise(Format("In de %de regel van %s (regel:%s) staat geen = teken", int(i + 1),
                           fileName, lines[i]));
-    values[UpperCaseText(TrimText(lines[i].substr(0, eq)))] = TrimText(lines[i].substr(eq + 1));
+    values[key] = text;
   }
   auto value = [&](const char* key) -> const std::string& {
     const auto it = values.find(UpperCaseText(key));
@@ -80,6 +98,19 @@ bool TZylSoftware::Load() {
   SetNeedsSaving(false);
   SetLoaded(true);
   return true;
+}
+
+TMakerSettings ReadMakerSettings(const std::string& fileName) {
+  TMakerSettings settings{kStandaardTabelWachtwoord, ""};
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) return settings;
+  for (const std::string& line : MakerDataLines(in)) {
+    std::string key, value;
+    if (!SplitMakerDataLine(line, key, value)) continue;
+    if (key == "TABEL_WACHTWOORD") settings.tabelWachtwoord = value;
+    if (key == "INVOER_TOEGANG") settings.invoerToegang = value;
+  }
+  return settings;
 }
 
 // ---- TLicentieHouder ----

@@ -46,6 +46,24 @@ class TZylSoftware : public TNawObject {
   std::string helpNetUrl_;
 };
 
+// The maker's secrets of "Palentor.zys" that the start-up needs before the
+// tables open. They are settings, delivered in that file: TABEL_WACHTWOORD
+// missing keeps the password every existing installation's tables have
+// (kStandaardTabelWachtwoord); INVOER_TOEGANG missing or empty never switches
+// the data-entry mode on. Never shown or logged.
+struct TMakerSettings {
+  // TABEL_WACHTWOORD: the password of the scrambled tables.
+  std::string tabelWachtwoord;
+  // INVOER_TOEGANG: the first line of the data-entry marker file that
+  // switches the mode on (InitInvoerModus).
+  std::string invoerToegang;
+};
+
+// Reads the two keys of the maker's data file, quietly: a missing or
+// unreadable file gives the defaults, a line without "=" is passed over
+// (TZylSoftware::Load reports what is wrong with the file).
+TMakerSettings ReadMakerSettings(const std::string& fileName);
+
 class TLicentieHouder : public TNawObject {
   ZYL_CLASS(TLicentieHouder, TNawObject)
  public:

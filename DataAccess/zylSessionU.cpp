@@ -12,7 +12,9 @@
 #include <cmath>
 #include <filesystem>
 
+#include "All/VVersionInfo.h"
 #include "All/invoerU.h"
+#include "All/xmlU.h"
 #include "All/zylFormat.h"
 #include "All/zylShell.h"
 #include "All/zylText.h"
@@ -32,6 +34,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The version of the export format the program writes.
+const char* const kExportVersie = "1.0";
 
 template <class... Args>
 void ShowPlainMessageFmt(std::string_view format, const Args&... args) {
@@ -313,6 +318,12 @@ void TZylSession::LoadZylSoftware() {
   }
 }
 
+void TZylSession::ApplyMakerSettings() {
+  const TMakerSettings maker = ReadMakerSettings(zylSoftware_->GetFileName());
+  options_.data.tablePassword = maker.tabelWachtwoord;
+  InitInvoerModus(GetProgramDir(), maker.invoerToegang);
+}
+
 TLicentieHouder& TZylSession::GetLicentieHouder() {
   if (licentieHouder_ == nullptr) {
     licentieHouder_ = std::make_unique<TLicentieHouder>(ui_.get(), GetUserDataFileName());
@@ -585,15 +596,16 @@ void TZylSession::LoadCatalogue() {
   }
 }
 
-void TZylSession::RepairDatabase(bool showStatus, bool dubbelePrijzen,
-                                 TDubbelePrijzenResult& result) {
+std::vector<TRecordsNotKept> TZylSession::RepairDatabase(bool showStatus, bool dubbelePrijzen,
+                                                         TDubbelePrijzenResult& result) {
   ZYL_ASSERT(data_ != nullptr, "controle zonder datalaag");
   result = {};
-  data_->RepairDatabase(showStatus);
-  if (!dubbelePrijzen) return;
+  std::vector<TRecordsNotKept> notKept = data_->RepairDatabase(showStatus);
+  if (!dubbelePrijzen) return notKept;
   TKluisDubbelePrijzenData repairData(*data_);
   RepairDubbelePrijzen(*this, repairData, result);
   RemoveArtikelenVanVerborgenProducenten(*this);
+  return notKept;
 }
 
 void TZylSession::LoadProjecten() {
@@ -950,6 +962,16 @@ void TZylSession::OpenForum() {
   if (address.empty()) return;
   const std::string error = OpenUrl(address);
   if (!error.empty()) ShowMessageBeep(error);
+}
+
+void TZylSession::StartTwitter() {
+  ui_->ShowMessage("start Twitter");
+}
+
+void TZylSession::WriteXML(TXmlWriter& writer) {
+  writer.OpenElementWith("export", {"programma", "version", "import_version", "decimalchar"},
+                         {"Palentor", TVVersionInfo::ProgramVersion(), kExportVersie,
+                          std::string(1, Settings().GetDecimalSeparator())});
 }
 
 // ---- The session's services ----

@@ -34,6 +34,7 @@
 
 class TBaseSessionUI;
 class TProjectFotoHandler;
+class TXmlWriter;
 
 // The start-up update check (a download beside the loading). The session
 // makes one in Initialize and keeps it while it lives; the start-up never
@@ -123,6 +124,10 @@ class TZylSession : public TZylSessionCatalogus,
   bool ReportProgress(const std::string& text, int percent) override;
   // The maker's data; any failure marks the session stopping.
   void LoadZylSoftware() override;
+  // The program's start, before the tables open: the table password of the
+  // maker's data file, and the data-entry mode, decided once by its marker
+  // file below the program's folder against the file's access text.
+  void ApplyMakerSettings();
   // The start-up loading, once; a second call does nothing. EUserAbort
   // passes on to the caller.
   void Initialize() override;
@@ -193,8 +198,9 @@ class TZylSession : public TZylSessionCatalogus,
   // The check run: every table of both catalogues checked and repaired
   // (the data layer's RepairDatabase); then, with dubbelePrijzen, the
   // duplicate prices repaired into result and the visible articles of
-  // hidden suppliers removed.
-  void RepairDatabase(bool showStatus, bool dubbelePrijzen, TDubbelePrijzenResult& result) override;
+  // hidden suppliers removed. The tables whose repair lost records.
+  std::vector<TRecordsNotKept> RepairDatabase(bool showStatus, bool dubbelePrijzen,
+                                              TDubbelePrijzenResult& result) override;
 
   // ---- Projects ----
   // The projects not archived, from the data layer, into the session's list.
@@ -247,6 +253,12 @@ class TZylSession : public TZylSessionCatalogus,
   bool OpenInWord(const std::string& fileName, bool report) override;
   void OpenForum() override;
   bool MessagesEnabled() const override { return true; }
+  void StartTwitter();
+
+  // The header of the program's exports: one element "export" with the
+  // program, its version, the export format's version and the decimal
+  // separator of the settings. The caller closes it.
+  void WriteXML(TXmlWriter& writer);
 
   // Settings without a default length unit (a new installation) take "cm".
   int GetStandaardLengteEenheidId() override;

@@ -584,6 +584,14 @@ void TZylSessionUI::SystemBeep() {
   QApplication::beep();
 }
 
+void TZylSessionUI::BeginBusy() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void TZylSessionUI::EndBusy() {
+  QApplication::restoreOverrideCursor();
+}
+
 int TZylSessionUI::Waarschuw(const std::string& caption, const std::vector<std::string>& lines,
                              bool showNee, bool showAfbreken, int defaultResult) {
   TwarnForm form;

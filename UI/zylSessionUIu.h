@@ -86,6 +86,9 @@ class TZylSessionUI : public TBaseSessionUI {
 
   void ShowMessage(const std::string& text) override;
   void SystemBeep() override;
+  // The hourglass over every window of the program; nested runs stack.
+  void BeginBusy() override;
+  void EndBusy() override;
   int Waarschuw(const std::string& caption, const std::vector<std::string>& lines, bool showNee,
                 bool showAfbreken, int defaultResult) override;
   int WaarschuwMetKeuze(const std::string& caption, const std::vector<std::string>& lines,

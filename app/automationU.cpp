@@ -229,7 +229,7 @@ class TAutomation : public QObject {
       });
       return true;
     }
-    if (c == QLatin1String("menu")) return Menu(f.value(1), f.value(2));
+    if (c == QLatin1String("menu")) return Menu(f.mid(1));
     if (c == QLatin1String("type")) {
       QWidget* w = Named(f.value(1));
       if (w == nullptr) return false;
@@ -317,6 +317,16 @@ class TAutomation : public QObject {
       });
       return true;
     }
+    if (c == QLatin1String("expect-hidden")) {
+      const QList<QWidget*> found = window_->findChildren<QWidget*>(f.value(1));
+      if (found.isEmpty()) return false;
+      for (QWidget* w : found)
+        if (w->isVisible()) {
+          Fail(QStringLiteral("shown: ") + f.value(1));
+          return false;
+        }
+      return true;
+    }
     if (c == QLatin1String("expect")) {
       QWidget* w = Named(f.value(1));
       if (w == nullptr) return false;
@@ -350,31 +360,44 @@ class TAutomation : public QObject {
     return false;
   }
 
-  bool Menu(const QString& menuTitle, const QString& itemText) {
+  // The menu bar's menu, then each caption of the path in the menu the one
+  // before it opens; the last one is clicked.
+  bool Menu(const QStringList& path) {
     auto* bar = window_->findChild<QMenuBar*>();
-    if (bar == nullptr) return false;
+    if (bar == nullptr || path.size() < 2) return false;
     QAction* menuAction = nullptr;
     for (QAction* a : bar->actions())
-      if (a->menu() != nullptr && Caption(a->text()) == menuTitle) menuAction = a;
+      if (a->menu() != nullptr && Caption(a->text()) == path.first()) menuAction = a;
     if (menuAction == nullptr) return false;
-    QMenu* menu = menuAction->menu();
-    QAction* item = nullptr;
-    for (QAction* a : menu->actions())
-      if (!a->isSeparator() && Caption(a->text()) == itemText && a->isEnabled()) item = a;
-    if (item == nullptr) return false;
+    QList<QPointer<QMenu>> menus{menuAction->menu()};
+    QList<QAction*> items;
+    for (int i = 1; i < path.size(); ++i) {
+      QAction* item = nullptr;
+      for (QAction* a : menus.last()->actions())
+        if (!a->isSeparator() && Caption(a->text()) == path[i] && a->isEnabled()) item = a;
+      if (item == nullptr || (i + 1 < path.size() && item->menu() == nullptr)) return false;
+      items.append(item);
+      if (i + 1 < path.size()) menus.append(item->menu());
+    }
     QPointer<QMenuBar> barPtr(bar);
-    QPointer<QMenu> menuPtr(menu);
     const QPoint at = bar->actionGeometry(menuAction).center();
-    Act([this, barPtr, menuPtr, at, item] {
-      if (!barPtr || !menuPtr) return;
+    Act([this, barPtr, at, menus, items] {
+      if (!barPtr) return;
       QTest::mouseClick(barPtr, Qt::LeftButton, {}, at);
-      // The menu opens as a popup; its item is clicked once it shows.
-      QTimer::singleShot(200, this, [menuPtr, item] {
-        if (!menuPtr || !menuPtr->isVisible()) return;
-        QTest::mouseClick(menuPtr, Qt::LeftButton, {}, menuPtr->actionGeometry(item).center());
-      });
+      ClickOnceShown(menus, items, 0);
     });
     return true;
+  }
+
+  // Each menu opens as a popup; its item is clicked once it shows (a
+  // sub-menu's item opens the next).
+  void ClickOnceShown(const QList<QPointer<QMenu>>& menus, const QList<QAction*>& items, int i) {
+    QTimer::singleShot(200, this, [this, menus, items, i] {
+      const QPointer<QMenu>& menu = menus[i];
+      if (!menu || !menu->isVisible()) return;
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(items[i]).center());
+      if (i + 1 < items.size()) ClickOnceShown(menus, items, i + 1);
+    });
   }
 
   QStringList lines_;

@@ -13,7 +13,8 @@
 //   click <name>               the widget of that object name (or a button of
 //                              the action of that name) is clicked
 //   press <caption>            the button with that caption is clicked
-//   menu <menu> <item>         the window's menu bar: the menu, then its item
+//   menu <menu> <item>...      the window's menu bar: the menu, then its item
+//                              (items before the last open their sub-menu)
 //   type <name> <text>         clicked into, its text selected and typed over
 //   typefocus <text>           the same in the control that has the focus
 //   key <name or .> <keys>     keys in QKeySequence's words ("Ctrl+W"), to the
@@ -24,6 +25,7 @@
 //                              the action (by name) is enabled
 //   colwidth <grid> <col> <dx> the column's right edge in the header dragged
 //   expect <name> <text>       the widget shows the text
+//   expect-hidden <name>       the window has a widget of that name, unseen
 //   note-colwidth <grid> <col> "noted-colwidth <width>" is logged
 //   expect-colwidth <grid> <col> <width>  the column is that wide (±2)
 //   expect-unseen <title>      no window of that title showed in this run

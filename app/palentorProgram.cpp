@@ -62,6 +62,7 @@ TProgramParts PalentorProgramParts(std::vector<std::string> params) {
 TProgramParts PalentorProgramParts(TZylSessionOptions options) {
   TProgramParts parts;
   parts.env.session = ProgramSessionMaker(std::move(options), [](TZylSession& session) {
+    session.ApplyMakerSettings();
     InstallSessionServices(session, ProgramSessionServiceOptions(session));
   });
   parts.createMainForm = [] {

@@ -326,13 +326,18 @@ void TInplaceEdit::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down:
       ToGrid(event);
       return;
-    case Qt::Key_Left:
-      if (cursorPosition() == 0 || keyKind) {
+    case Qt::Key_Left: {
+      // As Right: the cell is left when the start of the selection is at
+      // the start of the text, so a cell just moved to (all selected) is
+      // left at once and never loses its selection to a caret at its start.
+      const int selStart = hasSelectedText() ? selectionStart() : cursorPosition();
+      if (selStart == 0 || keyKind) {
         ToGrid(event);
         return;
       }
       UserTookCell();
       break;
+    }
     case Qt::Key_Right: {
       const int selEnd = hasSelectedText() ? selectionEnd() : cursorPosition();
       if (selEnd >= text().length() || keyKind) {
@@ -458,12 +463,17 @@ void TInplaceEdit::StartGridDrag(const QMouseEvent* event) {
   grid_->BeginDrag();
 }
 
+// A double click selects the whole text, so that what is typed next
+// replaces the value (a caret at its end would append to a number); the
+// user has taken the cell, so a click after it places the caret.
 void TInplaceEdit::mouseDoubleClickEvent(QMouseEvent* event) {
   (void)event;
   mouseDown_ = false;
   autoDragArmed_ = false;
+  freshClick_ = false;
   CancelControlDrag();
-  Deselect();
+  selectAll();
+  UserTookCell();
   grid_->DblClick();
 }
 
@@ -1221,13 +1231,13 @@ void TMyCustomGrid::KeyDown(int& key, Qt::KeyboardModifiers shift) {
       if (options_ & goRowSelect)
         SetLeftCol(LeftCol() - 1);
       else
-        --target.X;
+        target.X = ArrowCol(-1);
       break;
     case Qt::Key_Right:
       if (options_ & goRowSelect)
         SetLeftCol(LeftCol() + 1);
       else
-        ++target.X;
+        target.X = ArrowCol(1);
       break;
     case Qt::Key_PageUp:
       target.Y -= std::max(VisibleRowCount(), 1);
@@ -1284,6 +1294,23 @@ void TMyCustomGrid::KeyPress(QChar& key) {
 
 bool TMyCustomGrid::EditsInPlace() const {
   return (options_ & goEditing) && !(options_ & goRowSelect);
+}
+
+int TMyCustomGrid::ArrowCol(int step) {
+  const int first = std::min(fixedCols_, ColCount() - 1);
+  if (!EditsInPlace() || !OnIsEditable) return current_.X + step;
+  // A grid edited in place goes to the nearest cell of the row the user may
+  // type in, as Tab does: a cell he may not edit would swallow his typing.
+  for (int c = current_.X + step; c >= first && c < ColCount(); c += step) {
+    bool canEdit = false;
+    OnIsEditable(this, c, current_.Y, canEdit);
+    if (canEdit) return c;
+  }
+  // Nothing editable further that way: an editable cell keeps the cursor,
+  // a row he may not edit is walked cell by cell.
+  bool canEdit = false;
+  OnIsEditable(this, current_.X, current_.Y, canEdit);
+  return canEdit ? current_.X : current_.X + step;
 }
 
 bool TMyCustomGrid::TabNavigation(bool forward) {

@@ -347,6 +347,11 @@ class TMyCustomGrid : public QTableView {
   // Moves on after Enter or Tab (backwards with Shift); false when no
   // editable cell lies further that way (the cell stays).
   virtual bool MoveToNextEditableCell(bool backwards) = 0;
+  // The column Left (step -1) or Right (step 1) goes to from the current
+  // cell: in a grid edited in place the nearest one of the row that may be
+  // edited (the current one when none further that way may be, while it
+  // may), else the neighbour. Not clamped to the grid.
+  int ArrowCol(int step);
   virtual bool NothingCallsThis() { return false; }
   virtual void UpdateEdit();
   virtual bool CanEditShow();

@@ -69,6 +69,12 @@ void TSpecialListBox::keyPressEvent(QKeyEvent* event) {
     window_->hide();
     return;
   }
+  // With nothing chosen yet the first Down chooses the first item (and Up
+  // the last), not the one after the item Qt made current unseen.
+  if ((key == Qt::Key_Down || key == Qt::Key_Up) && selectedItems().isEmpty() && count() > 0) {
+    setCurrentRow(key == Qt::Key_Down ? 0 : count() - 1);
+    return;
+  }
   if (IsCharacterKey(event)) {
     if (key == Qt::Key_Escape) window_->Accepted = false;
     window_->hide();
@@ -80,6 +86,23 @@ void TSpecialListBox::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QListWidget::keyPressEvent(event);
+}
+
+// Tab and Shift+Tab take the choice and go on from the cell to the grid's
+// next or previous editable cell, as from any other cell (Qt would only move
+// the focus inside the pop-up).
+bool TSpecialListBox::event(QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      TMyCustomGrid* grid = window_->Grid();
+      window_->hide();
+      if (grid != nullptr) grid->TabKey(event);
+      return true;
+    }
+  }
+  return QListWidget::event(event);
 }
 
 void TSpecialListBox::keyReleaseEvent(QKeyEvent* event) {
@@ -135,8 +158,10 @@ int TXListbox::ItemCount() const {
   return list_->count();
 }
 
+// The item shown chosen: Qt makes the first item current when the list
+// takes the focus without showing it chosen, and that one is no choice.
 int TXListbox::ItemIndex() const {
-  return list_->currentRow();
+  return list_->selectedItems().isEmpty() ? -1 : list_->currentRow();
 }
 
 int TXListbox::IndexOfItem(const std::string& text) const {

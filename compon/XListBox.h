@@ -20,6 +20,7 @@ class TSpecialListBox : public QListWidget {
   explicit TSpecialListBox(TXListbox* window);
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -58,6 +59,7 @@ class TXListbox : public QWidget {
   void ClearItems();
   std::string GetItem(int index) const;
   int ItemCount() const;
+  // The item shown chosen; -1 for none.
   int ItemIndex() const;
   int IndexOfItem(const std::string& text) const;
   void SelectItemText(const std::string& text);

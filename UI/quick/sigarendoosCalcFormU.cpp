@@ -106,6 +106,11 @@ void TbaseSigarendoosCalcForm::CelOpmaak(TCalcElt* element, int kolom, TFormatOp
   if (SdIsEenheidCel(editor_, element, kolom) && !GetReadOnly() &&
       !(Calc() != nullptr && Calc()->IsLocked()))
     kind = ekComboBox;
+  // A line without unit shows what is missing where it is to be chosen.
+  if (SdIsEenheidCel(editor_, element, kolom) && !SdOntbrekendeEenheid(element).empty()) {
+    format.Font.Color = clRed;
+    format.Font.Style |= fsItalic;
+  }
 }
 
 TCalcCelEdit TbaseSigarendoosCalcForm::ValideerEdit(TCalcElt* element, int kolom,
@@ -166,6 +171,25 @@ TsdCalcPrijsPerEenheidForm::TsdCalcPrijsPerEenheidForm(QWidget* owner)
     QMetaObject::invokeMethod(
         this, [this] { NieuweProjectdeelRegel(); }, Qt::QueuedConnection);
   };
+  // Enter and Tab lead through a line as it is typed: where they reach the
+  // unit of a line that has none, its choices are offered at once.
+  Grid()->OnKeyDown = [this, eerder = Grid()->OnKeyDown](QObject* sender, int& key,
+                                                         Qt::KeyboardModifiers shift) {
+    if (eerder) eerder(sender, key, shift);
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ||
+        key == Qt::Key_Backtab)
+      QMetaObject::invokeMethod(
+          this, [this] { BiedEenheidAan(); }, Qt::QueuedConnection);
+  };
+}
+
+void TsdCalcPrijsPerEenheidForm::BiedEenheidAan() {
+  TSortGrid* grid = Grid();
+  const int row = grid->Row();
+  if (grid->Col() != skpEenheid || GetReadOnly() || (Calc() != nullptr && Calc()->IsLocked()))
+    return;
+  if (SdOntbrekendeEenheid(RijElement(row)).empty() || !isVisible()) return;
+  if (QApplication::activePopupWidget() == nullptr) grid->ShowCellList(skpEenheid, row);
 }
 
 void TsdCalcPrijsPerEenheidForm::Initialise() {
@@ -197,18 +221,24 @@ void TsdCalcPrijsPerEenheidForm::KiesEenheid(int row, const std::string& naam) {
 
 void TsdCalcPrijsPerEenheidForm::done(int result) {
   TBaseCalc* calc = Calc();
-  if (!regelsGecontroleerd_ && calc != nullptr && !GetReadOnly() && !calc->IsLocked()) {
+  const bool stopt =
+      gSessionRoles.programSession != nullptr && gSessionRoles.programSession->IsStopping();
+  if (!regelsGecontroleerd_ && !stopt && calc != nullptr && !GetReadOnly() && !calc->IsLocked()) {
     CommitGridEdit();
     std::string melding;
     if (TsdPrijsPerEenhRegel* fout = EersteOngeldigeRegel(*calc, melding)) {
-      if (AskYesNo("Fouten in regels", FoutenInRegelsTekst(fout->GetName(), melding), mrNo) != mrOk)
+      if (AskYesNo("Fouten in regels", FoutenInRegelsTekst(fout->GetName(), melding), mrNo) !=
+          mrOk) {
+        // Nee: the window stays, on the line's unit with its choices.
+        const int row = RijVan(fout);
+        if (row > 0) {
+          Grid()->GotoCell(skpEenheid, row, true);
+          Grid()->setFocus();
+          QMetaObject::invokeMethod(
+              this, [this] { BiedEenheidAan(); }, Qt::QueuedConnection);
+        }
         return;
-      for (int row = 1; row < Grid()->RowCount(); ++row) {
-        std::string m;
-        auto* regel = dynamic_cast<TsdPrijsPerEenhRegel*>(RijElement(row));
-        if (regel != nullptr && !regel->CheckRegel(m)) Grid()->SetRowObject(row, nullptr);
       }
-      VerwijderOngeldigeRegels(*calc);
     }
     regelsGecontroleerd_ = true;
   }

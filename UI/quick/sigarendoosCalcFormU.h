@@ -51,12 +51,16 @@ class TsdCalcPrijsPerEenheidForm : public TbaseSigarendoosCalcForm {
   ZYL_FORM(TsdCalcPrijsPerEenheidForm, TbaseSigarendoosCalcForm, 1075)
  public:
   explicit TsdCalcPrijsPerEenheidForm(QWidget* owner = nullptr);
-  // Price lines that cannot be priced are put to the user first: Ja removes
-  // them and closes, Nee keeps the editor open and saves nothing.
+  // A price line without unit is put to the user first: Ja closes and keeps
+  // the line as typed, Nee keeps the editor open on the line's unit with its
+  // choices, and nothing is saved.
   void done(int result) override;
   // The unit list of a line's unit cell and a choice from it.
   std::vector<std::string> EenheidKeuzes(int row, int& gekozen) const;
   void KiesEenheid(int row, const std::string& naam);
+  // Opens the unit list when the current cell is the unit of a line that
+  // has none.
+  void BiedEenheidAan();
 
  protected:
   void Initialise() override;

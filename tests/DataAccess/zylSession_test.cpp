@@ -11,7 +11,9 @@
 #include <thread>
 #include <utility>
 
+#include "All/VVersionInfo.h"
 #include "All/invoerModusAan.h"
+#include "All/xmlU.h"
 #include "classes/Glas/glasNenTableU.h"
 #include "classes/artikelU.h"
 #include "classes/catalogusSoortenU.h"
@@ -23,6 +25,7 @@
 #include "dbengine/dataset/queryDataSet.h"
 #include "dbengine/dataset/sessions.h"
 #include "kluis/kluisError.h"
+#include "platform/scopeGuard.h"
 #include "sessionInstallFixture.h"
 
 namespace fs = std::filesystem;
@@ -277,6 +280,69 @@ TEST_F(SessionLifeTest, TaskParametersRunTheirTaskOrSayWhatIsWrong) {
     // Task 1 always frees its progress window, even with no project.
     EXPECT_EQ(int(ui->CallsOf("FreeStringForm").size()), c.task1Runs);
   }
+}
+
+// The program's start takes the table password and the data-entry mode's
+// access text from the maker's data file; the values existing installations
+// use stand when the file names none. The marker file decides the mode.
+TEST_F(SessionLifeTest, TheMakerDataFileGivesTheTablePasswordAndTheDataEntryAccessText) {
+  auto modeOff = platform::OnExit([] { InitInvoerModus({}, ""); });
+  std::ifstream shipped(bin + "/Palentor.zys");
+  const std::string delivered{std::istreambuf_iterator<char>(shipped), {}};
+  struct Case {
+    const char* makerLines;
+    const char* marker;  // the marker file's text; nullptr: no marker file
+    bool invoer;
+    const char* password;
+  };
+  const Case cases[] = {
+      {"", "3x9=27\n", true, "47+58=95"},
+      {"", "3x9=28\n", false, "47+58=95"},
+      {"", nullptr, false, "47+58=95"},
+      {"INVOER_TOEGANG = 7x8=56\n", "7x8=56", true, "47+58=95"},
+      {"invoer_toegang = 7x8=56\n", "3x9=27\n", false, "47+58=95"},
+      {"INVOER_TOEGANG =\n", "\n", false, "47+58=95"},
+      {"TABEL_WACHTWOORD = 12*12=144 // de tabellen van deze installatie\n", nullptr, false,
+       "12*12=144"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.makerLines) + "|" + (c.marker ? c.marker : "no marker"));
+    home.WriteFile("inst/bin/Palentor.zys", delivered + c.makerLines);
+    fs::remove_all(bin + "/invoer");
+    if (c.marker != nullptr) home.WriteFile("inst/bin/invoer/invoer.dat", c.marker);
+    TZylSession& s = Create();
+    s.ApplyMakerSettings();
+    EXPECT_EQ(IsInvoerModus(), c.invoer);
+    s.OpenData();
+    ASSERT_NE(s.Data(), nullptr);
+    EXPECT_EQ(s.Data()->TablePassword(), c.password);
+    FreeSession();
+  }
+}
+
+TEST_F(SessionLifeTest, TheExportHeaderNamesTheProgramItsVersionsAndTheSettingsSeparator) {
+  TZylSession& s = Create();
+  Start(s);
+  auto separatorBack = platform::OnExit([&s] { s.Settings().SetDecimalSeparator(','); });
+  for (const char separator : {',', '.'}) {
+    s.Settings().SetDecimalSeparator(separator);
+    TXmlCharConverter converter;
+    TMemoryStream stream;
+    TStringStack stack;
+    TXmlWriter writer(converter, stream, stack);
+    s.WriteXML(writer);
+    writer.CloseElement();
+    EXPECT_EQ(writer.GetText(),
+              Format(" <export programma = \"Palentor\" version = \"%s\" import_version = "
+                     "\"1.0\" decimalchar = \"%s\">\r\n </export>\r\n",
+                     TVVersionInfo::ProgramVersion(), std::string(1, separator)));
+  }
+}
+
+TEST_F(SessionLifeTest, StartTwitterOnlySaysSo) {
+  TZylSession& s = Create();
+  s.StartTwitter();
+  EXPECT_EQ(ui->calls, std::vector<std::string>{"ShowMessage|start Twitter"});
 }
 
 TEST(SessionBackupRules, TheMomentAndTheWholeDaysSinceTheLastBackupDecide) {

@@ -7,7 +7,8 @@
 // last by Ctrl+W; each run finds what the one before changed, both on disk
 // and in its windows, and no first-use question. Another run is killed in the
 // middle of editing a project: the databases are sound without repair and
-// what was saved before is there.
+// what was saved before is there. The maker's data-entry mode is on only
+// with its marker file.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -401,6 +402,46 @@ TEST_F(PalentorLifecycle, AKillWhileEditingLosesNothingSavedBeforeIt) {
        at = log.find("shown Palentor\n", at + 1))
     ++messages;
   EXPECT_EQ(messages, 1u) << "only the start-up form, no message box\n" << log;
+}
+
+// The maker's data-entry mode is on only where the marker file below the
+// program's folder holds the access text as its first line: then the main
+// window says so in its title, the print menus show each letter's id after
+// its name and a letter's preview offers "Ontwerp", which opens the
+// letter's template editor. Without the file, or with another first line,
+// the program is as every painter has it.
+TEST_F(PalentorLifecycle, OnlyTheMarkerFileWithTheAccessTextSwitchesOnTheDataEntryMode) {
+  FirstUseDone();
+  const fs::path marker = fs::path(inst) / "bin/invoer/invoer.dat";
+  struct Case {
+    const char* firstLine;  // nullptr: no marker file
+    bool invoer;
+  };
+  for (const Case& c : {Case{"3x9=27", true}, Case{nullptr, false}, Case{"3x9=27 ", false}}) {
+    SCOPED_TRACE(c.firstLine != nullptr ? c.firstLine : "no marker file");
+    fs::remove_all(marker.parent_path());
+    if (c.firstLine != nullptr) {
+      fs::create_directories(marker.parent_path());
+      std::ofstream(marker) << c.firstLine << "\nmeer\n";
+    }
+    std::vector<std::string> walk = {
+        Line({"window", c.invoer ? "Projectenoverzicht (invoerversie)" : "Projectenoverzicht"}),
+        Line({"menu", "Archiefbestanden", "Personeel"}), Line({"window", "Personeel"}),
+        Line({"menu", "Bestand", "Print",
+              c.invoer ? "Overzicht personeel (108)" : "Overzicht personeel"}),
+        Line({"window", "Overzicht personeel"})};
+    if (c.invoer) {
+      walk.push_back(Line({"click", "btnOntwerp"}));
+      walk.push_back(Line({"window", "Opmaak voor overzicht alle personeelsleden (invoer)"}));
+    } else {
+      walk.push_back(Line({"expect-hidden", "btnOntwerp"}));
+    }
+    walk.push_back(Line({"ready", "seen"}));
+    Start(walk);
+    ASSERT_TRUE(WaitForLog("ready seen")) << Log() << Output();
+    palentor_.terminate();
+    ExpectCleanEnd("SIGTERM");
+  }
 }
 
 }  // namespace

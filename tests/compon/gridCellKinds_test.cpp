@@ -99,6 +99,33 @@ TEST_F(CellKindsTest, AListCellOffersItsItemsAndTakesTheChoice) {
   QApplication::processEvents();
   EXPECT_FALSE(List()->isVisible());
 
+  // Tab takes the choice and goes on, as from any other cell.
+  grid->SetCol(2);
+  Key(Qt::Key_Space);
+  ASSERT_TRUE(List()->isVisible());
+  QTest::keyClick(List()->List(), Qt::Key_Down);
+  QTest::keyClick(List()->List(), Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_FALSE(List()->isVisible());
+  EXPECT_EQ(chosen.back(), "2,1=rood");
+  EXPECT_EQ(grid->Col(), 3);
+
+  // An empty cell's list shows no item chosen: Enter takes none, and the
+  // first Down chooses the first item.
+  grid->GotoCell(2, 2, false);
+  Key(Qt::Key_Space);
+  ASSERT_TRUE(List()->isVisible());
+  EXPECT_EQ(List()->ItemIndex(), -1);
+  QTest::keyClick(List()->List(), Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(grid->Cells(2, 2), "");
+  grid->GotoCell(2, 2, false);
+  Key(Qt::Key_Space);
+  QTest::keyClick(List()->List(), Qt::Key_Down);
+  QTest::keyClick(List()->List(), Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(chosen.back(), "2,2=blauw");
+
   colours.clear();
   Key(Qt::Key_Space);
   EXPECT_FALSE(List()->isVisible());  // nothing to choose: nothing opens

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <functional>
 
+#include "gridPointer.h"
 #include "gridTestSupport.h"
 
 namespace {
@@ -244,6 +245,67 @@ TEST_F(EditingTest, ArrowsLeaveTheEditorOnlyAtItsEnds) {
   Key(Qt::Key_Down);
   EXPECT_EQ(grid->Row(), 3);
   EXPECT_EQ(Editor()->text(), "de Vries");
+}
+
+// A double click selects the cell's whole text: typing replaces the value
+// (a caret at its end appended "95" to "12" as "1295"); a click after it
+// places the caret.
+TEST_F(EditingTest, ADoubleClickSelectsTheTextThatTypingThenReplaces) {
+  const struct {
+    int col, row;
+    const char* typed;
+  } cells[] = {{1, 1, "95"}, {0, 2, "Smit"}};
+  for (const auto& c : cells) {
+    SCOPED_TRACE(c.typed);
+    Click(2, 3);  // the cell double-clicked is not yet the current one
+    DoubleClickCell(grid, c.col, c.row);
+    ASSERT_EQ(grid->Col(), c.col);
+    ASSERT_EQ(grid->Row(), c.row);
+    EXPECT_EQ(Editor()->selectedText(), Editor()->text());
+    Type(c.typed);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->Cells(c.col, c.row), c.typed);
+  }
+  DoubleClickCell(grid, 0, 3);
+  const QRect cell = grid->CellRect(0, 3);
+  ClickAt(QPoint(cell.left() + 4, cell.center().y()));
+  Type("A");
+  EXPECT_EQ(grid->Cells(0, 3), "Ade Vries");
+}
+
+// Left and Right go to the row's nearest cell that may be edited, as Tab
+// does, and leave a cell just moved to (its text all selected) at once, Left
+// as Right; where no such cell lies further that way the cursor stays. What
+// is typed next replaces the text of the cell reached.
+TEST_F(EditingTest, ArrowsGoToTheRowsNearestEditableCell) {
+  grid->OnIsEditable = [](QObject*, int col, int, bool& canEdit) { canEdit = col != 1; };
+  const struct {
+    const char* name;
+    int from;
+    Qt::Key arrow;
+    int to;
+  } cases[] = {
+      {"Right over a cell that may not be edited", 0, Qt::Key_Right, 2},
+      {"Left from a cell just moved to", 2, Qt::Key_Left, 0},
+      {"Right past the last editable cell", 2, Qt::Key_Right, 2},
+      {"Left before the first cell", 0, Qt::Key_Left, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid->SetCells(c.to, 2, "oud");
+    Click(c.from, 2);
+    Key(c.arrow);
+    ASSERT_EQ(grid->Col(), c.to);
+    Type("nieuw");
+    EXPECT_EQ(grid->Cells(c.to, 2), "nieuw");
+    Key(Qt::Key_Return);
+  }
+  // A row that may not be edited at all is walked cell by cell.
+  grid->OnIsEditable = [](QObject*, int, int row, bool& canEdit) { canEdit = row != 3; };
+  grid->SetOptions(grid->Options() | goAlwaysShowEditor);
+  Click(0, 3);
+  Key(Qt::Key_Right);
+  EXPECT_EQ(grid->Col(), 1);
 }
 
 TEST_F(EditingTest, TheEditorShowsOnlyWhereTheFormAllowsIt) {

@@ -26,7 +26,7 @@
 #include "All/zipArchiveU.h"
 #include "All/zylShell.h"
 #include "All/zylText.h"
-#include "DataAccess/kluisData.h"
+#include "DataAccess/zylSessionNawU.h"
 #include "UI/baseForms/modalRunner.h"
 #include "compon/guardedU.h"
 #include "compon/zylButtons.h"
@@ -428,8 +428,9 @@ std::string TForm1::Start() {
     if (!staffNumbers_->isChecked() && e.kind == dkZyl2 && MatchesMaskNoCase("personeel.*", name)) {
       if (!staffCopied) {
         fs::create_directories(staffFolder);
-        const std::string error =
-            verzend::CopyStaffWithoutBsn(dirs_[dkZyl2], staffFolder, kStandaardTabelWachtwoord);
+        const std::string error = verzend::CopyStaffWithoutBsn(
+            dirs_[dkZyl2], staffFolder,
+            ReadMakerSettings(dirs_[dkZylSoftware] + "Palentor.zys").tabelWachtwoord);
         if (!error.empty()) {
           Message(error);
           return {};

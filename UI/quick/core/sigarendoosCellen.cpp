@@ -145,7 +145,7 @@ std::string SdPrijsRegelTekst(TsdPrijsPerEenhRegel& r, int kolom) {
     case skpAfmeting:
       return r.AfmetingAsString();
     case skpEenheid:
-      return r.EenheidAsString();
+      return r.GetAfmetingEenheid() != nullptr ? r.EenheidAsString() : SdKiesEenheidTekst;
     case skpPrijsPerEenheid:
       return MoneyToStr(r.GetPrijsPerEenheid(VerkoopPrijs));
     case skpBewerking:
@@ -325,6 +325,13 @@ bool SdIsEenheidCel(TSdEditor editor, TCalcElt* element, int kolom) {
          Is<TsdPrijsPerEenhRegel>(element);
 }
 
+std::string SdOntbrekendeEenheid(TCalcElt* element) {
+  auto* regel = dynamic_cast<TsdPrijsPerEenhRegel*>(element);
+  std::string melding;
+  if (regel == nullptr || regel->CheckRegel(melding)) return "";
+  return melding;
+}
+
 TCalcCelEdit ValideerSdCel(TSdEditor editor, TCalcElt* element, int kolom, const std::string& nieuw,
                            const std::string& oud) {
   TCalcCelEdit edit;
@@ -353,6 +360,7 @@ TCalcCelEdit ValideerSdCel(TSdEditor editor, TCalcElt* element, int kolom, const
 }
 
 std::string SdCelHint(TCalcElt* element, int kolom) {
+  if (kolom == skpEenheid) return SdOntbrekendeEenheid(element);
   if (kolom != 8 || element == nullptr) return "";
   if (Is<TBaseCalc>(element)) return CalcTotaalHint(element);
   return PerStukHint(element, ckTotaleKosten);
@@ -396,23 +404,13 @@ TsdPrijsPerEenhRegel* EersteOngeldigeRegel(TBaseCalc& calc, std::string& melding
   return fout;
 }
 
+// A typed, priced line is never thrown away to let the window close: it is
+// kept as typed (the project check reports it until it is mended).
 std::string FoutenInRegelsTekst(const std::string& regel, const std::string& melding) {
   return Format(
-      "De regel %s is niet volledig ingevuld of bevat een fout.\rFoutmelding: %s:. Wilt u het "
-      "scherm toch sluiten (alle regels met fouten worden gewist)?",
+      "De regel %s is niet volledig ingevuld of bevat een fout.\rFoutmelding: %s. Wilt u het "
+      "scherm toch sluiten (de regel blijft bewaard zoals hij is ingevuld)?",
       regel, melding);
-}
-
-int VerwijderOngeldigeRegels(TBaseCalc& calc) {
-  std::vector<TsdPrijsPerEenhRegel*> fout;
-  VoorElkePrijsRegel(calc, [&](TsdPrijsPerEenhRegel& regel) {
-    std::string melding;
-    if (!regel.CheckRegel(melding)) fout.push_back(&regel);
-    return true;
-  });
-  for (TsdPrijsPerEenhRegel* regel : fout)
-    regel->GetProjectdeel()->RemoveRegel(regel, true);
-  return static_cast<int>(fout.size());
 }
 
 // ---- Copying ----

@@ -61,10 +61,17 @@ bool SdCelBewerkbaar(TSdEditor editor, TCalcElt* element, int kolom);
 TCalcCelEdit ValideerSdCel(TSdEditor editor, TCalcElt* element, int kolom, const std::string& nieuw,
                            const std::string& oud);
 // The cell hint: the per-unit hint in column 8 of main parts and project
-// parts, the total including VAT in column 8 of the calculation row.
+// parts, the total including VAT in column 8 of the calculation row, and
+// what is missing in the unit cell of a price line without unit.
 std::string SdCelHint(TCalcElt* element, int kolom);
 // Whether the price editor shows the column of the row as a drop-down list.
 bool SdIsEenheidCel(TSdEditor editor, TCalcElt* element, int kolom);
+// What the unit cell of a price line shows while the line has no unit.
+inline constexpr const char* SdKiesEenheidTekst = "kies eenheid";
+// The message of a price line that has no unit yet ("Geen eenheid
+// (m/m2/stuks) ingevuld"); empty for a line with a unit and for any other
+// element.
+std::string SdOntbrekendeEenheid(TCalcElt* element);
 
 // The names of the units with ids 1, 2 and 4, in that order (a missing one
 // is left out).
@@ -72,14 +79,11 @@ std::vector<std::string> SdEenheidNamen();
 
 // ---- Closing the price editor ----
 
-// The first price line that cannot be priced, in tree order, with its
+// The first price line that is not complete, in tree order, with its
 // message; nullptr when every line is complete.
 TsdPrijsPerEenhRegel* EersteOngeldigeRegel(TBaseCalc& calc, std::string& melding);
-// The question "Fouten in regels" about that line.
+// The question "Fouten in regels" about that line: Ja closes and keeps it.
 std::string FoutenInRegelsTekst(const std::string& regel, const std::string& melding);
-// Removes every price line that cannot be priced from its project part
-// (kept for deletion at the next save); answers how many.
-int VerwijderOngeldigeRegels(TBaseCalc& calc);
 
 // ---- Copying ----
 

@@ -25,6 +25,8 @@
 #include "UI/whatToCopyFormU.h"
 #include "classes/sdCalcU.h"
 #include "compon/SortGrid.h"
+#include "compon/XListBox.h"
+#include "compon/gridPointer.h"
 #include "demoProject.h"
 
 namespace {
@@ -92,6 +94,12 @@ class QuickForms : public TMainSessionTest {
     return terug->GetCalc()->TotaalExclBtwAsString(VerkoopPrijs);
   }
   std::vector<std::string> Meldingen() { return ui->CallsOf("ShowMessage"); }
+  // "Sluit", a question about a line without unit answered Ja.
+  void SluitMetJa(TbaseCalcForm& form) {
+    ui->answers["Waarschuw"] = mrOk;
+    form.Sluiten();
+    ui->answers.erase("Waarschuw");
+  }
   TScriptedRunner runner;
 };
 
@@ -217,7 +225,7 @@ TEST_F(QuickForms, HoursProjectLinesMaterialAndWagesThenReopened) {
   EXPECT_TRUE(runner.Done());
 }
 
-TEST_F(QuickForms, PriceProjectLinesAndALineWithoutUnitOnClosing) {
+TEST_F(QuickForms, PriceProjectLinesThenReopened) {
   TProject* project = SnelProject(2);
   TBaseCalc* calc = project->GetCalc();
   TBaseProjectDeel* deel = calc->GetHoofdProjectdeel(1)->GetProjectdeel(0);
@@ -260,41 +268,142 @@ TEST_F(QuickForms, PriceProjectLinesAndALineWithoutUnitOnClosing) {
     EXPECT_EQ(form->Grid()->Cells(skpEenheid, form->RijVan(eerste)), eenheid2);
     EXPECT_TRUE(SdBewerkCel(*form, skpPrijsPerEenheid, eerste, "10"));
     EXPECT_FALSE(SdBewerkCel(*form, skpEenheid, tweede, "emmer"));
-    EXPECT_EQ(form->Grid()->Cells(skpEenheid, form->RijVan(tweede)), "");
+    EXPECT_EQ(form->Grid()->Cells(skpEenheid, form->RijVan(tweede)), SdKiesEenheidTekst);
     SdVerwerk();
     EXPECT_EQ(form->Grid()->Cells(skpPrijs, form->RijVan(eerste)),
               eerste->TotaalKostenAsString(VerkoopPrijs, BedragToeslagen));
     EXPECT_EQ(SdTekst(form->TotExclBtwLabel()), calc->TotaalExclBtwAsString(VerkoopPrijs));
 
     SdFoto(*form, "ZYL_QUICK_SHOT_PPE");
-    // Closing: the line without unit is put to the user. Nee keeps the
-    // editor open with the line; Ja removes it and closes.
-    ui->calls.clear();
-    form->Sluiten();
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(deel->RegelCount(), 3);
-    const std::vector<std::string> vragen = ui->CallsOf("Waarschuw");
-    ASSERT_EQ(vragen.size(), 1u);
-    EXPECT_EQ(vragen[0],
-              "Fouten in regels|" +
-                  FoutenInRegelsTekst(tweede->GetName(), "Geen eenheid (m/m2/stuks) ingevuld") +
-                  "|True|False|7");
-    ui->answers["Waarschuw"] = mrOk;
-    form->Sluiten();
-    ui->answers.erase("Waarschuw");
+    // The line without unit is put to the user on closing; Ja closes.
+    SluitMetJa(*form);
   });
   OpenVanuitHoofdscherm(project);
   EXPECT_TRUE(runner.Done());
-  ASSERT_EQ(deel->RegelCount(), 2);
+  ASSERT_EQ(deel->RegelCount(), 3);
   const std::string totaal = calc->TotaalExclBtwAsString(VerkoopPrijs);
   EXPECT_EQ(OpgeslagenTotaal(project->GetID()), totaal);
   runner.Then([&](QDialog& dialog) {
     auto& form = static_cast<TsdCalcPrijsPerEenheidForm&>(dialog);
     EXPECT_EQ(SdTekst(form.TotExclBtwLabel()), totaal);
-    form.Sluiten();
+    SluitMetJa(form);
   });
   OpenVanuitHoofdscherm(project);
   EXPECT_TRUE(runner.Done());
+}
+
+// Two price lines typed as a painter types them, 12 x 18,50 and 2 x 95,00:
+// Enter leads through each line and offers the units where the unit is
+// reached; the second line's unit is passed by. Its cell shows what is
+// missing, closing asks about it (Nee: back on its unit, the choices
+// offered), and Ja closes with both lines stored as typed.
+TEST_F(QuickForms, ALineWithoutUnitShowsWhatIsMissingAndIsKeptOnClosing) {
+  TProject* project = SnelProject(2);
+  TBaseCalc* calc = project->GetCalc();
+  TBaseProjectDeel* deel = calc->GetHoofdProjectdeel(1)->GetProjectdeel(0);
+  const int voor = deel->RegelCount();
+  std::string gekozen;  // the unit chosen from the list
+  runner.Then([&](QDialog& dialog) {
+    auto& form = static_cast<TsdCalcPrijsPerEenheidForm&>(dialog);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    TSortGrid* grid = form.Grid();
+    form.SelecteerRijObject(deel->GetRegelElt(voor - 1));
+    form.AddChosenBouwdelen(false, {203, 203});
+    SdVerwerk();
+    ASSERT_EQ(deel->RegelCount(), voor + 2);
+    // The new lines follow the lines there were, in the order chosen.
+    TCalcElt* kozijn = deel->GetRegelElt(voor);
+    TCalcElt* buiten = deel->GetRegelElt(voor + 1);
+    auto lijstOpen = [grid] {
+      return grid->ListForm() != nullptr && grid->ListForm()->isVisible();
+    };
+    // A key goes to the open list, else where the focus is.
+    auto toets = [](Qt::Key key) {
+      QWidget* doel = QApplication::activePopupWidget();
+      if (doel == nullptr) doel = QApplication::focusWidget();
+      if (doel->focusWidget() != nullptr) doel = doel->focusWidget();
+      QTest::keyClick(doel, key);
+      SdVerwerk();
+    };
+    auto typ = [&](const char* tekst) {
+      QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(tekst));
+      toets(Qt::Key_Return);
+    };
+    auto typRegel = [&](TCalcElt* regel, const char* aantal, const char* prijs, bool kies) {
+      const int rij = form.RijVan(regel);
+      EXPECT_EQ(grid->Cells(skpEenheid, rij), SdKiesEenheidTekst);
+      const QPoint op = grid->CellRect(skpAantal, rij).center();
+      QWidget* doel = WidgetUnderPointer(grid, op);
+      QTest::mouseClick(doel, Qt::LeftButton, {}, doel->mapFrom(grid->viewport(), op));
+      SdVerwerk();
+      typ(aantal);
+      typ("1");
+      EXPECT_EQ(grid->Col(), skpEenheid);
+      ASSERT_TRUE(lijstOpen());  // the units offered where the unit is reached
+      if (kies) {
+        toets(Qt::Key_Down);
+        gekozen = grid->ListForm()->GetItem(grid->ListForm()->ItemIndex());
+        toets(Qt::Key_Return);
+      } else {
+        toets(Qt::Key_Escape);
+        toets(Qt::Key_Right);
+      }
+      EXPECT_FALSE(lijstOpen());
+      EXPECT_EQ(grid->Col(), skpPrijsPerEenheid);
+      typ(prijs);
+    };
+    typRegel(kozijn, "12", "18,50", true);
+    typRegel(buiten, "2", "95", false);
+    const int rij = form.RijVan(buiten);
+    EXPECT_EQ(gekozen, SdEenheidNamen().at(0));  // the first Down: the first unit
+    EXPECT_EQ(grid->Cells(skpEenheid, form.RijVan(kozijn)), gekozen);
+    EXPECT_EQ(grid->Cells(skpEenheid, rij), SdKiesEenheidTekst);
+    int hoger = 0;
+    EXPECT_EQ(form.CelHint(skpEenheid, rij, hoger), "Geen eenheid (m/m2/stuks) ingevuld");
+    // Both lines are priced and counted.
+    EXPECT_EQ(grid->Cells(skpPrijs, form.RijVan(kozijn)), "222,00");
+    EXPECT_EQ(grid->Cells(skpPrijs, rij), "190,00");
+
+    ui->calls.clear();
+    form.Sluiten();
+    SdVerwerk();
+    EXPECT_TRUE(form.isVisible());
+    const std::vector<std::string> vragen = ui->CallsOf("Waarschuw");
+    ASSERT_EQ(vragen.size(), 1u);
+    EXPECT_EQ(vragen[0],
+              "Fouten in regels|" +
+                  FoutenInRegelsTekst(buiten->GetName(), "Geen eenheid (m/m2/stuks) ingevuld") +
+                  "|True|False|7");
+    EXPECT_EQ(grid->Row(), rij);
+    EXPECT_EQ(grid->Col(), skpEenheid);
+    EXPECT_TRUE(lijstOpen());
+    toets(Qt::Key_Escape);
+    SluitMetJa(form);
+  });
+  OpenVanuitHoofdscherm(project);
+  EXPECT_TRUE(runner.Done());
+
+  auto terug = std::make_unique<TEmptyProject>();
+  terug->SetID(project->GetID());
+  terug->load();
+  terug->GetCalc()->load();
+  TBaseProjectDeel* opgeslagen = terug->GetCalc()->GetHoofdProjectdeel(1)->GetProjectdeel(0);
+  ASSERT_EQ(opgeslagen->RegelCount(), voor + 2);
+  const struct {
+    int aantal;
+    const char* eenheid;
+    const char* prijs;
+  } regels[] = {{12, gekozen.c_str(), "18,50"}, {2, "", "95,00"}};
+  for (int i = 0; i < 2; ++i) {
+    auto* regel = dynamic_cast<TsdPrijsPerEenhRegel*>(opgeslagen->GetRegelElt(voor + i));
+    ASSERT_NE(regel, nullptr);
+    EXPECT_EQ(regel->GetAantal(), regels[i].aantal);
+    EXPECT_EQ(regel->EenheidAsString(), regels[i].eenheid);
+    EXPECT_EQ(regel->AfmetingAsString(), "1,00");
+    EXPECT_EQ(MoneyToStr(regel->GetPrijsPerEenheid(VerkoopPrijs)), regels[i].prijs);
+  }
+  EXPECT_EQ(OpgeslagenTotaal(project->GetID()), calc->TotaalExclBtwAsString(VerkoopPrijs));
 }
 
 TEST_F(QuickForms, ProjectInformationOfAPricePerUnitProjectHasNoWages) {

@@ -35,6 +35,7 @@
 #include "classes/sdCalcU.h"
 #include "classes/toeslagU.h"
 #include "classes/verbruikU.h"
+#include "compon/gridPointer.h"
 #include "demoProject.h"
 #include "programRun.h"
 
@@ -52,7 +53,24 @@ TUnit& LengteEenheid() {
   return *ZylSession().GetUnitHandler()->GetStandaardLengteEenheid();
 }
 
+// The first line of the stored project of the code, as the program reads it.
+TProjectDeelRegel* EersteRegel(const std::string& code) {
+  TProject* project = ZylSession().FindProjectByCode(code);
+  if (project == nullptr) return nullptr;
+  project->load();
+  return dynamic_cast<TProjectDeelRegel*>(
+      project->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(0)->GetRegelElt(0));
+}
+
 class GridTyping : public TProgramTest {};
+
+// The window of the registered name, made as the program makes it.
+template <class T>
+std::unique_ptr<TZylBaseForm> Venster(const char* naam) {
+  std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(FindFormClassByName(naam), nullptr);
+  EXPECT_NE(dynamic_cast<T*>(form.get()), nullptr) << naam;
+  return form;
+}
 
 // The measurement typed as the painter typed it, in the empty row
 // of a new line: a click in each cell, the value, Enter; then a second row by
@@ -107,11 +125,7 @@ TEST_F(GridTyping, TheMeasurementStoresWhatIsTyped) {
     Trigger(main, "Afsluiten");
   });
   RunProgram([&](TMainForm& main) {
-    TProject* project = ZylSession().FindProjectByCode(code);
-    ASSERT_NE(project, nullptr);
-    project->load();
-    auto* regel = dynamic_cast<TProjectDeelRegel*>(
-        project->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(0)->GetRegelElt(0));
+    TProjectDeelRegel* regel = EersteRegel(code);
     ASSERT_NE(regel, nullptr);
     ASSERT_EQ(regel->ConcrBouwdeelCount(), 2);
     const struct {
@@ -130,6 +144,104 @@ TEST_F(GridTyping, TheMeasurementStoresWhatIsTyped) {
     }
     // 2 x 0,90 x 2,20 m
     EXPECT_EQ(Oppervlakte(*regel->GetConcrBouwdeel(0)), 39600);
+    Trigger(main, "Afsluiten");
+  });
+}
+
+// Key sequences in the measurement statement, each on a row of its own that
+// starts as "rij", 1, width 90 and height 210 (in the length unit), ended
+// with Enter: the row's stored values after a new start. A double click
+// selects the value for what is typed; Left leaves a cell just moved to at
+// once, as Right does; both skip the widths' count, which this building
+// part does not measure, and stay at the row's last editable cell.
+TEST_F(GridTyping, TheMeasurementStoresWhatEachKeySequenceTypes) {
+  struct TReeks {
+    bool dubbel;  // a double click rather than a click
+    int kolom;    // on the cell of this column
+    // Then the keys: '<' Left, '>' Right, any other character typed.
+    const char* toetsen;
+    // The row stored.
+    const char* naam;
+    int aantal;
+    const char* breedte;
+    const char* hoogte;
+  };
+  const TReeks reeksen[] = {
+      {true, 2, "95", "rij", 1, "95", "210"},      // not appended: 90,0095
+      {true, 0, "Raam", "Raam", 1, "90", "210"},   // not rijRaam
+      {false, 2, "<4", "rij", 4, "90", "210"},     // Left moves at once
+      {false, 2, "<4>83", "rij", 4, "83", "210"},  // and back by Right
+      {false, 2, ">7", "rij", 1, "90", "7"},       // over the widths' count
+      {false, 4, "<5", "rij", 1, "5", "210"},      // back over it
+      {false, 4, ">3", "rij", 1, "90", "3"},       // the row's last: stays
+  };
+  const int n = static_cast<int>(std::size(reeksen));
+  FirstStart(painter);
+  std::string code;
+  RunProgram([&](TMainForm& main) {
+    TZylSession& sessie = ZylSession();
+    std::unique_ptr<TProject> nieuw = MaakDemoProject(sessie, 1, 1, 1);
+    auto* regel = static_cast<TProjectDeelRegel*>(
+        nieuw->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(0)->GetRegelElt(0));
+    // One row per sequence, and one below them: Enter on the last row would
+    // add a row.
+    for (int i = regel->ConcrBouwdeelCount(); i <= n; ++i)
+      regel->AddConcrBouwdeel(new TconcrBouwdeel(regel, regel->GetBouwdeel()), true);
+    for (int i = 0; i <= n; ++i) {
+      TconcrBouwdeel& deel = *regel->GetConcrBouwdeel(i);
+      deel.SetName("rij");
+      deel.GetMeetstaat()->SetAantal(1);
+      deel.GetMeetstaat()->SetBreedte(LengteUitTekst("90", LengteEenheid()));
+      deel.GetMeetstaat()->SetHoogte(LengteUitTekst("210", LengteEenheid()));
+    }
+    nieuw->update();
+    TProject* project = nieuw.release();
+    sessie.AddProject(project);
+    code = project->GetCode();
+    auto form = Venster<TOfferteRegelForm>("TOfferteRegelForm");
+    painter.Then([&](QDialog& d) {
+      TSortGrid* grid = As<TOfferteRegelForm>(d).Grid();
+      Events();
+      ASSERT_EQ(grid->RowCount(), n + 2);
+      ASSERT_EQ(grid->Cells(2, 1), "90,00");
+      for (int i = 0; i < n; ++i) {
+        const TReeks& r = reeksen[i];
+        SCOPED_TRACE(std::string(r.dubbel ? "double click" : "click") + " in column " +
+                     std::to_string(r.kolom) + ", then " + r.toetsen);
+        if (r.dubbel)
+          DoubleClickCell(grid, r.kolom, i + 1);
+        else
+          KlikCel(grid, r.kolom, i + 1);
+        for (const char* t = r.toetsen; *t != '\0'; ++t) {
+          if (*t == '<' || *t == '>')
+            Toets(*t == '<' ? Qt::Key_Left : Qt::Key_Right);
+          else
+            Typ(QString(QChar::fromLatin1(*t)));
+        }
+        Toets(Qt::Key_Return);
+      }
+      As<TOfferteRegelForm>(d).Actie("Sluit")->trigger();
+    });
+    TIdList bezocht;
+    dynamic_cast<TMeetstaatVenster&>(*form).ExecuteMeetstaat(*regel, false, nullptr, nullptr,
+                                                             bezocht);
+    EXPECT_TRUE(painter.Done());
+    project->update();
+    Trigger(main, "Afsluiten");
+  });
+  RunProgram([&](TMainForm& main) {
+    TProjectDeelRegel* regel = EersteRegel(code);
+    ASSERT_NE(regel, nullptr);
+    ASSERT_EQ(regel->ConcrBouwdeelCount(), n + 1);
+    for (int i = 0; i < n; ++i) {
+      const TReeks& verwacht = reeksen[i];
+      SCOPED_TRACE(std::string("row ") + std::to_string(i + 1) + ": " + verwacht.toetsen);
+      const TMeetstaat& m = *regel->GetConcrBouwdeel(i)->GetMeetstaat();
+      EXPECT_EQ(regel->GetConcrBouwdeel(i)->GetName(), verwacht.naam);
+      EXPECT_EQ(m.GetAantal(), verwacht.aantal);
+      EXPECT_EQ(m.GetBreedte(), LengteUitTekst(verwacht.breedte, LengteEenheid()));
+      EXPECT_EQ(m.GetHoogte(), LengteUitTekst(verwacht.hoogte, LengteEenheid()));
+    }
     Trigger(main, "Afsluiten");
   });
 }
@@ -193,14 +305,6 @@ void TypNaElkeWeg(TSortGrid* grid, const TGridGeval& g) {
     Toets(Qt::Key_Return);
     EXPECT_EQ(g.opgeslagen(), g.verwacht(g.teksten[static_cast<size_t>(w)]));
   }
-}
-
-// The window of the registered name, made as the program makes it.
-template <class T>
-std::unique_ptr<TZylBaseForm> Venster(const char* naam) {
-  std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(FindFormClassByName(naam), nullptr);
-  EXPECT_NE(dynamic_cast<T*>(form.get()), nullptr) << naam;
-  return form;
 }
 
 TEST_F(GridTyping, EveryGridTakesTheValueTypedAfterEachWayToACell) {

@@ -236,31 +236,34 @@ TEST_F(SdCellenTest, UnitListHintsAndTheMaterialPercentage) {
   EXPECT_FALSE(PercMatKostenMelding("vijf").empty());
 }
 
-TEST_F(SdCellenTest, PriceLinesWithoutUnitAreFoundAndRemoved) {
+// A price line without unit shows what is missing in its unit cell and is
+// found before the editor closes; the question keeps it.
+TEST_F(SdCellenTest, PriceLinesWithoutUnitShowWhatIsMissingAndAreFound) {
   Maak(2);
   std::string melding;
   EXPECT_EQ(EersteOngeldigeRegel(*calc, melding), nullptr);
   auto* tweede = static_cast<TsdPrijsPerEenhRegel*>(Regel(0, 1));
   auto* derde = static_cast<TsdPrijsPerEenhRegel*>(Regel(1, 0));
+  const TSdEditor e = TSdEditor::PrijsPerEenheid;
+  EXPECT_EQ(SdOntbrekendeEenheid(tweede), "");
+  EXPECT_EQ(SdCelHint(tweede, skpEenheid), "");
   tweede->SetAfmetingEenheid(nullptr);
   derde->SetAfmetingEenheid(nullptr);
+  EXPECT_EQ(SdCelTekst(e, tweede, skpEenheid), "kies eenheid");
+  EXPECT_EQ(SdOntbrekendeEenheid(tweede), "Geen eenheid (m/m2/stuks) ingevuld");
+  EXPECT_EQ(SdCelHint(tweede, skpEenheid), "Geen eenheid (m/m2/stuks) ingevuld");
+  EXPECT_EQ(SdOntbrekendeEenheid(Deel(0)), "");
   EXPECT_EQ(EersteOngeldigeRegel(*calc, melding), tweede);
   EXPECT_EQ(melding, "Geen eenheid (m/m2/stuks) ingevuld");
   EXPECT_EQ(FoutenInRegelsTekst("Wand 2", melding),
             "De regel Wand 2 is niet volledig ingevuld of bevat een fout.\rFoutmelding: Geen "
-            "eenheid (m/m2/stuks) ingevuld:. Wilt u het scherm toch sluiten (alle regels met "
-            "fouten worden gewist)?");
-  EXPECT_EQ(VerwijderOngeldigeRegels(*calc), 2);
-  EXPECT_EQ(Deel(0)->RegelCount(), 1);
-  EXPECT_EQ(Deel(1)->RegelCount(), 0);
-  EXPECT_EQ(EersteOngeldigeRegel(*calc, melding), nullptr);
-  // Stored, the removed lines are gone from the database too.
-  calc->update();
-  auto terug = std::make_unique<TEmptyProject>();
-  terug->SetID(project->GetID());
-  terug->load();
-  terug->GetCalc()->load();
-  EXPECT_EQ(terug->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(0)->RegelCount(), 1);
+            "eenheid (m/m2/stuks) ingevuld. Wilt u het scherm toch sluiten (de regel blijft "
+            "bewaard zoals hij is ingevuld)?");
+  // A unit chosen from the list mends the line.
+  const TCalcCelEdit edit =
+      ValideerSdCel(e, tweede, skpEenheid, SdEenheidNamen()[0], SdCelTekst(e, tweede, skpEenheid));
+  EXPECT_TRUE(edit.Geldig);
+  EXPECT_EQ(EersteOngeldigeRegel(*calc, melding), derde);
 }
 
 TEST_F(SdCellenTest, QuickCopyOfLinesPartsAndMainParts) {
