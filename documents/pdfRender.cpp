@@ -56,17 +56,32 @@ bool HasText(const QTextBlock& block) {
          (!block.text().trimmed().isEmpty() || QTextCursor(block).currentTable() != nullptr);
 }
 
+// A page break before the paragraph (its own, or its table's at the first
+// row) or after the one before it.
+bool StartsAPage(const QTextBlock& block) {
+  QTextFormat::PageBreakFlags before = block.blockFormat().pageBreakPolicy();
+  QTextCursor at(block);
+  if (QTextTable* table = at.currentTable(); table != nullptr && table->cellAt(at).row() == 0)
+    before |= table->format().pageBreakPolicy();
+  const QTextBlock previous = block.previous();
+  return (before & QTextFormat::PageBreak_AlwaysBefore) ||
+         (previous.isValid() &&
+          (previous.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter));
+}
+
 // A run of paragraphs that keep with the next one (empty paragraphs between
 // them included) is printed on the page of the first text after it: when
 // that text starts a later page than the run's last line, the run starts
 // that page too. A run that already starts a page stays, or a run longer
 // than a page would push its page on for ever. The first row of a table
-// moves the whole table.
+// moves the whole table. A page break of the document's own ends a run: what
+// keeps with the next text does not follow it onto the next letter's page.
 void KeepHeadingsWithText(QTextDocument& doc) {
   QAbstractTextDocumentLayout* layout = doc.documentLayout();
   layout->documentSize();
   QTextBlock run, last;  // the run's first paragraph, the last one with text
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    if (StartsAPage(block)) run = QTextBlock();
     if (!HasText(block)) continue;
     if (run.isValid() && PlaceOfLine(doc, block, 0).page >
                              PlaceOfLine(doc, last, last.layout()->lineCount() - 1).page) {
