@@ -12,7 +12,6 @@
 #include <memory>
 
 #include "UI/factuur/deelFacturenFormU.h"
-#include "UI/printpreview/printPreViewBaseFormU.h"
 #include "UI/printpreview/printPreviewRegistratieU.h"
 #include "classes/briefU.h"
 #include "classes/btwU.h"
@@ -20,6 +19,7 @@
 #include "classes/oudeFacturenU.h"
 #include "documents/docTestApp.h"
 #include "facturenFixture.h"
+#include "previewStep.h"
 
 namespace {
 
@@ -46,12 +46,7 @@ class FactuurAfdrukTest : public FacturenEditorTest {
       QApplication::processEvents();
       form.actNewFactuur->trigger();
       TFactuur* f = form.Handler()->GetFactuur(form.Handler()->AantalFacturen(0) - 1);
-      runner.Then([&](QDialog& dd) {
-        auto& voorbeeld = dynamic_cast<TPrintPreviewBaseForm&>(dd);
-        voorbeeld.ExportPdf(pdf);
-        voorbeeld.SetModified(false);
-        voorbeeld.Actie("actSluit")->trigger();
-      });
+      runner.Then(ExportPreviewAndClose(pdf));
       form.SelecteerFactuur(f, fkCode);
       form.actPrintFactuur->trigger();
       form.Sluiten();
