@@ -9,10 +9,6 @@
 #include "All/xmlU.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "classes/ports/catalogueStore.h"
-#include "classes/ports/projectStore.h"
-#include "classes/ports/baseSessionDataU.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "classes/artikelU.h"
 #include "classes/bouwdeelU.h"
 #include "classes/calcAfmetingenU.h"
@@ -21,6 +17,10 @@
 #include "classes/copyDataU.h"
 #include "classes/formuleU.h"
 #include "classes/normBoekU.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
+#include "classes/ports/catalogueStore.h"
+#include "classes/ports/projectStore.h"
 #include "classes/projectU.h"
 #include "classes/projectdeelU.h"
 #include "classes/systeemU.h"
@@ -376,8 +376,13 @@ float TconcrBewerking::BerekenTijd() {
   if (!norm_) return 0;
   TTotAfmeting* totaal = GetTotAfmeting();
   if (totaal == nullptr) return 0;
-  const double minuten = static_cast<double>(std::max<int64_t>(0, norm_->GetTijd())) / 10000;
-  return static_cast<float>(minuten * (static_cast<double>(totaal->GetWaarde()) / 10000));
+  // Whole minutes at once, as the operations window tells the painter: the
+  // time a quote prints (h:mm) is the time its labour is priced at.
+  const __int128 product = __int128{std::max<int64_t>(0, norm_->GetTijd())} * totaal->GetWaarde();
+  constexpr __int128 perMinuut = __int128{MoneyScale} * MoneyScale;
+  const __int128 minuten = product >= 0 ? (product + perMinuut / 2) / perMinuut
+                                        : -((-product + perMinuut / 2) / perMinuut);
+  return static_cast<float>(minuten);
 }
 
 float TconcrBewerking::GetTijd(TToeslagFilter) {
@@ -389,8 +394,7 @@ TMoney TconcrBewerking::GetArbeidsKosten(int kind, TToeslagFilter filter) {
   TProject* project = GetProject();
   const TMoney uurloon =
       project ? project->GetUurloon(kind) : SessionSettings().GetStandaardUurloon(kind);
-  const long double amount = static_cast<long double>(BerekenTijd()) * uurloon / 60;
-  return RoundMoneyToCents(static_cast<TMoney>(std::nearbyintl(amount)));
+  return MulDivToCents(uurloon, static_cast<int64_t>(BerekenTijd()), 60);
 }
 
 TMoney TconcrBewerking::GetMatKosten(int kind) {
@@ -407,10 +411,9 @@ void TconcrBewerking::AfmetingAsText(std::string& waarde, bool decimaal, std::st
   double value = 0;
   TClass resultClass = nullptr;
   GetAfmetingInfo(value, resultClass);
-  waarde = MoneyToStrDec(true, 2, AsMoney(value));
-  const char separator = DecimalSeparatorChar();
-  if (decimaal && waarde.find(separator) == std::string::npos)
-    waarde += std::string(1, separator) + "0";
+  // With every decimal the dimension has (the area of 2,11 x 0,83 is
+  // 1,7513): a price per unit is worked out with it.
+  waarde = NumberText(AsMoney(value), decimaal ? 1 : 0, 4);
   eenheid = HeeftResultAfmetingEenheidTekst(resultClass)
                 ? GetResultAfmetingEenheidTekst(resultClass)
                 : "";

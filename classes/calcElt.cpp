@@ -80,10 +80,24 @@ float TCalcElt::GetTijd(TToeslagFilter filter) {
 }
 
 TMoney TCalcElt::GetArbeidsKosten(int kind, TToeslagFilter filter) {
+  const int aantal = GetAantal();
+  if (aantal == 0) return 0;
   TProject* project = GetProject();
   // Outside a project there is no hourly wage to price the time with.
   const TMoney uurloon = project ? project->GetUurloon(kind) : 0;
-  return ScaleMoney(60, GetTijd(filter), uurloon);
+  // One piece's time (whole minutes) priced in cents, times the quantity:
+  // a quote prints the time and labour per piece and the total times its
+  // factor, and each recomputes to the cent. The hours passed on to the
+  // element itself are each priced as the line the quote prints for them.
+  const float zonderEigen = GetTijd(filter & ~tfDoorberekend);
+  TMoney loon = MulDivToCents(uurloon, std::llround(zonderEigen / aantal), 60) * aantal;
+  if ((filter & tfDoorberekend) && GetTijd(filter) != zonderEigen) {
+    TToeslagList toeslagen;
+    CollectToeslagen(*this, filter, toeslagen);
+    for (TToeslag* t : toeslagen)
+      loon += MulDivToCents(uurloon, std::llround(t->GetDoorberekendeMinuten()), 60);
+  }
+  return loon;
 }
 
 TMoney TCalcElt::GetMatKosten(int kind) {

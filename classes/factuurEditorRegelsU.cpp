@@ -23,13 +23,13 @@ TFacturenKop BerekenFacturenKop(TProject& project, TFactuurHandler& handler) {
   kop.gefactureerdIncl = MoneyToStr(verstuurd + verstuurdBtw);
   kop.nogTeVersturen = MoneyToStr(prijs - verstuurd);
   // The older letters' invoices count: they were printed and sent.
-  kop.aantal = std::to_string(handler.AantalFacturen(0) + handler.OudeFacturen().size());
+  kop.aantal = std::to_string(handler.AantalFacturenMetOude());
   return kop;
 }
 
 std::vector<std::string> BerekenTotaalRegel(TFactuurHandler& handler) {
   std::vector<std::string> cellen(8);
-  if (!handler.HeeftFacturen() && handler.OudeFacturen().empty()) return cellen;
+  if (handler.AantalFacturenMetOude() == 0) return cellen;
   // The sums of what the rows above show, the older letters' invoices
   // included: each invoice's VAT as it was printed, not the VAT of the
   // project price (which the header shows).
@@ -89,7 +89,9 @@ std::vector<std::string> VerzamelFactuurFouten(TFactuurHandler& handler) {
 std::vector<std::string> VerzamelDeelFactuurFouten(TProject& project, TFactuurHandler& handler,
                                                    bool meerwerkInLaatste) {
   std::vector<std::string> fouten;
-  const bool facturen = handler.HeeftFacturen();
+  // The older letters' invoices count as the project's own.
+  const int aantal = handler.AantalFacturenMetOude();
+  const bool facturen = aantal > 0;
   if (handler.GetStandaardSoort() == 1 && facturen && handler.GetTotaalPercentage() != 100)
     fouten.push_back(Format("Alle facturen samen moeten 100 procent zijn, maar het is %d procent.",
                             handler.GetTotaalPercentage()));
@@ -104,13 +106,14 @@ std::vector<std::string> VerzamelDeelFactuurFouten(TProject& project, TFactuurHa
       fouten.push_back("Er is nog geen factuur voor het meerwerk");
     }
   }
-  if (project.GetProjectState() == 1 && handler.AantalFacturen(0) == 1)
+  // The main window's tabs are "In uitvoering" and "Opgeleverd".
+  if (project.GetProjectState() == 1 && aantal == 1)
     fouten.push_back(JoinLines(
-        {"U bent in tabblad 'orders' en u bent dus nog bezig met het project",
+        {"U bent in tabblad 'In uitvoering' en u bent dus nog bezig met het project",
          "De enige facturen die u kunt maken terwijl u nog bezig bent met het project, is een "
          "deelfactuur.",
          "Toch heeft u maar één factuur (dus geen deelfactuur) aangemaakt.",
-         "Ofwel verplaatst u het project naar facturen of u maakt meer deelfacturen aan."}));
+         "Ofwel verplaatst u het project naar 'Opgeleverd' of u maakt meer deelfacturen aan."}));
   if (facturen) {
     const TMoney prijs = project.GetProjectPrijs(0, true);
     const TMoney totaal = handler.GetTotaalGefactureerd(0);

@@ -310,6 +310,11 @@ bool TFactuurHandler::HeeftOnverstuurdeFacturen(int meerwerkModus) {
 }
 
 bool TFactuurHandler::HeeftVerstuurdInJaar(int jaar) {
+  // An older letter's invoice was sent the day it was printed.
+  for (const auto& oud : OudeFacturen()) {
+    int y = 0, m = 0, d = 0;
+    if (TryDecodeDate(oud->datum, y, m, d) && y == jaar) return true;
+  }
   for (TFactuur* factuur : *Facturen()) {
     int y = 0, m = 0, d = 0;
     if (factuur->IsVerstuurd() && TryDecodeDate(factuur->GetVerstuurdDatum(), y, m, d) && y == jaar)

@@ -81,6 +81,11 @@ class TFactuurHandler : public TPrjComp {
   int AantalFacturen(int kind);
   TFactuur* GetFactuur(int i);
   bool HeeftFacturen() { return AantalFacturen(0) > 0; }
+  // Every invoice of the project a painter counts: the ones the older
+  // letters printed (classes/oudeFacturenU.h) and its own, extra work too.
+  int AantalFacturenMetOude() {
+    return AantalFacturen(0) + static_cast<int>(OudeFacturen().size());
+  }
   TFactuur* GetLaatsteFactuur();
   TFactuur* FindFactuur(int id);
   // In handler order; extra-work invoices only with mode 0; unsent ones only
@@ -101,6 +106,7 @@ class TFactuurHandler : public TPrjComp {
   std::string GetEersteCode();
   bool HeeftVerstuurdeFacturen(int meerwerkModus);
   bool HeeftOnverstuurdeFacturen(int meerwerkModus);
+  // The older letters' invoices count, sent the day they were printed.
   bool HeeftVerstuurdInJaar(int jaar);
   // The caller owns the list (not owning).
   std::unique_ptr<TFactuurList> GetFacturenMetAndereCodeLengte();

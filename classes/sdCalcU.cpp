@@ -93,9 +93,9 @@ TClass TSdUrenCalc::RegelClass() const {
 TMoney TSdUrenCalc::GetMatKosten(int kind) {
   TProject* project = GetProject();
   if (project == nullptr) return 0;
-  // Carried on at four decimals: the total rounds it once.
-  return MoneyPercentage(GetArbeidsKosten(kind, AlleToeslagen), project->GetPercMatKosten(),
-                         TPercentageAfronding::Opslag);
+  // In cents: the quote prints it beside the labour it is a percentage of,
+  // and the total is their sum.
+  return MoneyPercentage(GetArbeidsKosten(kind, AlleToeslagen), project->GetPercMatKosten());
 }
 
 TMoney TSdUrenCalc::GetTotaalExclBtw(int kind) {
@@ -372,8 +372,11 @@ void TsdPrijsPerEenhRegel::update() {
 }
 
 TMoney TsdPrijsPerEenhRegel::GetTotaalKosten(int kind, TToeslagFilter) {
-  const double prijs = static_cast<double>(GetPrijsPerEenheid(kind)) / MoneyScale;
-  return RoundToCents(GetAantal() * prijs * double{afmeting_});
+  // The dimension as the line shows it (two decimals), times the price and
+  // the count, worked out exactly: halves of a cent go up as a customer
+  // recomputing the printed line rounds them.
+  const int64_t afmeting = std::llround(double{afmeting_} * 100);
+  return MulDivToCents(GetPrijsPerEenheid(kind), int64_t{GetAantal()} * afmeting, 100);
 }
 
 TUnit* TsdPrijsPerEenhRegel::GetAfmetingEenheid() const {

@@ -3,6 +3,7 @@
 // zero; everything else to the money unit, halves to even).
 #include "classes/toeslagU.h"
 
+#include <cmath>
 #include <memory>
 
 #include "All/zylDates.h"
@@ -84,8 +85,10 @@ TMoney TToeslag::GetBedragTotaal(int kind) {
 float TToeslag::GetDoorberekendeMinuten() {
   const int total = DoelTotaalAantal();
   if (total == 0) return 0;
-  return GetDoorberekendeMinutenTotaal() * static_cast<float>(DoelAantal()) /
-         static_cast<float>(total);
+  // Whole minutes, as every time of the calculation: the quote prints them
+  // with the labour they are priced at.
+  return std::round(GetDoorberekendeMinutenTotaal() * static_cast<float>(DoelAantal()) /
+                    static_cast<float>(total));
 }
 
 TMoney TToeslag::GetDoorberekendeArbeidsKostenTotaal(int kind) {
@@ -256,7 +259,8 @@ float TToeslagArbKosten::GetDoorberekendeUren() {
 TMoney TToeslagArbKosten::GetDoorberekendeArbeidsKosten(int kind) {
   TProject* project = GetProjectOf();
   if (project == nullptr) return 0;
-  return ScaleMoney(60, GetDoorberekendeMinuten(), project->GetUurloon(kind));
+  return MulDivToCents(project->GetUurloon(kind), static_cast<int64_t>(GetDoorberekendeMinuten()),
+                       60);
 }
 
 std::string TToeslagArbKosten::OfferteRegel(TPrjDeelWrapper& wrapper, int kind) {

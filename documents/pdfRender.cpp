@@ -56,17 +56,32 @@ bool HasText(const QTextBlock& block) {
          (!block.text().trimmed().isEmpty() || QTextCursor(block).currentTable() != nullptr);
 }
 
+// A page break before the paragraph (its own, or its table's at the first
+// row) or after the one before it.
+bool StartsAPage(const QTextBlock& block) {
+  QTextFormat::PageBreakFlags before = block.blockFormat().pageBreakPolicy();
+  QTextCursor at(block);
+  if (QTextTable* table = at.currentTable(); table != nullptr && table->cellAt(at).row() == 0)
+    before |= table->format().pageBreakPolicy();
+  const QTextBlock previous = block.previous();
+  return (before & QTextFormat::PageBreak_AlwaysBefore) ||
+         (previous.isValid() &&
+          (previous.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter));
+}
+
 // A run of paragraphs that keep with the next one (empty paragraphs between
 // them included) is printed on the page of the first text after it: when
 // that text starts a later page than the run's last line, the run starts
 // that page too. A run that already starts a page stays, or a run longer
 // than a page would push its page on for ever. The first row of a table
-// moves the whole table.
+// moves the whole table. A page break of the document's own ends a run: what
+// keeps with the next text does not follow it onto the next letter's page.
 void KeepHeadingsWithText(QTextDocument& doc) {
   QAbstractTextDocumentLayout* layout = doc.documentLayout();
   layout->documentSize();
   QTextBlock run, last;  // the run's first paragraph, the last one with text
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    if (StartsAPage(block)) run = QTextBlock();
     if (!HasText(block)) continue;
     if (run.isValid() && PlaceOfLine(doc, block, 0).page >
                              PlaceOfLine(doc, last, last.layout()->lineCount() - 1).page) {
@@ -147,8 +162,8 @@ int RowStartingAPage(const QTextDocument& doc, const QTextTable& table) {
 
 // Moves the rows from the row on into a table of their own that starts the
 // next page, with the table's format, name and column widths, each cell with
-// its format, text and merges. Between the two tables stands a paragraph
-// without height.
+// its format, text and merges; the table's header rows (RTF's \trhdr) head
+// it again. Between the two tables stands a paragraph without height.
 QTextTable* SplitTable(QTextTable& table, int row) {
   QTextCursor at(table.document());
   // One change for the layout, not one per cell.
@@ -158,7 +173,14 @@ QTextTable* SplitTable(QTextTable& table, int row) {
   const QTextCharFormat nextChars = at.blockCharFormat();
   QTextTableFormat format = table.format();
   format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
-  QTextTable* rest = at.insertTable(table.rows() - row, table.columns(), format);
+  const int headers = row > format.headerRowCount() ? format.headerRowCount() : 0;
+  format.setHeaderRowCount(headers);
+  std::vector<int> rows(static_cast<size_t>(headers));
+  for (int r = 0; r < headers; ++r)
+    rows[static_cast<size_t>(r)] = r;
+  for (int r = row; r < table.rows(); ++r)
+    rows.push_back(r);
+  QTextTable* rest = at.insertTable(static_cast<int>(rows.size()), table.columns(), format);
   QTextCursor between(table.document());
   between.setPosition(rest->firstPosition() - 1);
   QTextBlockFormat flat;
@@ -172,21 +194,23 @@ QTextTable* SplitTable(QTextTable& table, int row) {
   after.setBlockFormat(next);
   after.setBlockCharFormat(nextChars);
   rest->setObjectName(table.objectName());
-  for (int r = row; r < table.rows(); ++r)
+  for (int to = 0; to < static_cast<int>(rows.size()); ++to) {
+    const int r = rows[static_cast<size_t>(to)];
     for (int c = 0; c < table.columns(); ++c) {
       const QTextTableCell cell = table.cellAt(r, c);
       if (cell.row() != r || cell.column() != c) continue;
       QTextCursor from = cell.firstCursorPosition();
       from.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-      QTextTableCell to = rest->cellAt(r - row, c);
-      to.setFormat(cell.format());
-      QTextCursor into = to.firstCursorPosition();
-      into.setBlockFormat(cell.firstCursorPosition().blockFormat());
-      into.setBlockCharFormat(cell.firstCursorPosition().blockCharFormat());
-      into.insertFragment(QTextDocumentFragment(from));
+      QTextTableCell into = rest->cellAt(to, c);
+      into.setFormat(cell.format());
+      QTextCursor text = into.firstCursorPosition();
+      text.setBlockFormat(cell.firstCursorPosition().blockFormat());
+      text.setBlockCharFormat(cell.firstCursorPosition().blockCharFormat());
+      text.insertFragment(QTextDocumentFragment(from));
       if (cell.rowSpan() > 1 || cell.columnSpan() > 1)
-        rest->mergeCells(r - row, c, cell.rowSpan(), cell.columnSpan());
+        rest->mergeCells(to, c, cell.rowSpan(), cell.columnSpan());
     }
+  }
   table.removeRows(row, table.rows() - row);
   at.endEditBlock();
   return rest;

@@ -145,12 +145,14 @@ struct TRow {
   std::vector<int> rights;
   int gap = 0;
   int border = 0;
+  bool header = false;  // \trhdr: repeated at the top of every page the table runs on to
 };
 
 struct TRowDef {
   std::vector<int> rights;
   int gap = 0;
   int border = 0;
+  bool header = false;
 };
 
 struct TTable {
@@ -190,7 +192,7 @@ enum class TKw {
   Red, Green, Blue,
   // paragraphs
   Pard, Ql, Qr, Qc, Qj, Li, Ri, Fi, Sb, Sa, Sl, SlMult, Tx, Tqr, Tqc, Tqdec, Tb, PageBB, KeepN, InTbl,
-  Par, Sect, Page, Line, Tab, Cell, Row, NestCell, NestRow, TRowD, CellX, TrGaph, ClBrdr, BrdrW,
+  Par, Sect, Page, Line, Tab, Cell, Row, NestCell, NestRow, TRowD, CellX, TrGaph, TrHdr, ClBrdr, BrdrW,
   BrdrNone, Brdr, BrdrCf, BrSp,
   // special characters
   Emdash, Endash, LQuote, RQuote, LDblQuote, RDblQuote, Bullet,
@@ -230,7 +232,7 @@ const std::unordered_map<std::string_view, TKw>& Keywords() {
       {"intbl", TKw::InTbl}, {"par", TKw::Par}, {"sect", TKw::Sect}, {"page", TKw::Page},
       {"line", TKw::Line}, {"tab", TKw::Tab}, {"cell", TKw::Cell}, {"row", TKw::Row},
       {"nestcell", TKw::NestCell}, {"nestrow", TKw::NestRow}, {"trowd", TKw::TRowD},
-      {"cellx", TKw::CellX}, {"trgaph", TKw::TrGaph}, {"clbrdrt", TKw::ClBrdr},
+      {"cellx", TKw::CellX}, {"trgaph", TKw::TrGaph}, {"trhdr", TKw::TrHdr}, {"clbrdrt", TKw::ClBrdr},
       {"clbrdrl", TKw::ClBrdr}, {"clbrdrb", TKw::ClBrdr}, {"clbrdrr", TKw::ClBrdr},
       {"brdrw", TKw::BrdrW}, {"brdrnone", TKw::BrdrNone}, {"brdrt", TKw::Brdr},
       {"brdrl", TKw::Brdr}, {"brdrb", TKw::Brdr}, {"brdrr", TKw::Brdr}, {"box", TKw::Brdr},
@@ -723,6 +725,9 @@ void TRtfParser::HandleWord(std::string_view word, bool hasParam, int param) {
     case TKw::TrGaph:
       rowDef_.gap = PositiveMeasure(param);
       break;
+    case TKw::TrHdr:
+      rowDef_.header = true;
+      break;
     case TKw::ClBrdr:
       cellBorder_ = true;
       paraBorderSide_ = 0;
@@ -1006,6 +1011,7 @@ void TRtfParser::EndRow() {
   pendingRow_.rights = rowDef_.rights;
   pendingRow_.gap = rowDef_.gap;
   pendingRow_.border = rowDef_.border;
+  pendingRow_.header = rowDef_.header;
   table_.rows.push_back(std::move(pendingRow_));
   pendingRow_ = TRow{};
 }
@@ -1021,6 +1027,7 @@ void TRtfParser::CloseTable() {
     pendingRow_.rights = rowDef_.rights;
     pendingRow_.gap = rowDef_.gap;
     pendingRow_.border = rowDef_.border;
+    pendingRow_.header = rowDef_.header;
     table_.rows.push_back(std::move(pendingRow_));
     pendingRow_ = TRow{};
   }
@@ -1270,6 +1277,11 @@ void TRtfParser::InsertTable(QTextCursor& c, const TTable& t, QTextDocument& doc
     tf.setBorder(0);
     tf.setBorderStyle(QTextFrameFormat::BorderStyle_None);
   }
+  // The table's first rows marked as header rows.
+  int headers = 0;
+  while (headers < static_cast<int>(t.rows.size()) && t.rows[headers].header)
+    ++headers;
+  tf.setHeaderRowCount(headers);
   QTextTable* table = c.insertTable(static_cast<int>(t.rows.size()), cols, tf);
   for (int r = 0; r < static_cast<int>(t.rows.size()); ++r) {
     const TRow& row = t.rows[r];

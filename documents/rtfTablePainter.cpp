@@ -2,8 +2,11 @@
 // room their stops leave.
 #include "documents/rtfTablePainter.h"
 
+#include <QRegularExpression>
+#include <atomic>
 #include <cmath>
 
+#include "All/zylMoney.h"
 #include "documents/ZylhufuRich.h"
 
 TRtfTablePainter::TRtfTablePainter(QTextDocument* doc) : doc_(doc) {
@@ -47,16 +50,80 @@ void TRtfTablePainter::AutoFitCols() {
       SetColWidth(col, std::max(TextWidth(Row(row)->Get(col)) + 200, GetColWidth(col)));
 }
 
+std::vector<int> TRtfTablePainter::TextNeeds() const {
+  std::vector<int> needs(static_cast<size_t>(ColCount()), 0);
+  for (int col = 0; col < ColCount(); ++col)
+    for (int row = 0; row < RowCount(); ++row)
+      needs[static_cast<size_t>(col)] =
+          std::max(needs[static_cast<size_t>(col)], TextWidth(Row(row)->Get(col)) + 200);
+  return needs;
+}
+
+void TRtfTablePainter::ShareWidth(const std::vector<int>& needs) {
+  const int n = ColCount();
+  if (n == 0 || static_cast<int>(needs.size()) != n) return;
+  int64_t given = 0, needed = 0;
+  for (int col = 0; col < n; ++col) {
+    given += GetColWidth(col);
+    needed += needs[static_cast<size_t>(col)];
+  }
+  if (given <= 0) return;
+  std::vector<int64_t> widths(static_cast<size_t>(n));
+  if (needed <= given) {
+    const int64_t over = given - needed, shares = given;
+    for (int col = 0; col < n; ++col)
+      widths[static_cast<size_t>(col)] =
+          needs[static_cast<size_t>(col)] + over * GetColWidth(col) / shares;
+  } else {
+    int64_t rest = given, wide = 0;
+    for (int col = 0; col < n; ++col)
+      if (needs[static_cast<size_t>(col)] <= GetColWidth(col))
+        rest -= widths[static_cast<size_t>(col)] = needs[static_cast<size_t>(col)];
+      else
+        wide += needs[static_cast<size_t>(col)];
+    for (int col = 0; col < n; ++col)
+      if (needs[static_cast<size_t>(col)] > GetColWidth(col))
+        widths[static_cast<size_t>(col)] = rest * needs[static_cast<size_t>(col)] / wide;
+  }
+  // What rounding left over goes to the last column.
+  int64_t sum = 0;
+  for (int64_t w : widths)
+    sum += w;
+  widths.back() += given - sum;
+  for (int col = 0; col < n; ++col)
+    SetColWidth(col, static_cast<int>(widths[static_cast<size_t>(col)]));
+}
+
 bool TRtfTablePainter::NeedsTab(const TCell* cell) const {
   return !(cell->GetColIndex() == 0 && cell->GetAlignment() == taLeftJustify && ColStart(0) <= 20);
 }
 
+int TRtfTablePainter::DecimalTail(const TCell* cell) const {
+  const int col = cell->GetColIndex();
+  const int twoDecimals =
+      static_cast<int>(std::lround(TextWidthTwips(CellFont(cell), QStringLiteral(".00"))));
+  return col < static_cast<int>(tails_.size()) ? std::max(tails_[col], twoDecimals) : twoDecimals;
+}
+
+void TRtfTablePainter::MeasureDecimalTails() {
+  tails_.assign(static_cast<size_t>(ColCount()), 0);
+  const QChar separator = QLatin1Char(DecimalSeparatorChar());
+  for (int row = HasHeader() ? 1 : 0; row < RowCount(); ++row)
+    for (int col = 0; col < ColCount(); ++col) {
+      const TCell* cell = GetCell(col, row);
+      if (!cell->GetIsGeld()) continue;
+      const QString text = QString::fromStdString(cell->GetText());
+      const qsizetype at = text.indexOf(separator);
+      if (at < 0) continue;
+      tails_[static_cast<size_t>(col)] =
+          std::max(tails_[static_cast<size_t>(col)],
+                   static_cast<int>(std::lround(TextWidthTwips(CellFont(cell), text.mid(at)))));
+    }
+}
+
 int TRtfTablePainter::TabPosOfCell(const TCell* cell) const {
   const int col = cell->GetColIndex();
-  if (cell->GetIsGeld())
-    return ColEnd(col) -
-           static_cast<int>(std::lround(TextWidthTwips(CellFont(cell), QStringLiteral(".00")))) -
-           50 + cell->GetTabOffset();
+  if (cell->GetIsGeld()) return ColEnd(col) - DecimalTail(cell) - 50 + cell->GetTabOffset();
   switch (cell->GetAlignment()) {
     case taLeftJustify:
       return ColStart(col) + 10 + cell->GetTabOffset();
@@ -71,15 +138,18 @@ int TRtfTablePainter::TabPosOfCell(const TCell* cell) const {
 
 void TRtfTablePainter::AlignHeadersWithColumns() {
   if (!HasHeader() || RowCount() == 0) return;
+  MeasureDecimalTails();
   for (int col = 0; col < ColCount(); ++col) {
     TCell* header = GetCell(col, 0);
     const TCol* column = GetCol(col);
     if (column->GetIsGeld()) {
-      // An amount ends where its decimal stop and two decimals put it.
+      // An amount ends where its decimal stop and its decimals put it.
       const TCell* amount = RowCount() > 1 ? GetCell(col, 1) : header;
-      const int end = ColEnd(col) - 50 -
-                      static_cast<int>(std::lround(TextWidthTwips(CellFont(amount), ".00") -
-                                                   TextWidthTwips(CellFont(amount), ",00")));
+      const int stop = ColEnd(col) - 50 - DecimalTail(amount);
+      const int widest =
+          std::max(tails_[static_cast<size_t>(col)],
+                   static_cast<int>(std::lround(TextWidthTwips(CellFont(amount), ",00"))));
+      const int end = stop + widest;
       header->SetAlignment(taRightJustify);
       header->SetTabOffset(header->GetTabOffset() + end - TabPosOfCell(header));
     } else {
@@ -193,12 +263,12 @@ void TRtfTablePainter::PaintRow(int row) {
   SetParagraphTabs(cursor_, positions, kinds);
 
   const bool headerRow = row == 0 && HasHeader();
-  if (headerRow) {
-    // A header (a title too) is printed on the page of what it heads.
-    QTextBlockFormat kop = cursor_.blockFormat();
-    SetKeepWithNext(kop, true);
-    cursor_.setBlockFormat(kop);
-  }
+  QTextBlockFormat paragraph = cursor_.blockFormat();
+  paragraph.setProperty(tablecell::Table, table_);
+  // A header, a title, or a row that heads the rows after it (bold, no
+  // figure: "Toeslag(en) op ...") is printed on the page of what it heads.
+  if (headerRow || (row + 1 < RowCount() && HeadsNextRows(row))) SetKeepWithNext(paragraph, true);
+  cursor_.setBlockFormat(paragraph);
   for (int col = 0; col < ColCount(); ++col) {
     const TCell* cell = cells->Get(col);
     const TFontStyles styles = cell->GetFontStyles();
@@ -224,6 +294,19 @@ void TRtfTablePainter::PaintRow(int row) {
   }
 }
 
+bool TRtfTablePainter::HeadsNextRows(int row) const {
+  static const QRegularExpression figure(QStringLiteral("\\d"));
+  bool text = false;
+  for (int col = 0; col < ColCount(); ++col) {
+    const TCell* cell = Row(row)->Get(col);
+    const QString t = QString::fromStdString(cell->GetText()).trimmed();
+    if (t.isEmpty()) continue;
+    if (!(cell->GetFontStyles() & fsBold) || t.contains(figure)) return false;
+    text = true;
+  }
+  return text;
+}
+
 void TRtfTablePainter::Paint() {
   // What the text keeps of its place: the colour. Font, size and styles come
   // from the cells (the marker's through ApplyCharAttrToPainter).
@@ -231,8 +314,11 @@ void TRtfTablePainter::Paint() {
   const QTextCharFormat here = cursor_.charFormat();
   if (!here.isImageFormat() && here.hasProperty(QTextFormat::ForegroundBrush))
     base_.setForeground(here.foreground());
+  static std::atomic<int> tables = 0;
+  table_ = ++tables;
   cursor_.beginEditBlock();
   if (GetAutoFit()) AutoFitCols();
+  MeasureDecimalTails();
   for (int row = 0; row < RowCount(); ++row)
     PaintRow(row);
   cursor_.endEditBlock();

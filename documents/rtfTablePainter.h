@@ -8,17 +8,21 @@
 #include <QString>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <vector>
 
 #include "documents/rtfDocument.h"
 #include "documents/tablePainter.h"
 
 // What the text of a painted cell carries besides its looks: its column
 // (from 1) and the column's extent in twips from the text area's left edge,
-// so that a reader of the document knows which column a text belongs to.
+// so that a reader of the document knows which column a text belongs to;
+// and what each painted row's paragraph carries: the table it is a row of
+// (a number of its own per painted table, its empty rows included).
 namespace tablecell {
 constexpr int Column = QTextFormat::UserProperty + 50;
 constexpr int Start = QTextFormat::UserProperty + 51;
 constexpr int End = QTextFormat::UserProperty + 52;
+constexpr int Table = QTextFormat::UserProperty + 53;
 }  // namespace tablecell
 
 // The tab stop of one cell of the row being written.
@@ -49,6 +53,14 @@ class TRtfTablePainter : public TTablePainter {
   void FitToPage() override;
   // Columns grow to their widest text + 200 twips.
   void AutoFitCols() override;
+  // Per column the room its widest text (the header's too) needs, + 200.
+  std::vector<int> TextNeeds() const;
+  // The total width shared by what the columns need: each its need and of
+  // what is left its share of the widths set; when they need more than
+  // there is, the columns that fit keep their need and the others share
+  // the rest by theirs (a long text column gets the room a short one does
+  // not use).
+  void ShareWidth(const std::vector<int>& needs);
   // Writes every row at the cursor, as one edit; the cursor ends after it.
   void Paint();
   // Each header stands where its column's values stand: over a text column
@@ -62,6 +74,9 @@ class TRtfTablePainter : public TTablePainter {
   void BuildTabs(int row);
   const TTabInfoListO& Tabs() const { return tabs_; }
   bool NeedsTab(const TCell* cell) const;
+  // An amount's decimal stop leaves room for what follows the separator in
+  // the column's widest such text (two decimals at least), as measured by
+  // the last Paint or AlignHeadersWithColumns.
   int TabPosOfCell(const TCell* cell) const;
   // Trailing blanks go; below 110 twips ".."; a text wider than width - 100
   // is shortened and ends in "...".
@@ -71,12 +86,20 @@ class TRtfTablePainter : public TTablePainter {
  private:
   void PaintRow(int row);
   int TextWidth(const TCell* cell) const;
+  // Per column: the width of ".00" or of the widest text from a value's
+  // decimal separator on, whichever is wider.
+  void MeasureDecimalTails();
+  int DecimalTail(const TCell* cell) const;
+  // Every text of the row is bold and none holds a figure: a title.
+  bool HeadsNextRows(int row) const;
   int AvailableWidth(int row, int col) const;
 
   QTextDocument* doc_;
   QTextCursor cursor_;
   TTabInfoListO tabs_;
-  QTextCharFormat base_;  // what the written text keeps of the place it is written at
+  QTextCharFormat base_;    // what the written text keeps of the place it is written at
+  int table_ = 0;           // the number of the table being painted (tablecell::Table)
+  std::vector<int> tails_;  // MeasureDecimalTails, per column
 };
 ZYL_DECLARE_LISTS(TRtfTablePainter)
 

@@ -180,6 +180,7 @@ void TRtfWriter::WriteTable(const QTextTable* table) {
   for (int r = 0; r < table->rows(); ++r) {
     Word("\\trowd\\trgaph", twips::FromFormat(tf.cellPadding()));
     Word("\\trleft0");
+    if (r < tf.headerRowCount()) Word("\\trhdr");
     int right = 0;
     for (int c = 0; c < cols; ++c) {
       if (border > 0)

@@ -93,8 +93,11 @@ void TPrintPrevBaseFactuurFormNew::PrepareMacros() {
   handler.GetKlantMacros(Macros());
   handler.GetMacrosOfClass(TFactuurMacro::StaticClass(), Macros());
   VerwijderDubbeleMacros(Macros());
-  RemoveMacrosOfKinds({TBaseFctNAWmacro::StaticClass(), TFactuurNummerMacro::StaticClass(),
-                       TWerkbonOfferteRegelsMacro::StaticClass()});
+  // The invoice address ("fctVnAn", "fctStraat", ...) stays: it is whom an
+  // invoice is addressed to, the customer's home address when the invoice
+  // address is that.
+  RemoveMacrosOfKinds(
+      {TFactuurNummerMacro::StaticClass(), TWerkbonOfferteRegelsMacro::StaticClass()});
   RemoveMacrosOfClasses(
       {TWerkbonPersoneelRegelsMacro::StaticClass(), TPrjVerbruikRegels::StaticClass(),
        TWerkbonArtikelRegelsMacro::StaticClass(), TFacturenOverzichtMacro::StaticClass()});

@@ -231,8 +231,11 @@ void TprintPrevBaseOfferteForm::PaintPartTotals(TPrjDeelWrapper& wrapper, bool t
              element->TotaalKostenPerStukAsString(kVerkoop, DoorberekendeToeslagen)});
   if (meervoudig) {
     p->AddEmptyRow();
-    const int rij = p->AddRow({"Totaal met factor (" + std::to_string(wrapper.GetAantal()) + "x)",
-                               "", element->TotaalKostenTotaalAsString(kVerkoop, BedragToeslagen)});
+    // The factor the total is worked out with: the element's quantity
+    // times those of the parts it is in.
+    const int rij =
+        p->AddRow({"Totaal met factor (" + std::to_string(element->GetTotaalAantal()) + "x)", "",
+                   element->TotaalKostenTotaalAsString(kVerkoop, BedragToeslagen)});
     p->GetCell(0, rij)->IncludeFontStyle(fsBold);
   }
   if (trailingEmptyRow) p->AddEmptyRow();
@@ -301,10 +304,17 @@ void TprintPrevBaseOfferteForm::PaintProjectTotals() {
   SetupTotalsTable();
   PaintTitle("Totalen hele project", GetMarkerFontName(), 12, fsBold, 0);
   TProject* project = calc_->GetProject();
-  const TMoney bouwplaats = calc_->BouwplaatsToeslag(kVerkoop);
   const int soort = project != nullptr ? project->GetCalcSoort() : calc_->GetCalcSoort();
+  // A calculation by price per unit charges no site factor.
+  const TMoney bouwplaats = soort == 2 ? 0 : calc_->BouwplaatsToeslag(kVerkoop);
+  const bool toeslagen = calc_->GetToeslagenHandler()->HasToeslagen();
+  const TMoney excl = calc_->GetTotaalExclBtw(kVerkoop);
   if (soort == 2) {
-    p->AddRow({"Basiskosten", "", MoneyToStr(calc_->GetTotaalKosten(kVerkoop, BedragToeslagen))});
+    // The price lines (with their parts' surcharges counted below, not
+    // here), so that the rows add up to the total.
+    p->AddRow({"Basiskosten", "",
+               MoneyToStr(excl + calc_->GetKorting() -
+                          (toeslagen ? calc_->ToeslagBedrag(kVerkoop) : 0))});
   } else {
     const TMoney loon = calc_->GetArbeidsKosten(kVerkoop, DoorberekendeToeslagen);
     const std::string uurloon = project != nullptr ? project->UurloonAsString(kVerkoop) : "";
@@ -314,21 +324,21 @@ void TprintPrevBaseOfferteForm::PaintProjectTotals() {
                  MoneyToStr(loon)});
     const TMoney materiaal = calc_->GetMatKosten(kVerkoop);
     if (materiaal > 0) {
+      // A quick calculation on hours prints how the percentage makes the
+      // amount, and the amount the total adds.
       if (soort == 1)
         p->AddRow({"Materiaalkosten",
                    MoneyToStrDec(true, 1, project != nullptr ? project->GetPercMatKosten() : 0) +
                        "% van de loonkosten a " + MoneyToStr(loon),
-                   ""});
+                   MoneyToStr(materiaal)});
       else
         p->AddRow({"Materiaalkosten", "", MoneyToStr(materiaal)});
     }
   }
   if (bouwplaats != 0) p->AddRow({"Bouwplaatsfactoren", "", MoneyToStr(bouwplaats)});
-  if (calc_->GetToeslagenHandler()->HasToeslagen())
-    p->AddRow({"Toeslagen", "", MoneyToStr(calc_->ToeslagBedrag(kVerkoop))});
+  if (toeslagen) p->AddRow({"Toeslagen", "", MoneyToStr(calc_->ToeslagBedrag(kVerkoop))});
   PaintDiscountRow();
   p->UnderlineLastCell();
-  const TMoney excl = calc_->GetTotaalExclBtw(kVerkoop);
   if (ShowVat()) {
     AddTotaalRow(excl);
     // The amount alone: the word comes with the total below.

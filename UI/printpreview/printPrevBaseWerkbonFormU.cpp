@@ -105,6 +105,8 @@ void TprintPrevBaseWerkbonForm::SchrijfTabel(const TWerkbonTabel& tabel, bool ma
   formaat.setBorderCollapse(true);
   formaat.setCellSpacing(0);
   formaat.setCellPadding(twips::ToFormat(60));
+  // The header row heads the table again on every page it runs on to.
+  formaat.setHeaderRowCount(1);
   at.beginEditBlock();
   QTextTable* table = at.insertTable(tabel.Rijen(), tabel.Kolommen(), formaat);
   table->setObjectName(QString::fromStdString(tabel.naam));

@@ -7,6 +7,7 @@
 #include "All/zylMoney.h"
 #include "All/zylText.h"
 #include "UI/printpreview/core/alineaModelU.h"
+#include "UI/printpreview/core/verbruikOverzichtU.h"
 #include "UI/printpreview/printPrevOfferteVariantenU.h"
 #include "classes/bewerkingU.h"
 #include "classes/bouwdeelU.h"
@@ -41,7 +42,8 @@ std::string MatenPerEenheid(TProjectDeelRegel* regel) {
   std::string tekst;
   for (TTotAfmeting* t : *totalen) {
     const bool aantal = t->GetResultClass() == TAantalAfmeting::StaticClass();
-    tekst += MoneyToStrDec(aantal, 2, t->GetWaarde()) + " " +
+    // With the decimals the price per unit is worked out with.
+    tekst += NumberText(t->GetWaarde(), aantal ? 0 : 2, 4) + " " +
              GetResultAfmetingEenheidTekst(t->GetResultClass()) + "/";
   }
   if (!tekst.empty()) tekst.pop_back();
@@ -276,9 +278,12 @@ void TprintPrevPrijsPerEenheidForm::PaintSamenvatting(TProjectDeelRegel* regel, 
   lijst(ontbrekend, "(-) Ontbrekende bewerkingen t.o.v. het systeem ");
 }
 
+// The dimension with all its decimals and its unit ("9,6754 m2") needs
+// more room after its stop than two decimals did: the later columns stand
+// further right.
 void TprintPrevPrijsPerEenheidForm::PaintBewerkingenKop() {
   WriteParagraph(QStringLiteral("Bewerking\tafm.\tprijs\tprijs/eenh."), false, true, 0,
-                 {4900, 5800, 6900}, {kPrijsLinks, kPrijsLinks, kPrijsLinks});
+                 {4900, 6050, 7200}, {kPrijsLinks, kPrijsLinks, kPrijsLinks});
 }
 
 void TprintPrevPrijsPerEenheidForm::PaintBewerking(TconcrBewerking* b) {
@@ -287,7 +292,7 @@ void TprintPrevPrijsPerEenheidForm::PaintBewerking(TconcrBewerking* b) {
   WriteParagraph(PrijsQ(MetTabs({OfferteBewerkingNaam(b), waarde + " " + eenheid,
                                  ArbeidsPlusMateriaalAsString(*b, kPrijsVerkoop, GeenToeslagen),
                                  MoneyToStr(b->PrijsPerEenheid(kPrijsVerkoop)) + "/" + eenheid})),
-                 false, false, 0, {5000, 6050, 7100},
+                 false, false, 0, {5000, 6300, 7450},
                  {kPrijsDecimaal, kPrijsDecimaal, kPrijsDecimaal});
 }
 
@@ -295,7 +300,7 @@ void TprintPrevPrijsPerEenheidForm::PaintRegelTotaal(TProjectDeelRegel* regel) {
   std::string tekst =
       "Totale kosten: \t" + regel->TotaalKostenAsString(kPrijsVerkoop, BedragToeslagen);
   if (regel->AlleZelfdeAfmeting()) tekst += "\t" + regel->PrijsPerAfmetingAsString(kPrijsVerkoop);
-  WriteParagraph(PrijsQ(tekst), false, false, 0, {6000, 7100}, {kPrijsDecimaal, kPrijsDecimaal});
+  WriteParagraph(PrijsQ(tekst), false, false, 0, {6300, 7450}, {kPrijsDecimaal, kPrijsDecimaal});
 }
 
 // ---- Prices ----
@@ -430,7 +435,7 @@ void TprintPrevSdPrijsPerEenhOfferteForm::PaintQuoteLines() {
                       r->GetBeschrijving(),
                       r->GetBewerking(),
                       p != nullptr ? p->AfmetingAsString() + " " + p->EenheidAsString() : "",
-                      p != nullptr ? p->PrijsPerEenheidAsString(kPrijsVerkoop) : "",
+                      p != nullptr ? EenheidsPrijsTekst(p->GetPrijsPerEenheid(kPrijsVerkoop)) : "",
                       r->TotaalKostenAsString(kPrijsVerkoop, BedragToeslagen)};
                 });
     THoofdProjectdeelWrapper wrapper(hoofd);

@@ -8,6 +8,7 @@
 #include "All/zylMoney.h"
 #include "All/zylText.h"
 #include "UI/printpreview/core/alineaModelU.h"
+#include "UI/printpreview/core/verbruikOverzichtU.h"
 #include "classes/bewerkingU.h"
 #include "classes/bouwdeelU.h"
 #include "classes/calcU.h"
@@ -391,10 +392,14 @@ void TprintPrevOfferteTotaalForm::PaintBewerking(TconcrBewerking* b) {
   std::string artikel, verbruik, materiaal;
   const QTextCursor at = Editor()->textCursor();
   if (TConcrArtikel* a = b->GetConcrArtikel()) {
-    const std::string getal = GetVerpakkingVerbruikTekst(a);
+    // The packages with the decimals that give the material cost at the
+    // package's price.
+    const TMoney kosten = a->GetMatKosten(kSoort);
+    const std::string getal =
+        HoeveelheidTekst(GetVerpakkingVerbruik(a), GetVerpakkingPrijs(a, kSoort), kosten);
     verbruik = getal + " " + GetToonEenheidNaam(a, false);
     artikel = FitTextBeforeAmount(at, VarQ(a->GetName()), 2600, VarQ(getal)).toStdString();
-    materiaal = MoneyToStr(a->GetMatKosten(kSoort));
+    materiaal = MoneyToStr(kosten);
   }
   const std::string naam = FitText(at, VarQ(OfferteBewerkingNaam(b)), 3200).toStdString();
   WriteParagraph(

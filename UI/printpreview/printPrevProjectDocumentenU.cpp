@@ -60,8 +60,9 @@ void TprintPrevAanmaningForm::PrepareMacros() {
   for (TBaseMacro* m : Macros())
     if (m->InheritsFrom(TFactuurNummerMacro::StaticClass()))
       m->SetBron([nummer]() -> TObject* { return nummer; });
-  RemoveMacrosOfKinds({TBaseFctNAWmacro::StaticClass(), TFactuurNummerMacro::StaticClass(),
-                       TWerkbonOfferteRegelsMacro::StaticClass()});
+  // The invoice address stays: a reminder goes where its invoice went.
+  RemoveMacrosOfKinds(
+      {TFactuurNummerMacro::StaticClass(), TWerkbonOfferteRegelsMacro::StaticClass()});
   RemoveMacrosOfClasses(
       {TWerkbonPersoneelRegelsMacro::StaticClass(), TPrjVerbruikRegels::StaticClass(),
        TWerkbonArtikelRegelsMacro::StaticClass(), TFacturenOverzichtMacro::StaticClass(),

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 #include <cmath>
+#include <map>
 
 #include "All/zylFormat.h"
 #include "classes/memento/memento.h"
@@ -141,9 +142,7 @@ void SchilderVerbruikTabellen(QTextCursor& at, const TCharAttr& marker,
   // again, which a long print cannot afford per table.
   TRtfTablePainter painter(&doc);
   TRtfTablePainter* p = &painter;
-  // One edit for all tables: the document is laid out once, at its end.
-  at.beginEditBlock();
-  for (const TVerbruikTabel& t : tabellen) {
+  const auto zet = [&](const TVerbruikTabel& t) {
     p->Clear();
     p->FitToPage();
     if (marker.fontSize > 0) ApplyCharAttrToPainter(*p, marker, doc);
@@ -177,7 +176,24 @@ void SchilderVerbruikTabellen(QTextCursor& at, const TCharAttr& marker,
       for (size_t c = 0; c < rij.size(); ++c)
         VormCel(p->GetCell(static_cast<int>(c), r), rij[c], grootte);
     }
+  };
+  // What the texts of the tables with the same headers need, per column.
+  std::map<std::vector<std::string>, std::vector<int>> nodig;
+  for (const TVerbruikTabel& t : tabellen) {
+    if (!t.breedteNaarTekst || t.rijen.empty()) continue;
+    zet(t);
+    std::vector<int>& n = nodig[t.koppen];
+    const std::vector<int> hier = p->TextNeeds();
+    n.resize(hier.size(), 0);
+    for (size_t c = 0; c < hier.size(); ++c)
+      n[c] = std::max(n[c], hier[c]);
+  }
+  // One edit for all tables: the document is laid out once, at its end.
+  at.beginEditBlock();
+  for (const TVerbruikTabel& t : tabellen) {
     if (t.rijen.empty()) continue;
+    zet(t);
+    if (t.breedteNaarTekst) p->ShareWidth(nodig[t.koppen]);
     if (t.koppenBijKolom && !t.koppen.empty()) p->AlignHeadersWithColumns();
     p->SetCursor(at);
     p->Paint();

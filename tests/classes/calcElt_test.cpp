@@ -108,19 +108,22 @@ TEST_F(CalcTree, TotalQuantityMultipliesTheElementAncestors) {
   EXPECT_EQ(line->GetTotaalKostenTotaal(1, GeenToeslagen), Eur(75));
 }
 
-TEST_F(CalcTree, LabourRoundsToTheMoneyUnitHalvesToEven) {
-  project.SetUurloon(0, 150);  // 0.0150 an hour
-  AddOp(line, 1, 0);
-  EXPECT_EQ(line->GetArbeidsKosten(0, AlleToeslagen), 2);  // 2.5 units -> 2
-  project.SetUurloon(0, 90);
-  EXPECT_EQ(line->GetArbeidsKosten(0, AlleToeslagen), 2);  // 1.5 units -> 2
+// One piece's time is priced in whole cents (a half cent up, as a reader of
+// the quote rounds it) and then multiplied by the quantity: the quote prints
+// time and labour per piece and the total times its factor, and each line
+// recomputes to the cent.
+TEST_F(CalcTree, LabourIsPricedInCentsPerPieceThenTimesTheQuantity) {
+  project.SetUurloon(1, Eur(46.25));
+  AddOp(line, 18, 0);  // 18 minutes at 46.25: 13.875
+  EXPECT_EQ(line->GetArbeidsKosten(1, AlleToeslagen), Eur(13.88));
   line->SetAantal(3);
-  part->SetAantal(5);
-  // Per unit: 4.5 -> 4 (three minutes at 0.0090); the whole project: 4.5 × 15 / 3.
-  EXPECT_EQ(line->GetArbeidsKosten(0, AlleToeslagen), 4);
-  EXPECT_EQ(line->GetArbeidsKostenPerStuk(0, AlleToeslagen), 1);
-  EXPECT_EQ(line->GetArbeidsKostenTotaal(0, AlleToeslagen), 20);
-  EXPECT_EQ(line->ArbeidsKostenTotaalAsString(0, AlleToeslagen), "0,00");
+  part->SetAantal(2);
+  EXPECT_EQ(line->GetArbeidsKosten(1, AlleToeslagen), Eur(41.64));  // not 41.625
+  EXPECT_EQ(line->GetArbeidsKostenPerStuk(1, AlleToeslagen), Eur(13.88));
+  EXPECT_EQ(line->GetArbeidsKostenTotaal(1, AlleToeslagen), Eur(83.28));
+  // The part's piece: 54 minutes at 46.25 is 41.625, so 41.63 twice.
+  EXPECT_EQ(part->GetArbeidsKostenPerStuk(1, AlleToeslagen), Eur(41.63));
+  EXPECT_EQ(part->GetArbeidsKosten(1, AlleToeslagen), Eur(83.26));
 }
 
 TEST_F(CalcTree, PassedOnMinutesCountForTheTargetOnlyWithTheirFilterButAlwaysAbove) {

@@ -119,11 +119,11 @@ TEST_F(EditorRegelsTest, PartialInvoiceErrorsForExtraWorkAndASingleInvoice) {
   ASSERT_TRUE(u.project->HasMeerwerk());
   Nieuw(100);
   const std::string enige = JoinLines(
-      {"U bent in tabblad 'orders' en u bent dus nog bezig met het project",
+      {"U bent in tabblad 'In uitvoering' en u bent dus nog bezig met het project",
        "De enige facturen die u kunt maken terwijl u nog bezig bent met het project, is een "
        "deelfactuur.",
        "Toch heeft u maar één factuur (dus geen deelfactuur) aangemaakt.",
-       "Ofwel verplaatst u het project naar facturen of u maakt meer deelfacturen aan."});
+       "Ofwel verplaatst u het project naar 'Opgeleverd' of u maakt meer deelfacturen aan."});
   // Extra work on its own invoice, which is missing; one invoice in execution.
   std::vector<std::string> fouten = VerzamelDeelFactuurFouten(*u.project, *h, false);
   ASSERT_GE(fouten.size(), 2u);

@@ -132,14 +132,15 @@ TEST_F(FullProject, TotalsToTheCent) {
   EXPECT_EQ(calc->BouwplaatsToeslag(1), 0);
 
   Prijsafspraken();
-  // Passed on: 10 % of A1's 168 minutes, 16.8 minutes for its own quantity.
+  // Passed on: 10 % of A1's 168 minutes, 16.8 minutes for its own quantity,
+  // which count as the 17 whole minutes the quote prints.
   TToeslag* uren = calc->GetToeslag(0);
   EXPECT_FLOAT_EQ(uren->GetDoorberekendeUren(), 0.28f);
   EXPECT_EQ(uren->DoorberekendAsString(), "Doorberekend 0:17 uren");
   EXPECT_EQ(uren->GetBedrag(1), 0);
-  EXPECT_FLOAT_EQ(a1->GetTijd(DoorberekendeToeslagen), 184.8f);
-  EXPECT_FLOAT_EQ(calc->GetTijd(GeenToeslagen), 268.8f);
-  EXPECT_EQ(calc->GetArbeidsKosten(1, DoorberekendeToeslagen), Eur(201.60));
+  EXPECT_FLOAT_EQ(a1->GetTijd(DoorberekendeToeslagen), 185);
+  EXPECT_FLOAT_EQ(calc->GetTijd(GeenToeslagen), 269);
+  EXPECT_EQ(calc->GetArbeidsKosten(1, DoorberekendeToeslagen), Eur(201.75));  // 4:29 at 45.00
   struct Case {
     int toeslag;
     TMoney basis[2], perStuk[2];
@@ -147,7 +148,7 @@ TEST_F(FullProject, TotalsToTheCent) {
       {1, {Eur(6), Eur(7.50)}, {Eur(0.60), Eur(0.75)}},         // material of A2
       {2, {Eur(24), Eur(34.50)}, {Eur(1.20), Eur(1.73)}},       // B1, 1.725 up
       {3, {Eur(100), Eur(100)}, {Eur(25), Eur(25)}},            // fixed on the calculation
-      {4, {Eur(153.60), Eur(222.06)}, {Eur(3.07), Eur(4.44)}},  // all costs of A
+      {4, {Eur(153.70), Eur(222.21)}, {Eur(3.07), Eur(4.44)}},  // all costs of A
   };
   for (const Case& c : cases)
     for (int kind = 0; kind <= 1; ++kind) {
@@ -158,21 +159,21 @@ TEST_F(FullProject, TotalsToTheCent) {
   EXPECT_EQ(calc->ToeslagBedrag(1), Eur(31.92));
   EXPECT_EQ(calc->ToeslagBedrag(0), Eur(29.87));
   // Site factors 105 %: 5 % of labour, material and surcharges.
-  EXPECT_EQ(calc->BouwplaatsToeslag(1), Eur(14.42));  // of 288.48
-  EXPECT_EQ(calc->BouwplaatsToeslag(0), Eur(10.37));  // of 207.47
+  EXPECT_EQ(calc->BouwplaatsToeslag(1), Eur(14.43));  // of 288.63
+  EXPECT_EQ(calc->BouwplaatsToeslag(0), Eur(10.38));  // of 207.57
 
-  EXPECT_EQ(calc->GetTotaalExclBtw(1), Eur(282.90));
-  EXPECT_EQ(calc->GetBtwBedrag(1), Eur(59.41));
-  EXPECT_EQ(calc->GetTotaalInclBtw(1), Eur(342.31));
-  EXPECT_EQ(calc->TotaalInclBtwAsString(1), "342,31");
-  EXPECT_EQ(calc->GetTotaalExclBtw(0), Eur(197.84));
-  EXPECT_EQ(calc->GetTotaalInclBtw(0), Eur(239.39));
-  EXPECT_EQ(calc->GetExtraBedrag(1), Eur(31.92 + 14.42 - 20));
+  EXPECT_EQ(calc->GetTotaalExclBtw(1), Eur(283.06));
+  EXPECT_EQ(calc->GetBtwBedrag(1), Eur(59.44));
+  EXPECT_EQ(calc->GetTotaalInclBtw(1), Eur(342.50));
+  EXPECT_EQ(calc->TotaalInclBtwAsString(1), "342,50");
+  EXPECT_EQ(calc->GetTotaalExclBtw(0), Eur(197.95));
+  EXPECT_EQ(calc->GetTotaalInclBtw(0), Eur(239.52));
+  EXPECT_EQ(calc->GetExtraBedrag(1), Eur(31.92 + 14.43 - 20));
 
   calc->StoreTotalsInProject();
-  EXPECT_EQ(project->GetCalcBedragMoney(0), Eur(197.84));
-  EXPECT_EQ(project->GetCalcBedragVerkoop(), Eur(282.90));
-  EXPECT_EQ(project->GetProjectPrijs(1, false), Eur(342.31));  // VAT in whole cents
+  EXPECT_EQ(project->GetCalcBedragMoney(0), Eur(197.95));
+  EXPECT_EQ(project->GetCalcBedragVerkoop(), Eur(283.06));
+  EXPECT_EQ(project->GetProjectPrijs(1, false), Eur(342.50));  // VAT in whole cents
 }
 
 TEST_F(FullProject, SavesInOrderClosesAndReadsBackOnDemand) {
@@ -190,7 +191,7 @@ TEST_F(FullProject, SavesInOrderClosesAndReadsBackOnDemand) {
   EXPECT_EQ(store.bewerkingen.size(), 4u);
   EXPECT_EQ(store.toeslagen.size(), 5u);
   // The stored totals came with the save.
-  EXPECT_EQ(project->GetCalcBedragVerkoop(), Eur(282.90));
+  EXPECT_EQ(project->GetCalcBedragVerkoop(), Eur(283.06));
   EXPECT_FALSE(project->NeedsSaving());
 
   // Nothing changed: a second save writes no element row.
@@ -205,12 +206,12 @@ TEST_F(FullProject, SavesInOrderClosesAndReadsBackOnDemand) {
   // The summary stays without reading anything.
   store.log.clear();
   EXPECT_EQ(project->ProjectPrijsAsString(true), "");  // no extra work stored yet
-  EXPECT_EQ(project->GetCalcBedragVerkoop(), Eur(282.90));
+  EXPECT_EQ(project->GetCalcBedragVerkoop(), Eur(283.06));
   EXPECT_TRUE(store.log.empty());
 
   // The totals read the tree back, part by part as they are asked.
-  EXPECT_EQ(calc->GetTotaalExclBtw(1), Eur(282.90));
-  EXPECT_EQ(calc->GetTotaalInclBtw(0), Eur(239.39));
+  EXPECT_EQ(calc->GetTotaalExclBtw(1), Eur(283.06));
+  EXPECT_EQ(calc->GetTotaalInclBtw(0), Eur(239.52));
   EXPECT_EQ(std::count(store.log.begin(), store.log.end(),
                        Format("load hoofdprojectdelen %d", calc->GetID())),
             1);

@@ -182,13 +182,13 @@ TEST_F(Regellader, AFullCalculationPricesItsPanesChosenThroughTheGlassCalculator
   EXPECT_DOUBLE_EQ(op->GetConcrArtikel()->GetNormVerbruik(), 1.0);
 
   // 3.3 m² of HR++ at 90.00 and 0.3 m² of float at 30.00 (sales prices);
-  // 148.5 and 9 minutes at 45.00 an hour.
+  // 148.5 minutes (whole: 149) and 9 minutes at 45.00 an hour.
   EXPECT_EQ(dubbel->GetMatKosten(1), Eur(297));
   EXPECT_EQ(enkel->GetMatKosten(1), Eur(9));
   EXPECT_EQ(calc->GetMatKosten(1), Eur(306));
   EXPECT_EQ(calc->GetMatKosten(0), Eur(204));
-  EXPECT_FLOAT_EQ(calc->GetTijd(AlleToeslagen), 157.5f);
-  EXPECT_EQ(calc->GetArbeidsKosten(1, AlleToeslagen), Eur(118.125));
+  EXPECT_FLOAT_EQ(calc->GetTijd(AlleToeslagen), 158);
+  EXPECT_EQ(calc->GetArbeidsKosten(1, AlleToeslagen), Eur(118.50));
 
   // Stored and read back through the line loader, the price stays.
   store.factoren.clear();

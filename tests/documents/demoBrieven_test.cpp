@@ -3,9 +3,15 @@
 // markers painted in their own font, and rendered to PDF, which poppler's
 // tools read back. And each demo letter is stable from its second round
 // through the RTF writer and reader.
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QProcess>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "DataAccess/demoCatalogusFixture.h"
@@ -221,6 +227,52 @@ TEST_F(DemoBrieven, EveryDemoLetterIsStableFromItsSecondRound) {
       if (FieldKindOf(run.format) == TDocFieldKind::Merge) ++velden;
     EXPECT_GT(velden, 0);
   }
+}
+
+// A letter's closing is printed on the page of its signature, wherever the
+// text before it ends: each demo letter that closes is filled up line by
+// line until its closing has stood at the foot of a page.
+TEST_F(DemoBrieven, EveryClosingIsPrintedWithItsSignature) {
+  int afgesloten = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(DemoFolder()) / "brieven")) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream bron;
+    bron << in.rdbuf();
+    QTextDocument brief;
+    ReadRtf(brief, bron.str());
+    if (brief.find(QStringLiteral("Met vriendelijke groet")).isNull()) continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    ++afgesloten;
+    // The page of a paragraph's first line in the print copy.
+    auto pagina = [](const QTextDocument& doc, const QTextBlock& b) {
+      const QTextLine regel = b.layout()->lineAt(0);
+      const double y =
+          doc.documentLayout()->blockBoundingRect(b).top() + regel.y() + regel.height() / 2;
+      return static_cast<int>(y / doc.pageSize().height());
+    };
+    for (int regels = 0; regels < 70; ++regels) {
+      std::unique_ptr<QTextDocument> doc(brief.clone());
+      QTextCursor at = doc->find(QStringLiteral("Met vriendelijke groet"));
+      at.movePosition(QTextCursor::StartOfBlock);
+      at.movePosition(QTextCursor::PreviousCharacter);
+      for (int i = 0; i < regels; ++i) {
+        at.insertBlock(QTextBlockFormat());
+        at.insertText(QStringLiteral("regel %1").arg(i));
+      }
+      std::unique_ptr<QTextDocument> afdruk = PrintLayout(*doc);
+      afdruk->documentLayout()->documentSize();
+      const QTextBlock groet = afdruk->find(QStringLiteral("Met vriendelijke groet")).block();
+      QTextBlock naam = groet.next();
+      while (naam.isValid() && naam.text().trimmed().isEmpty())
+        naam = naam.next();
+      ASSERT_TRUE(naam.isValid());
+      ASSERT_EQ(pagina(*afdruk, naam), pagina(*afdruk, groet))
+          << regels << " lines before the closing: '" << naam.text().toStdString()
+          << "' is printed apart from it";
+    }
+  }
+  EXPECT_GE(afgesloten, 5);
 }
 
 }  // namespace

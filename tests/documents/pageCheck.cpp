@@ -14,6 +14,8 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "docTestApp.h"
 #include "documents/pdfRender.h"
@@ -160,6 +162,16 @@ class TChecker {
     return faults_;
   }
 
+  // The figures a reader recomputes (see FigureFaults).
+  std::vector<std::string> Figures() {
+    CollectFigureRows();
+    for (size_t r = 0; r < rows_.size(); ++r) {
+      SumsUnderARule(r);
+      Products(r);
+    }
+    return faults_;
+  }
+
  private:
   void Fault(int page, const std::string& what) {
     faults_.push_back("page " + std::to_string(page + 1) + ": " + what);
@@ -256,6 +268,7 @@ class TChecker {
   struct TColumn {
     QString header;
     int painted = 0;  // the painter's column (from 1); 0: not painted
+    int table = 0;    // the painted table (tablecell::Table); 0: not painted
     double lo = -1e9, hi = 1e9;
     bool printed = false;  // the header's words as printed
     double headLo = 0, headHi = 0;
@@ -269,6 +282,69 @@ class TChecker {
         return f.charFormat().intProperty(tablecell::Column);
     }
     return 0;
+  }
+
+  // The columns a header paragraph heads, each from where the one before
+  // it ends: a column starts at its own left stop, or ends at a right stop
+  // before it, or else halfway between the two stops.
+  std::vector<TColumn> HeaderColumns(const QTextBlock& block, const TPrintedRow& row,
+                                     const std::vector<TTabStop>& stops, double indent) const {
+    const double left = geometry_.Page().marginLeft;
+    const int n = static_cast<int>(row.segments.size());
+    std::vector<TColumn> columns(n);
+    std::vector<double> anchor(n);
+    std::vector<TTabKind> kind(n, TTabKind::Left);
+    int position = 0;
+    for (int c = 0; c < n; ++c) {
+      columns[c].header = row.segments[c].trimmed();
+      columns[c].painted = PaintedColumn(block, position);
+      columns[c].table = block.blockFormat().intProperty(tablecell::Table);
+      columns[c].printed = row.present[c];
+      columns[c].headLo = row.lo[c];
+      columns[c].headHi = row.hi[c];
+      position += static_cast<int>(row.segments[c].size()) + 1;
+      anchor[c] = c == 0 ? indent : left + stops[c - 1].position;
+      if (c > 0) kind[c] = stops[c - 1].kind;
+    }
+    for (int c = 1; c < n; ++c) {
+      const double boundary = kind[c] == TTabKind::Left        ? anchor[c]
+                              : kind[c - 1] == TTabKind::Right ? anchor[c - 1]
+                                                               : (anchor[c - 1] + anchor[c]) / 2;
+      columns[c - 1].hi = boundary;
+      columns[c].lo = boundary;
+    }
+    return columns;
+  }
+
+  // The column of a row's segment: the painter's, else the header's that
+  // holds the segment's stop.
+  TColumn ColumnOf(const QTextBlock& block, int at, double anchor, TTabKind kind,
+                   const std::vector<TColumn>& columns) const {
+    const double left = geometry_.Page().marginLeft;
+    TColumn own;
+    if (const int painted = PaintedColumn(block, at); painted > 0) {
+      own.lo = left + segmentFormat(block, at).intProperty(tablecell::Start);
+      own.hi = left + segmentFormat(block, at).intProperty(tablecell::End);
+      own.header = QStringLiteral("column %1").arg(painted);
+      // The header of the same painted table: a total's line painted after
+      // the table is a table of its own.
+      const int table = block.blockFormat().intProperty(tablecell::Table);
+      for (const TColumn& c : columns)
+        if (c.painted == painted && c.table == table && !c.header.isEmpty()) {
+          own.header = c.header;
+          own.printed = c.printed;
+          own.headLo = c.headLo;
+          own.headHi = c.headHi;
+        }
+      return own;
+    }
+    // A column ends where the next one's left stop starts it, or at its own
+    // right stop.
+    for (const TColumn& c : columns)
+      if (kind == TTabKind::Right ? anchor > c.lo && anchor <= c.hi
+                                  : anchor >= c.lo && anchor < c.hi)
+        return c;
+    return own;
   }
 
   void TabTables() {
@@ -297,41 +373,21 @@ class TChecker {
                                Str(Joined(printed)) + "'");
           continue;
         }
-        const int n = static_cast<int>(row.segments.size());
-        if (n - 1 > static_cast<int>(stops.size())) continue;
-        columns.assign(n, TColumn{});
-        std::vector<double> anchor(n);
-        std::vector<TTabKind> kind(n, TTabKind::Left);
-        int position = 0;
-        for (int c = 0; c < n; ++c) {
-          columns[c].header = row.segments[c].trimmed();
-          columns[c].painted = PaintedColumn(block, position);
-          columns[c].printed = row.present[c];
-          columns[c].headLo = row.lo[c];
-          columns[c].headHi = row.hi[c];
-          position += static_cast<int>(row.segments[c].size()) + 1;
-          anchor[c] = c == 0 ? indent : left + stops[c - 1].position;
-          if (c > 0) kind[c] = stops[c - 1].kind;
-        }
+        if (static_cast<int>(row.segments.size()) - 1 > static_cast<int>(stops.size())) continue;
+        columns = HeaderColumns(block, row, stops, indent);
         // Each header at its own stop: a header pushed past its stop by the
         // one before it jumps to a stop that is not its own.
-        for (int c = 1; c < n; ++c) {
+        for (int c = 1; c < static_cast<int>(columns.size()); ++c) {
           if (!row.present[c]) continue;
-          const double x = kind[c] == TTabKind::Left    ? row.lo[c]
-                           : kind[c] == TTabKind::Right ? row.hi[c]
-                                                        : (row.lo[c] + row.hi[c]) / 2;
-          if (kind[c] != TTabKind::Decimal && std::abs(x - anchor[c]) > kSlack)
+          const TTabKind kind = stops[c - 1].kind;
+          const double anchor = left + stops[c - 1].position;
+          const double x = kind == TTabKind::Left    ? row.lo[c]
+                           : kind == TTabKind::Right ? row.hi[c]
+                                                     : (row.lo[c] + row.hi[c]) / 2;
+          if (kind != TTabKind::Decimal && std::abs(x - anchor) > kSlack)
             Fault(line.page, "header '" + Str(columns[c].header) + "' stands " +
-                                 std::to_string(std::lround(x - anchor[c])) +
+                                 std::to_string(std::lround(x - anchor)) +
                                  " twips from its tab stop (header '" + Str(Readable(text)) + "')");
-        }
-        for (int c = 1; c < n; ++c) {
-          const double boundary = kind[c] == TTabKind::Left ? anchor[c]
-                                  : kind[c - 1] == TTabKind::Right
-                                      ? anchor[c - 1]
-                                      : (anchor[c - 1] + anchor[c]) / 2;
-          columns[c - 1].hi = boundary;
-          columns[c].lo = boundary;
         }
         inTable = true;
         continue;
@@ -366,30 +422,7 @@ class TChecker {
         }
         const double anchor = s == 0 ? indent : left + stops[s - 1].position;
         const TTabKind kind = s == 0 ? TTabKind::Left : stops[s - 1].kind;
-        // The column: the painter's, else the header's that holds the stop.
-        TColumn own;
-        if (const int painted = PaintedColumn(block, at); painted > 0) {
-          own.lo = left + segmentFormat(block, at).intProperty(tablecell::Start);
-          own.hi = left + segmentFormat(block, at).intProperty(tablecell::End);
-          own.header = QStringLiteral("column %1").arg(painted);
-          for (const TColumn& c : columns)
-            if (c.painted == painted && !c.header.isEmpty()) {
-              own.header = c.header;
-              own.printed = c.printed;
-              own.headLo = c.headLo;
-              own.headHi = c.headHi;
-            }
-        } else {
-          // A column ends where the next one's left stop starts it, or at
-          // its own right stop.
-          bool found = false;
-          for (const TColumn& c : columns)
-            if (!found && (kind == TTabKind::Right ? anchor > c.lo && anchor <= c.hi
-                                                   : anchor >= c.lo && anchor < c.hi)) {
-              own = c;
-              found = true;
-            }
-        }
+        const TColumn own = ColumnOf(block, at, anchor, kind, columns);
         // Where the text stands by its stop: its left or right end, its
         // middle, or its decimal separator.
         double x = (row.lo[s] + row.hi[s]) / 2;
@@ -496,9 +529,51 @@ class TChecker {
 
   // The header row of a table object: every word of a cell printed whole
   // inside the cell.
+  // A row's texts, cell by cell.
+  static QStringList RowTexts(QTextTable& table, int row) {
+    QStringList texts;
+    for (int c = 0; c < table.columns(); ++c) {
+      const QTextTableCell cell = table.cellAt(row, c);
+      QTextCursor all = cell.firstCursorPosition();
+      all.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+      texts << all.selectedText().trimmed();
+    }
+    return texts;
+  }
+
+  static bool BoldRow(QTextTable& table, int row) {
+    for (int c = 0; c < table.columns(); ++c) {
+      const QTextTableCell cell = table.cellAt(row, c);
+      for (QTextBlock b = cell.firstCursorPosition().block();
+           b.isValid() && b.position() <= cell.lastCursorPosition().position(); b = b.next())
+        if (!b.text().trimmed().isEmpty() && !IsHeading(b)) return false;
+    }
+    return true;
+  }
+
+  // A table object that goes on to a next page (cut into a table of its own
+  // there: the next table object, with the same name and columns, starting
+  // a page) is headed there by its header row again.
+  void HeaderGoesOn(QTextTable& table) {
+    const bool goesOn =
+        last_ != nullptr && table.objectName() == last_->objectName() &&
+        table.columns() == last_->columns() &&
+        table.format().columnWidthConstraints() == last_->format().columnWidthConstraints() &&
+        (table.format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+    if (!goesOn) first_ = &table;
+    if (goesOn && BoldRow(*first_, 0) && RowTexts(table, 0) != RowTexts(*first_, 0)) {
+      const QTextBlock top = table.cellAt(0, 0).firstCursorPosition().block();
+      Fault(geometry_.Line(top, 0).page,
+            "table '" + Str(table.objectName()) + "' goes on without its header row '" +
+                Str(RowTexts(*first_, 0).join(QLatin1Char(' '))) + "'");
+    }
+    last_ = &table;
+  }
+
   void Tables(QTextFrame* frame) {
     if (auto* table = qobject_cast<QTextTable*>(frame)) {
       RowsOnOnePage(*table);
+      HeaderGoesOn(*table);
       for (int c = 0; c < table->columns(); ++c) {
         const QTextTableCell cell = table->cellAt(0, c);
         QString text;
@@ -533,9 +608,341 @@ class TChecker {
       Tables(child);
   }
 
+  // ---- Figures ----
+
+  // A figure as printed: an amount or a number in ten-thousandths, or a
+  // time (h:mm) in minutes.
+  struct TFigure {
+    bool time = false;
+    __int128 value = 0;
+  };
+
+  // The figure a cell prints: a number in Dutch notation (thousands points,
+  // a decimal comma, at most four decimals), "- " or "+ " before it, a unit
+  // after it ("0,55 blik", "13,83/blik") when the unit is allowed; or h:mm.
+  static std::optional<TFigure> ParseFigure(const QString& text, bool withUnit) {
+    static const QRegularExpression time(QStringLiteral("^(\\d+):([0-5]\\d)$"));
+    static const QRegularExpression number(QStringLiteral(
+        "^([+-]) ?(\\d{1,3}(?:\\.\\d{3})+|\\d+)(?:,(\\d{1,4}))?$|^(\\d{1,3}(?:\\.\\d{3})+|\\d+)"
+        "(?:,(\\d{1,4}))?((?: |/)\\S+)?$"));
+    const QString t = text.trimmed();
+    if (const auto m = time.match(t); m.hasMatch())
+      return TFigure{true, __int128{m.captured(1).toLongLong()} * 60 + m.captured(2).toInt()};
+    const auto m = number.match(t);
+    if (!m.hasMatch() || (!withUnit && !m.captured(6).isEmpty())) return std::nullopt;
+    const bool signed_ = !m.captured(1).isEmpty();
+    QString whole = m.captured(signed_ ? 2 : 4);
+    QString fraction = m.captured(signed_ ? 3 : 5);
+    whole.remove(QLatin1Char('.'));
+    while (fraction.size() < 4)
+      fraction += QLatin1Char('0');
+    __int128 value = __int128{whole.toLongLong()} * 10000 + fraction.toInt();
+    if (m.captured(1) == QLatin1String("-")) value = -value;
+    return TFigure{false, value};
+  }
+
+  // A value in ten-thousandths (or minutes) as a reader writes it.
+  static std::string Text(const TFigure& f) {
+    if (f.time) {
+      const long long m = static_cast<long long>(f.value);
+      return std::to_string(m / 60) + ":" + (m % 60 < 10 ? "0" : "") + std::to_string(m % 60);
+    }
+    const long long v = static_cast<long long>(f.value < 0 ? -f.value : f.value);
+    std::string frac = std::to_string(v % 10000);
+    frac.insert(0, 4 - frac.size(), '0');
+    while (frac.size() > 2 && frac.back() == '0')
+      frac.pop_back();
+    return (f.value < 0 ? "-" : "") + std::to_string(v / 10000) + "," + frac;
+  }
+
+  // A quotient rounded to cents (in ten-thousandths) with halves away from
+  // zero, as a reader rounds.
+  static __int128 ToCents(__int128 numerator, __int128 denominator) {
+    if (denominator < 0) numerator = -numerator, denominator = -denominator;
+    const __int128 unit = denominator * 100;  // one cent
+    const __int128 cents = numerator >= 0 ? (2 * numerator + unit) / (2 * unit)
+                                          : -((-2 * numerator + unit) / (2 * unit));
+    return cents * 100;
+  }
+
+  struct TFigureCell {
+    QString text;
+    QString header;  // the header of its column, empty outside a table with a header
+    double x = 0;    // where the column aligns it: its decimal comma, else its right end
+    bool underlined = false;
+  };
+  struct TFigureRow {
+    // Empty: an empty row of a table (it has tab stops); an empty paragraph
+    // without tab stops ends the table as text does (Other).
+    enum Kind { Row, Header, Other, Empty } kind = Other;
+    int page = 0;
+    int table = 0;  // the painted table it is a row of (tablecell::Table), 0: none
+    QString text;
+    std::vector<TFigureCell> cells;
+    bool total = false;  // the sum of a column above it
+  };
+
+  static bool AllUnderlined(const QTextBlock& block, int from, int length) {
+    bool any = false;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      const int start = f.position() - block.position();
+      const QString part =
+          f.text().mid(std::max(0, from - start),
+                       std::min(start + f.length(), from + length) - std::max(start, from));
+      if (start + f.length() <= from || start >= from + length || part.trimmed().isEmpty())
+        continue;
+      if (!f.charFormat().fontUnderline()) return false;
+      any = true;
+    }
+    return any;
+  }
+
+  // Every paragraph outside a table object, as printed: its cells with
+  // their columns, or a header, or a paragraph that ends a table.
+  void CollectFigureRows() {
+    QTextDocument& copy = geometry_.Copy();
+    const double left = geometry_.Page().marginLeft;
+    std::vector<TColumn> columns;
+    for (QTextBlock block = copy.begin(); block.isValid(); block = block.next()) {
+      TFigureRow row;
+      row.text = Readable(block.text());
+      row.table = block.blockFormat().intProperty(tablecell::Table);
+      if (InTable(block) || block.layout()->lineCount() == 0) {
+        if (InTable(block)) columns.clear();
+        rows_.push_back(row);
+        continue;
+      }
+      if (block.text().trimmed().isEmpty()) {
+        if (!twips::TabStops(block.blockFormat()).empty()) row.kind = TFigureRow::Empty;
+        rows_.push_back(row);
+        continue;
+      }
+      const std::vector<TTabStop> stops = twips::TabStops(block.blockFormat());
+      const TLineBox line = geometry_.Line(block, 0);
+      row.page = line.page;
+      TPrintedRow printed;
+      const auto words = WordsOnLine(pages_, line);
+      // A paragraph over several lines, or not printed as laid out (which the
+      // page check reports), ends a table.
+      if (block.layout()->lineCount() > 1 || !MatchRow(block.text(), words, printed)) {
+        columns.clear();
+        rows_.push_back(row);
+        continue;
+      }
+      const QTextBlockFormat f = block.blockFormat();
+      const double indent = left + twips::LeftIndent(f) + twips::FirstIndent(f);
+      if (IsHeaderParagraph(block) &&
+          static_cast<int>(printed.segments.size()) - 1 <= static_cast<int>(stops.size())) {
+        columns = HeaderColumns(block, printed, stops, indent);
+        row.kind = TFigureRow::Header;
+        rows_.push_back(row);
+        continue;
+      }
+      if (!block.text().contains(QLatin1Char('\t'))) columns.clear();
+      row.kind = TFigureRow::Row;
+      int position = 0;
+      for (int s = 0; s < printed.segments.size(); ++s) {
+        const QString segment = printed.segments[s];
+        const int at = position;
+        position += static_cast<int>(segment.size()) + 1;
+        if (!printed.present[s] || s > static_cast<int>(stops.size())) continue;
+        TFigureCell cell;
+        cell.text = segment.trimmed();
+        cell.underlined = AllUnderlined(block, at, static_cast<int>(segment.size()));
+        const double anchor = s == 0 ? indent : left + stops[s - 1].position;
+        const TTabKind kind = s == 0 ? TTabKind::Left : stops[s - 1].kind;
+        if (!columns.empty()) cell.header = ColumnOf(block, at, anchor, kind, columns).header;
+        cell.x = printed.hi[s];
+        for (const TPrintedWord* w : WordsOf(words, block.text(), s))
+          if (const qsizetype i = w->text.indexOf(QLatin1Char(',')); i >= 0) {
+            cell.x = w->xMin + (w->xMax - w->xMin) * i / w->text.size();
+            break;
+          }
+        row.cells.push_back(cell);
+      }
+      rows_.push_back(row);
+    }
+  }
+
+  // The cell of the row whose figure stands in the column at x.
+  static const TFigureCell* CellAt(const TFigureRow& row, double x) {
+    for (const TFigureCell& c : row.cells)
+      if (std::abs(c.x - x) <= kSlack && ParseFigure(c.text, false)) return &c;
+    return nullptr;
+  }
+
+  void FigureFault(const TFigureRow& row, const std::string& what) {
+    Fault(row.page, what + " (row '" + Str(row.text) + "')");
+  }
+
+  // A column whose last figure is underlined adds up to the figure below
+  // the rule: the figures from the table's first row, or from the total
+  // above them, down to the rule.
+  void SumsUnderARule(size_t r) {
+    for (const TFigureCell& under : rows_[r].cells) {
+      if (!under.underlined) continue;
+      const auto last = ParseFigure(under.text, false);
+      if (!last) continue;
+      // The total: the next figure in the column before the table ends.
+      size_t t = r + 1;
+      const TFigureCell* total = nullptr;
+      for (; t < rows_.size(); ++t) {
+        if (rows_[t].kind == TFigureRow::Empty ||
+            (rows_[t].kind == TFigureRow::Other && rows_[t].text.trimmed().isEmpty()))
+          continue;
+        if (rows_[t].kind != TFigureRow::Row) break;
+        if ((total = CellAt(rows_[t], under.x)) != nullptr) break;
+      }
+      if (total == nullptr) continue;
+      const auto printed = ParseFigure(total->text, false);
+      rows_[t].total = true;
+      TFigure sum{last->time, 0};
+      for (size_t a = r + 1; a-- > 0;) {
+        const TFigureRow& row = rows_[a];
+        // A painted table's rows, its empty ones included; else the rows
+        // up to a paragraph that is no row.
+        if (rows_[r].table != 0 && row.table != rows_[r].table) break;
+        if (row.kind == TFigureRow::Empty || row.text.trimmed().isEmpty()) continue;
+        if (row.kind != TFigureRow::Row) break;
+        if (const TFigureCell* c = CellAt(row, under.x))
+          sum.value += ParseFigure(c->text, false)->value;
+        if (row.total && a != r) break;
+      }
+      if (printed->time != sum.time || printed->value != sum.value)
+        FigureFault(rows_[t], "'" + Str(total->text) +
+                                  "' is printed under a column that adds up to " + Text(sum));
+    }
+  }
+
+  // The figure of the row's cell under the header (case-insensitive), none
+  // when the row has no such cell.
+  static std::optional<TFigure> Under(const TFigureRow& row, const char* header) {
+    for (const TFigureCell& c : row.cells)
+      if (c.header.compare(QLatin1String(header), Qt::CaseInsensitive) == 0)
+        return ParseFigure(c.text, true);
+    return std::nullopt;
+  }
+
+  // The last figure of the row: its amount.
+  static std::optional<TFigure> Amount(const TFigureRow& row) {
+    for (auto it = row.cells.rbegin(); it != row.cells.rend(); ++it)
+      if (const auto f = ParseFigure(it->text, false)) return f;
+    return std::nullopt;
+  }
+
+  void Expect(const TFigureRow& row, const TFigure& printed, __int128 expected,
+              const std::string& how) {
+    if (printed.value != expected)
+      FigureFault(
+          row, "'" + Text(printed) + "' where " + how + " gives " + Text(TFigure{false, expected}));
+  }
+
+  // A line that states how its amount is made: time at an hourly wage,
+  // a percentage of a base, a total times a factor, a quantity at a price,
+  // labour plus material.
+  void Products(size_t r) {
+    const TFigureRow& row = rows_[r];
+    if (row.kind != TFigureRow::Row) return;
+    static const QRegularExpression uren(QStringLiteral("^(\\d+:\\d\\d)u\\. a (\\S+)$"));
+    static const QRegularExpression procent(QStringLiteral("^(\\S+)% .* a (\\S+)$"));
+    static const QRegularExpression factor(QStringLiteral("^Totaal met factor \\((\\d+)x\\)$"));
+    static const QRegularExpression btw(QStringLiteral("^BTW \\((\\S+) %\\)$"));
+    const auto amount = Amount(row);
+    for (const TFigureCell& c : row.cells) {
+      if (!amount) break;
+      if (const auto m = uren.match(c.text); m.hasMatch()) {
+        const auto tijd = ParseFigure(m.captured(1), false);
+        const auto loon = ParseFigure(m.captured(2), false);
+        if (tijd && loon)
+          Expect(row, *amount, ToCents(tijd->value * loon->value, 60),
+                 Str(m.captured(1)) + " hours at " + Text(*loon));
+      } else if (const auto p = procent.match(c.text); p.hasMatch()) {
+        const auto perc = ParseFigure(p.captured(1), false);
+        const auto basis = ParseFigure(p.captured(2), false);
+        if (perc && basis)
+          Expect(row, *amount, ToCents(perc->value * basis->value, 100 * 10000),
+                 Text(*perc) + "% of " + Text(*basis));
+      } else if (const auto b = btw.match(c.text); b.hasMatch()) {
+        // The VAT of the amount above it.
+        const auto perc = ParseFigure(b.captured(1), false);
+        for (size_t a = r; perc && a-- > 0;)
+          if (const TFigureCell* boven = rows_[a].kind == TFigureRow::Row
+                                             ? CellAt(rows_[a], row.cells.back().x)
+                                             : nullptr) {
+            const __int128 basis = ParseFigure(boven->text, false)->value;
+            Expect(row, *amount, ToCents(perc->value * basis, 100 * 10000),
+                   Text(*perc) + "% VAT of " + Text(TFigure{false, basis}));
+            break;
+          } else if (rows_[a].kind == TFigureRow::Header || rows_[a].kind == TFigureRow::Other) {
+            break;
+          }
+      } else if (const auto f = factor.match(c.text); f.hasMatch()) {
+        // Times the total per piece above it.
+        for (size_t a = r; a-- > 0;)
+          if (rows_[a].kind == TFigureRow::Row && !rows_[a].cells.empty() &&
+              rows_[a].cells.front().text.startsWith(QLatin1String("Totaal"))) {
+            if (const auto stuk = Amount(rows_[a]))
+              Expect(row, *amount, stuk->value * f.captured(1).toInt(),
+                     Text(*stuk) + " times " + Str(f.captured(1)));
+            break;
+          }
+      }
+    }
+    // A quantity at a price: every quantity column times the price. A cost
+    // or a wage is what the amount is made of; a price per unit of a quote
+    // may be worked out from the amount instead.
+    bool uitBedrag = false;
+    const auto prijs = [&]() -> std::optional<TFigure> {
+      for (const char* h :
+           {"kosten/eenh", "uurloon", "prijs/eenh.", "prijs/eenh", "prijs(verk)/eenh"})
+        if (auto f = Under(row, h)) {
+          uitBedrag = std::string_view(h).starts_with("prijs/");
+          return f;
+        }
+      return std::nullopt;
+    }();
+    const auto bedrag = [&]() -> std::optional<TFigure> {
+      for (const char* h : {"kosten", "prijs", "bedrag", "totaal"})
+        if (auto f = Under(row, h)) return f;
+      return std::nullopt;
+    }();
+    if (prijs && bedrag) {
+      __int128 product = prijs->value;
+      __int128 scale = 1;
+      std::string how = Text(*prijs);
+      std::vector<TFigure> quantities;
+      for (const char* h : {"aantal", "verbruik", "uren", "afmeting", "afm."})
+        if (const auto q = Under(row, h)) {
+          product *= q->value;
+          scale *= q->time ? 60 : 10000;
+          how = Text(*q) + " x " + how;
+          quantities.push_back(*q);
+        }
+      // A price per unit worked out from the amount is read the other way:
+      // the amount divided by the quantity.
+      const bool perUnit = uitBedrag && quantities.size() == 1 && quantities[0].value != 0 &&
+                           ToCents(bedrag->value * (quantities[0].time ? 60 : 10000),
+                                   quantities[0].value) == prijs->value;
+      if (!quantities.empty() && !perUnit) Expect(row, *bedrag, ToCents(product, scale), how);
+    }
+    // Labour plus material.
+    const auto loon = Under(row, "loon");
+    const auto materiaal = Under(row, "materiaal");
+    const auto totaal = Under(row, "totaal");
+    if (loon && materiaal && totaal && !loon->time)
+      Expect(row, *totaal, loon->value + materiaal->value, "labour plus material");
+  }
+
+  std::vector<TFigureRow> rows_;
+
   static QString Readable(QString text) { return text.replace(QLatin1Char('\t'), " | "); }
 
   TPrintGeometry geometry_;
+  // The table object Tables() saw last, and the first piece of the table it
+  // is a piece of.
+  QTextTable* last_ = nullptr;
+  QTextTable* first_ = nullptr;
   std::vector<TPrintedPage> pages_;
   bool valuesUnderHeaders_;
   std::vector<std::string> faults_;
@@ -572,6 +979,10 @@ std::vector<TPrintedPage> PrintedPages(const std::string& pdf) {
 std::vector<std::string> PageFaults(const QTextDocument& doc, const std::string& pdf,
                                     bool valuesUnderHeaders) {
   return TChecker(doc, pdf, valuesUnderHeaders).Run();
+}
+
+std::vector<std::string> FigureFaults(const QTextDocument& doc, const std::string& pdf) {
+  return TChecker(doc, pdf, false).Figures();
 }
 
 std::vector<std::string> UnruledParagraphs(const QTextDocument& doc, const std::string& pdf,

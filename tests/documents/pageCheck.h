@@ -41,7 +41,9 @@ std::vector<TPrintedPage> PrintedPages(const std::string& pdf);
 //   line of a page, the text it heads on the next;
 // - a table object whose rows stand on two pages (its row at the first
 //   page's foot is printed open), or a row of it half on one page and
-//   half on the next.
+//   half on the next;
+// - a table object whose first row is bold (its header) going on to a next
+//   page without that row at its top.
 //
 // With valuesUnderHeaders, each value of such a table also stands under its
 // header as the column aligns it: a text starting where its header starts,
@@ -50,6 +52,22 @@ std::vector<TPrintedPage> PrintedPages(const std::string& pdf);
 // value of its column).
 std::vector<std::string> PageFaults(const QTextDocument& doc, const std::string& pdf,
                                     bool valuesUnderHeaders = false);
+
+// The figures a reader of the PDF recomputes that do not come out as
+// printed, read from the printed words of the document's tab-stop rows:
+// - a column whose last figure is underlined adds up to the figure below
+//   the rule (from the table's first row, or from the total above them);
+// - a time at an hourly wage ("6:52u. a 45,00"), a percentage of a base
+//   ("7,5% van de materiaalkosten a 527,78"), a VAT line ("BTW (21 %)") of
+//   the amount above it and a total times its factor ("Totaal met factor
+//   (2x)") give the row's amount, rounded to cents with halves away from
+//   zero as a reader rounds;
+// - under a header, the quantities ("aantal", "verbruik", "uren",
+//   "afmeting") times the price ("kosten/eenh", "uurloon", "prijs/eenh.")
+//   give the amount ("kosten", "prijs", "bedrag", "totaal"), or the amount
+//   divided by the quantity the price per unit worked out from it; "loon"
+//   plus "materiaal" gives "totaal".
+std::vector<std::string> FigureFaults(const QTextDocument& doc, const std::string& pdf);
 
 // The paragraphs whose text starts with the text that are printed without a
 // line above and below them (a box or a rule along the paragraph), one

@@ -356,4 +356,124 @@ TEST_F(PrintedPages, HeadersAlignedWithTheirColumnsHoldTheirValues) {
   }
 }
 
+// A table object whose first row heads it (RTF's \trhdr, kept through the
+// writer and the reader) is headed by that row again on the next page; one
+// without it goes on with its rows alone, which the check reports.
+TEST_F(PrintedPages, AHeaderRowHeadsItsTableAgainOnTheNextPage) {
+  for (const bool kop : {true, false}) {
+    SCOPED_TRACE(kop);
+    doc.clear();
+    PrepareDocument(doc);
+    QTextCursor c(&doc);
+    VulTot(c, 10);
+    QTextTableFormat tf;
+    tf.setBorder(1);
+    tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    tf.setCellPadding(twips::ToFormat(60));
+    tf.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, twips::ToFormat(1500)),
+                                  QTextLength(QTextLength::FixedLength, twips::ToFormat(6000))});
+    tf.setHeaderRowCount(kop ? 1 : 0);
+    QTextTable* t = c.insertTable(30, 2, tf);
+    t->setObjectName(QStringLiteral("artikelenTable"));
+    t->cellAt(0, 0).firstCursorPosition().insertText("AANTAL", Arial(10, true));
+    t->cellAt(0, 1).firstCursorPosition().insertText("ARTIKEL", Arial(10, true));
+    for (int r = 1; r < 30; ++r)
+      t->cellAt(r, 1).firstCursorPosition().insertText(QStringLiteral("regel%1").arg(r), Arial(10));
+    // RTF keeps which rows head the table.
+    QTextDocument terug;
+    ReadRtf(terug, WriteRtf(doc));
+    QTextTable* gelezen = nullptr;
+    for (QTextFrame* f : terug.rootFrame()->childFrames())
+      if (auto* tabel = qobject_cast<QTextTable*>(f)) gelezen = tabel;
+    ASSERT_NE(gelezen, nullptr);
+    EXPECT_EQ(gelezen->format().headerRowCount(), kop ? 1 : 0);
+    std::vector<std::string> fouten = Faults();
+    if (!kop) {
+      EXPECT_THAT(fouten, Contains(HasSubstr("goes on without its header row 'AANTAL ARTIKEL'")));
+      continue;
+    }
+    EXPECT_THAT(fouten, IsEmpty());
+    const std::vector<TPrintedPage> pages = ::PrintedPages(pdf);
+    ASSERT_EQ(pages.size(), 2u);
+    for (const TPrintedPage& page : pages) {
+      int koppen = 0;
+      for (const TPrintedWord& w : page.words)
+        koppen += w.text == "ARTIKEL";
+      EXPECT_EQ(koppen, 1);
+    }
+  }
+}
+
+// What a reader recomputes: a time at a wage, a column under its rule, a
+// quantity at a price. Lines that do not come out as printed are named; the
+// same lines with the right figures give nothing.
+TEST_F(PrintedPages, FiguresThatDoNotRecomputeAreFound) {
+  // A totals block as the quotes paint one, its last amount underlined.
+  auto blok = [](QTextDocument& d, const std::vector<std::vector<std::string>>& rijen) {
+    TRtfTablePainter p(&d);
+    p.FitToPage();
+    p.SetFontSize(10);
+    p.SetColCount(3);
+    p.SetHasHeader(false);
+    p.SetColPercentages({40 * MoneyScale, 40 * MoneyScale, 20 * MoneyScale});
+    p.SetMoneyCols({2});
+    for (const auto& rij : rijen)
+      p.AddRow(rij);
+    p.UnderlineLastCell();
+    p.Paint();
+  };
+  auto verbruik = [](QTextDocument& d, const std::string& aantal, const std::string& prijs,
+                     const std::string& kosten) {
+    TRtfTablePainter p(&d);
+    p.Init({"Artikel", "verbruik", "kosten/eenh", "kosten"}, {false, true, true, true},
+           {40 * MoneyScale, 20 * MoneyScale, 20 * MoneyScale, 20 * MoneyScale});
+    p.AddRow({"Grondverf", aantal, prijs, kosten});
+    p.Paint();
+  };
+  struct Case {
+    const char* name;
+    std::function<void(QTextDocument&)> build;
+    const char* fault;  // nullptr: none
+  } cases[] = {
+      {"labour from minutes the page does not show",
+       [&](QTextDocument& d) {
+         blok(d, {{"Loonkosten", "6:52u. a 45,00", "309,30"}});
+       },
+       "'309,30' where 6:52 hours at 45,00 gives 309,00"},
+      {"labour from the minutes printed",
+       [&](QTextDocument& d) {
+         blok(d, {{"Loonkosten", "6:52u. a 45,00", "309,00"}});
+       },
+       nullptr},
+      {"a column of rounded values under a total that is not their sum",
+       [&](QTextDocument& d) {
+         blok(d, {{"kozijn", "", "7,01"}, {"deur", "", "1,27"}, {"raam", "", "1,40"}});
+         blok(d, {{"Totaal", "", "9,67"}});
+       },
+       "'9,67' is printed under a column that adds up to 9,68"},
+      {"a percentage of a base",
+       [&](QTextDocument& d) {
+         blok(d, {{"toeslag", "7,5% van het materiaal a 527,78", "39,59"}});
+       },
+       "where 7,50% of 527,78 gives 39,58"},
+      {"a quantity at a price the page rounds",
+       [&](QTextDocument& d) { verbruik(d, "2,00", "10,88", "21,75"); },
+       "where 2,00 x 10,88 gives 21,76"},
+      {"a quantity at the price it is used with",
+       [&](QTextDocument& d) { verbruik(d, "2,00", "10,875", "21,75"); }, nullptr},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    doc.clear();
+    PrepareDocument(doc);
+    k.build(doc);
+    RenderPdf(doc, QString::fromStdString(pdf));
+    const std::vector<std::string> fouten = FigureFaults(doc, pdf);
+    if (k.fault == nullptr)
+      EXPECT_THAT(fouten, IsEmpty());
+    else
+      EXPECT_THAT(fouten, Contains(HasSubstr(k.fault)));
+  }
+}
+
 }  // namespace

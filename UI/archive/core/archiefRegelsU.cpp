@@ -91,7 +91,9 @@ bool IsEnabled(const std::string& actie, TProject* project) {
       {"OpenOfferte", [](TProject* p) { return p != nullptr && !p->IsRegiewerk(); }},
       {"OpenOrder", HeeftProject},
       {"Openfactuur",
-       [](TProject* p) { return p != nullptr && p->GetFactuurHandler()->HeeftFacturen(); }},
+       [](TProject* p) {
+         return p != nullptr && p->GetFactuurHandler()->AantalFacturenMetOude() > 0;
+       }},
       {"Verwijder", HeeftProject},
       {"actOpendocument",
        [](TProject* p) { return p != nullptr && MainActies::HeeftDocumenten(*p); }},

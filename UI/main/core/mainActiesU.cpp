@@ -62,8 +62,9 @@ const std::map<std::string, TRegel>& Regels() {
   return regels;
 }
 
+// The older letters' invoices too: the project is billed with them.
 bool HeeftFacturen(TProject& project) {
-  return project.GetFactuurHandler()->HeeftFacturen();
+  return project.GetFactuurHandler()->AantalFacturenMetOude() > 0;
 }
 
 }  // namespace
@@ -160,8 +161,9 @@ TVraag NaarArchiefVraag(TProject& project) {
 }
 
 std::string StatusVerbod(TProject& project, int state) {
+  TFactuurHandler* facturen = project.GetFactuurHandler();
   if (project.GetProjectState() == 2 && state == 1 &&
-      project.GetFactuurHandler()->HeeftVerstuurdeFacturen(0))
+      (facturen->HeeftVerstuurdeFacturen(0) || !facturen->OudeFacturen().empty()))
     return Format(
         "Het project %s heeft minimaal één verzonden factuur en kan daarom niet meer bewerkt of "
         "terug gezet worden.",

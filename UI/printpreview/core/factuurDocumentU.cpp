@@ -47,34 +47,52 @@ TVerbruikTabel BouwFacturenOverzicht(TFactuurHandler& handler) {
     t.procenten = Procenten({20, 35, 15, 15, 15});
     t.geldKolommen = {3, 4};
   }
-  // A short description ("Factuur") under its header, an amount inside it.
+  // A short description ("Factuur") under its header, an amount inside it;
+  // a long one ("Deelfactuur volgens offerte (oude stijl)") not cut.
   t.koppenBijKolom = true;
+  t.breedteNaarTekst = true;
   const int kolommen = static_cast<int>(t.koppen.size());
-  const int n = handler.AantalFacturen(0);
-  for (int i = 0; i < n; ++i) {
+  TMoney totaal = 0, totaalIncl = 0;
+  auto rij = [&](const std::string& code, const std::string& naam, const std::string& verstuurd,
+                 const std::string& percentage, TMoney bedrag, TMoney incl) {
+    std::vector<std::string> cellen = {code, naam, verstuurd};
+    if (perPercentage) cellen.push_back(percentage);
+    cellen.push_back(MoneyToStr(bedrag));
+    cellen.push_back(MoneyToStr(incl));
+    t.Rij(cellen);
+    totaal += bedrag;
+    totaalIncl += incl;
+  };
+  // Every invoice the total counts: the older letters' first (printed, so
+  // sent), as the invoice windows list them, then the project's own.
+  for (const auto& oud : handler.OudeFacturen())
+    rij(oud->GetCode(), oud->GetOmschrijving(), DateToDMYText(oud->datum), "", oud->bedrag,
+        oud->InclBtw());
+  for (int i = 0; i < handler.AantalFacturen(0); ++i) {
     TFactuur& f = *handler.GetFactuur(i);
-    std::vector<std::string> rij = {f.GetCode(), f.GetName(),
-                                    f.IsVerstuurd() ? DateToDMYText(f.GetVerstuurdDatum()) : ""};
-    if (perPercentage) rij.push_back(FactuurPercentage(f));
-    rij.push_back(f.GetBedragTekst(0, 1));
-    rij.push_back(f.GetBedragTekst(0, 0));
-    t.Rij(rij);
+    rij(f.GetCode(), f.GetName(), f.IsVerstuurd() ? DateToDMYText(f.GetVerstuurdDatum()) : "",
+        perPercentage ? FactuurPercentage(f) : "", f.GetBedrag(0, 1), f.GetBedrag(0, 0));
   }
-  if (n > 0) {
+  // The total is the project's price: what the invoices do not bill yet
+  // stands above it, so that the column adds up to it. Billed in full, the
+  // VAT is each invoice's as it printed.
+  TProject* project = handler.GetProject();
+  if (project != nullptr && !project->ProjectPrijsAsString(true).empty()) {
+    const TMoney rest = project->GetProjectPrijs(0, true) - totaal;
+    if (rest != 0) rij("", "Nog te factureren", "", "", rest, InclBtw(rest, project->GetBtwPerc()));
+  }
+  if (!t.rijen.empty()) {
     const int laatste = static_cast<int>(t.rijen.size()) - 1;
     t.Cel(laatste, kolommen - 2).onderstreept = true;
     t.Cel(laatste, kolommen - 1).onderstreept = true;
   }
   t.Rij({});
-  std::vector<std::string> totaal(static_cast<size_t>(kolommen));
-  TProject* project = handler.GetProject();
-  totaal[static_cast<size_t>(kolommen - 3)] = "Totaal:";
-  if (project != nullptr) {
-    totaal[static_cast<size_t>(kolommen - 2)] = project->ProjectPrijsAsString(true);
-    totaal[static_cast<size_t>(kolommen - 1)] = project->ProjectPrijsAsString(false);
-  }
-  const int rij = t.Rij(totaal);
-  t.Cel(rij, kolommen - 3).uitlijning = TCelUitlijning::Rechts;
+  std::vector<std::string> som(static_cast<size_t>(kolommen));
+  som[static_cast<size_t>(kolommen - 3)] = "Totaal:";
+  som[static_cast<size_t>(kolommen - 2)] = MoneyToStr(totaal);
+  som[static_cast<size_t>(kolommen - 1)] = MoneyToStr(totaalIncl);
+  const int r = t.Rij(som);
+  t.Cel(r, kolommen - 3).uitlijning = TCelUitlijning::Rechts;
   return t;
 }
 
@@ -148,6 +166,7 @@ void RegieUren(TVerbruikForFactuur& boekingen, TFactuur* factuur, TVerbruikTabel
   TVerbruikTabel t;
   t.koppen = {"Datum", "omschrijving", "uren", "uurloon", "kosten"};
   t.procenten = Procenten({14, 50, 12, 12, 12});
+  t.koppenBijKolom = true;
   t.geldKolommen = {2, 3, 4};
   TMoney totaal = 0;
   const Tpersoneel* vorige = nullptr;
@@ -180,17 +199,20 @@ void RegieArtikelen(TVerbruikForFactuur& boekingen, TFactuur* factuur, TVerbruik
   TVerbruikTabel t;
   t.koppen = {"Artikel", "omschrijving", "kleurnr.", "verbruik",
               "eenheid", "kosten/eenh",  "kosten"};
-  t.procenten = Procenten({24, 18, 16, 10, 10, 10, 12});
+  // The price per package with the decimals it has (11,3625) needs more
+  // room than the colour number.
+  t.procenten = Procenten({24, 18, 12, 10, 10, 14, 12});
+  t.koppenBijKolom = true;
   t.geldKolommen = {3, 5, 6};
   TMoney totaal = 0;
   for (TVerbruikArtikel* v : artikelen) {
     const TMoney kosten = RoundMoneyToCents(v->GetTotaleKosten(kFactuurVerkoop));
     totaal += kosten;
+    const TMoney prijs = GetVerpakkingPrijs(v, kFactuurVerkoop);
     t.Rij({v->GetArtikel() != nullptr ? v->GetArtikel()->GetName() : "", v->GetOmschrijving(),
-           v->GetKleurNr(),
-           MoneyToStrDec(false, 2, RoundHalfUp(GetVerpakkingVerbruik(v) * MoneyScale)),
-           EersteLetterKlein(GetToonEenheidNaam(v, false)),
-           MoneyToStr(GetVerpakkingPrijs(v, kFactuurVerkoop)), MoneyToStr(kosten)});
+           v->GetKleurNr(), HoeveelheidTekst(GetVerpakkingVerbruik(v), prijs, kosten),
+           EersteLetterKlein(GetToonEenheidNaam(v, false)), EenheidsPrijsTekst(prijs),
+           MoneyToStr(kosten)});
   }
   t.LaatsteCel().onderstreept = true;
   uit.push_back(std::move(t));
@@ -203,6 +225,7 @@ void RegieAlgemeen(TVerbruikForFactuur& boekingen, TFactuur* factuur, TVerbruikT
   TVerbruikTabel t;
   t.koppen = {"Omschrijving", "kosten"};
   t.procenten = Procenten({88, 12});
+  t.koppenBijKolom = true;
   t.geldKolommen = {1};
   TMoney totaal = 0;
   for (TBaseVerbruik* v : algemeen) {

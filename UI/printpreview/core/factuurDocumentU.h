@@ -15,9 +15,10 @@ class TFactuurHandler;
 class TProject;
 class TVerbruikForFactuur;
 
-// The invoices of the handler, with the percentage column for a handler of
-// percentage invoices (default kind 1), each amount with and without VAT,
-// and the project's price under them.
+// The invoices of the handler, the older letters' first, with the
+// percentage column for a handler of percentage invoices (default kind 1),
+// each amount with and without VAT, what is not billed yet ("Nog te
+// factureren"), and under them their total: the project's price.
 TVerbruikTabel BouwFacturenOverzicht(TFactuurHandler& handler);
 
 // The figures of a time-and-material invoice's summary, every one rounded to

@@ -27,9 +27,11 @@ TAlinea MarkerAlinea(std::vector<TAlineaTab> tabs, int grootteExtra = 0) {
   return alinea;
 }
 
-// Two decimals kept; empty for zero.
+// As the calculation uses it: two decimals at least, four at most (the area
+// of 2,11 x 0,83 is 1,7513), so that a column adds up to its total; empty
+// for zero.
 std::string MaatTekst(TMoney waarde) {
-  return waarde == 0 ? std::string() : MoneyToStrDec(false, 2, waarde);
+  return waarde == 0 ? std::string() : NumberText(waarde, 2, 4);
 }
 
 // ---- Detailed statement ----
@@ -89,9 +91,7 @@ void FactorRegel(TProjectDeelRegel& regel, const std::string& tekst, int factor,
   int64_t omtrek = 0, oppervlakte = 0;
   bool heeftOppervlakte = false, heeftOmtrek = false;
   regel.GetAfmetingen(aantal, omtrek, oppervlakte, heeftOppervlakte, heeftOmtrek);
-  const auto keer = [factor](int64_t waarde) {
-    return MoneyToStrDec(false, 2, ScaleMoney(1, factor, waarde));
-  };
+  const auto keer = [factor](int64_t waarde) { return MaatTekst(ScaleMoney(1, factor, waarde)); };
   model.Schrijf(MetTabs({pas(tekst, 8490), heeftOmtrek ? keer(omtrek) : "",
                          heeftOppervlakte ? keer(oppervlakte) : ""}));
 }
@@ -144,7 +144,9 @@ std::string MeetstaatTotaalTekst(TMoney waarde, int aantal) {
   if (aantal == 0) return "";
   const TMoney perStuk = std::llround(static_cast<double>(waarde) / aantal);
   if (perStuk <= 0) return "";
-  return MoneyToStrDec(false, 2, perStuk * aantal);
+  // The sum of the rows above it as printed, not a value rounded per piece
+  // and multiplied again (10,00 over three pieces would print 9,9999).
+  return MaatTekst(waarde);
 }
 
 TMeetstaatRij MeetstaatRij(TconcrBouwdeel& deel, const TPasTekst& pas) {

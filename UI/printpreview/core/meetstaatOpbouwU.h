@@ -33,6 +33,6 @@ struct TMeetstaatRij {
   bool heeftOppervlakte = false;
 };
 TMeetstaatRij MeetstaatRij(TconcrBouwdeel& deel, const TPasTekst& pas);
-// The total's value: divided by the quantity and rounded, then multiplied
-// again; empty when not above 0.
+// The total's value: what the rows above it add up to, with their decimals;
+// empty when it is not above 0 for one piece.
 std::string MeetstaatTotaalTekst(TMoney waarde, int aantal);

@@ -1,5 +1,8 @@
 #include "UI/printpreview/core/offerteArtikelenU.h"
 
+#include <cmath>
+
+#include "UI/printpreview/core/verbruikOverzichtU.h"
 #include "classes/artikelU.h"
 #include "classes/calcU.h"
 #include "classes/concrArtikelU.h"
@@ -58,9 +61,11 @@ void BouwOfferteArtikelen(TCalc& calc, TAlineaModel& model) {
     model.Nieuw(regel);
     const std::string eenheid = GetToonEenheidNaam(v, false);
     const TMoney prijs = GetVerpakkingPrijs(v, kVerkoop);
-    const TMoney bedrag =
-        RoundToCents(GetVerpakkingVerbruik(v) * static_cast<double>(prijs) / MoneyScale);
-    model.Schrijf(MetTabs({v->GetArtikel()->GetName(), GetVerpakkingVerbruikTekst(v), eenheid,
-                           MoneyToStr(prijs) + "/" + eenheid, MoneyToStr(bedrag)}));
+    // The amount of the quantity and price as printed (four decimals each):
+    // a list of what the quotation needs, recomputed by whoever orders it.
+    const int64_t verbruik = std::llround(GetVerpakkingVerbruik(v) * MoneyScale);
+    const TMoney bedrag = MulDivToCents(prijs, verbruik, MoneyScale);
+    model.Schrijf(MetTabs({v->GetArtikel()->GetName(), NumberText(verbruik, 2, 4), eenheid,
+                           EenheidsPrijsTekst(prijs) + "/" + eenheid, MoneyToStr(bedrag)}));
   }
 }

@@ -14,6 +14,20 @@
 #include "classes/verpakkingObjWrapper.h"
 #include "classes/yearMonthWeek.h"
 
+std::string EenheidsPrijsTekst(TMoney prijs) {
+  return NumberText(prijs, 2, 4);
+}
+
+std::string HoeveelheidTekst(double hoeveelheid, TMoney prijs, TMoney bedrag) {
+  int64_t schaal = 100;
+  for (int decimalen = 2; decimalen <= 6; ++decimalen, schaal *= 10) {
+    const int64_t afgerond = std::llround(hoeveelheid * static_cast<double>(schaal));
+    if (MulDivToCents(prijs, afgerond, schaal) == bedrag || decimalen == 6)
+      return NumberText(static_cast<double>(afgerond) / static_cast<double>(schaal), 2, decimalen);
+  }
+  return {};
+}
+
 TVerbruikTabel BouwTotaalRegel(const std::string& label, TMoney bedrag, int labelProcent) {
   TVerbruikTabel t;
   t.procenten = Procenten({static_cast<double>(labelProcent), 100.0 - labelProcent});
@@ -51,12 +65,14 @@ std::string ArtikelNaam(const TVerbruikArtikel& v) {
 
 // Name, colour number, quantity in packages, unit, price per package, cost.
 std::vector<std::string> ArtikelTeksten(TVerbruikArtikel& v) {
+  const TMoney prijs = GetVerpakkingPrijs(&v, kInkoop);
+  const TMoney kosten = Cent(v.GetTotaleKosten(kInkoop));
   return {ArtikelNaam(v),
           v.GetKleurNr(),
-          MoneyToStrDec(false, 2, RoundHalfUp(GetVerpakkingVerbruik(&v) * MoneyScale)),
+          HoeveelheidTekst(GetVerpakkingVerbruik(&v), prijs, kosten),
           GetToonEenheidNaam(&v, false),
-          MoneyToStr(GetVerpakkingPrijs(&v, kInkoop)),
-          MoneyToStr(Cent(v.GetTotaleKosten(kInkoop)))};
+          EenheidsPrijsTekst(prijs),
+          MoneyToStr(kosten)};
 }
 
 TVerbruikTabel TitelTabel(const std::string& titel) {

@@ -48,6 +48,11 @@ struct TVerbruikTabel {
   int grootte = 0;         // points; 0: the marker's
   bool vet = false;
   int breedteDeler = 1;  // the table is this part of the page's width
+  // The columns share the width by what their texts need (the shares above
+  // divide what is left), the same for every table of the print with the
+  // same headers: a long description is not cut beside a wide column its
+  // short texts leave empty.
+  bool breedteNaarTekst = false;
   std::vector<TVerbruikRij> rijen;
 
   // Appends a row of plain texts; answers its index.
@@ -56,6 +61,15 @@ struct TVerbruikTabel {
   TVerbruikCel& LaatsteCel();
 };
 using TVerbruikTabellen = std::vector<TVerbruikTabel>;
+
+// A price per unit as printed: with the decimals it has, two to four (a
+// package of 0,75 litre at 12,40 a litre is 9,30; one of 2,5 at 4,35 is
+// 10,875), so that a line recomputes from what it prints.
+std::string EenheidsPrijsTekst(TMoney prijs);
+// A quantity printed beside that price and the line's amount: with as many
+// decimals (two to six) as make quantity times price give the amount to
+// the cent, as a reader recomputes it (1/0,75 packages at 9,30 is 1,3333).
+std::string HoeveelheidTekst(double hoeveelheid, TMoney prijs, TMoney bedrag);
 
 // Column shares in per cent as the painter takes them (four implied decimals).
 std::vector<TMoney> Procenten(std::initializer_list<double> delen);

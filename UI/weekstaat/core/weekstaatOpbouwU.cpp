@@ -33,6 +33,7 @@ TVerbruikTabel UrenTabel(int soort) {
     t.procenten = Procenten({30, 14, 26, 21, 9});
   }
   t.rechts = {static_cast<int>(t.procenten.size()) - 1};
+  t.breedteNaarTekst = true;
   return t;
 }
 

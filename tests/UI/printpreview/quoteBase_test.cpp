@@ -262,24 +262,32 @@ TEST_F(QuoteBase, QuickCalculationsTotals) {
     int soort;
     const char* regel;  // the row that differs from a full calculation
   } cases[] = {{1, "Materiaalkosten\t"}, {2, "Basiskosten\t"}};
+  // The demo's quick calculations have site factors, surcharges and a
+  // discount.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.soort);
     project = MaakSnelDemoProject(ZylSession(), c.soort);
     TBaseCalc* snel = project->GetCalc();
     const auto alineas = Toon(false, [](TProefOfferte& f) { f.PaintProjectTotals(); });
     if (c.soort == 1) {
-      // Hours: material as a percentage of the labour, no amount of its own.
+      // Hours: material as a percentage of the labour, and the amount that
+      // makes, which the total adds.
       const TMoney loon = snel->GetArbeidsKosten(1, DoorberekendeToeslagen);
       const TOfferteAlinea* mat = Met(alineas, "Materiaalkosten\t");
       ASSERT_NE(mat, nullptr);
       EXPECT_EQ(mat->tekst, "Materiaalkosten\t" +
                                 MoneyToStrDec(true, 1, project->GetPercMatKosten()) +
-                                "% van de loonkosten a " + MoneyToStr(loon) + "\t");
+                                "% van de loonkosten a " + MoneyToStr(loon) + "\t" +
+                                MoneyToStr(MoneyPercentage(loon, project->GetPercMatKosten())));
     } else {
+      // Price per unit: the price lines, the surcharges and the discount
+      // make the total; no site factor, which this calculation never charges.
       EXPECT_NE(
-          Met(alineas, "Basiskosten\t" + MoneyToStr(snel->GetTotaalKosten(1, BedragToeslagen))),
+          Met(alineas, "Basiskosten\t" + MoneyToStr(snel->GetTotaalExclBtw(1) + snel->GetKorting() -
+                                                    snel->ToeslagBedrag(1))),
           nullptr);
       EXPECT_EQ(Met(alineas, "Loonkosten\t"), nullptr);
+      EXPECT_EQ(Met(alineas, "Bouwplaatsfactoren\t"), nullptr);
     }
     EXPECT_NE(Met(alineas, "\tTotaal\t" + MoneyToStr(snel->GetTotaalExclBtw(1))), nullptr);
   }

@@ -16,6 +16,7 @@
 #include "All/zylText.h"
 #include "UI/printpreview/PrintPrevOfferteFactuurFormU.h"
 #include "UI/printpreview/core/alineaModelU.h"
+#include "UI/printpreview/core/verbruikOverzichtU.h"
 #include "UI/printpreview/printPrevOffertePrijzenU.h"
 #include "UI/printpreview/printPrevOfferteVariantenU.h"
 #include "classes/bewerkingU.h"
@@ -178,8 +179,11 @@ TEST_F(QuoteVariants, ParagraphsOfTheItemisedQuotes) {
          0,
          0,
          {3200, 3900, 4400, 7000, 8200, 9000}},
+        // The packages with the decimals that give the material at their price.
         {MetTabs({Naam(b1), MinutesToHMText(b1->BerekenTijd()), Loon(b1), artikel->GetName(),
-                  GetVerpakkingVerbruikTekst(artikel) + " " + GetToonEenheidNaam(artikel, false),
+                  HoeveelheidTekst(GetVerpakkingVerbruik(artikel), GetVerpakkingPrijs(artikel, 1),
+                                   artikel->GetMatKosten(1)) +
+                      " " + GetToonEenheidNaam(artikel, false),
                   mat1, Totaal(b1)})},
         {"Bewerking(en) met m/m2/stuks die los staan van de meetstaat"}}},
       {"plain",
@@ -200,16 +204,16 @@ TEST_F(QuoteVariants, ParagraphsOfTheItemisedQuotes) {
       {"price per unit",
        [] { return std::make_unique<TprintPrevPrijsPerEenheidForm>(); },
        {{"Kozijn 1. Systeem " + code + ". Bewerkingen met verschillende afmetingen"},
-        {"Bewerking\tafm.\tprijs\tprijs/eenh.", 0, 1, {4900, 5800, 6900}},
+        {"Bewerking\tafm.\tprijs\tprijs/eenh.", 0, 1, {4900, 6050, 7200}},
         {MetTabs({Naam(b0), afm0 + " m", Totaal(b0), MoneyToStr(b0->PrijsPerEenheid(1)) + "/m"}),
          0,
          0,
-         {5000, 6050, 7100}},
+         {5000, 6300, 7450}},
         // Operations of different dimensions: no price per dimension.
         {"Totale kosten: \t" + regel->TotaalKostenAsString(1, BedragToeslagen),
          0,
          0,
-         {6000, 7100}}}},
+         {6300, 7450}}}},
       {"prices",
        [] { return std::make_unique<TprintPrevPrijsForm>(); },
        {{"Bouwdeel\tsysteem/bewerking\tprijs", -1, 1},

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QTextBlock>
+#include <cmath>
 
 #include "UI/printpreview/core/offerteArtikelenU.h"
 #include "UI/printpreview/printPrevOffArtikelenU.h"
@@ -171,8 +172,14 @@ TEST_F(VerbruikVoorbeeld, QuotationArticlesAsParagraphs) {
       const QTextBlock regel = VerbruikBlok(doc, v->GetArtikel()->GetName() + "\t");
       const QStringList delen = regel.text().split('\t');
       ASSERT_EQ(delen.size(), 5);
-      EXPECT_EQ(delen[1].toStdString(), GetVerpakkingVerbruikTekst(v));
+      // The quantity and the price with their decimals, and the amount they
+      // make as a reader recomputes it.
+      const TMoney verbruik = std::llround(GetVerpakkingVerbruik(v) * MoneyScale);
+      EXPECT_EQ(delen[1].toStdString(), NumberText(verbruik, 2, 4));
       EXPECT_TRUE(delen[3].endsWith("/" + delen[2]));
+      const TMoney prijs = StrToMoney(delen[3].section('/', 0, 0).toStdString());
+      EXPECT_EQ(prijs, GetVerpakkingPrijs(v, 1));
+      EXPECT_EQ(delen[4].toStdString(), MoneyToStr(MulDivToCents(prijs, verbruik, MoneyScale)));
       const std::vector<TTabStop> tabs = twips::TabStops(regel.blockFormat());
       ASSERT_EQ(tabs.size(), 4u);
       EXPECT_EQ(tabs[0], (TTabStop{4300, TTabKind::Decimal, tabs[0].delimiter}));

@@ -34,6 +34,7 @@
 #include "UI/printpreview/printPrevVerbruikFormU.h"
 #include "UI/settings/licentieHouderFormU.h"
 #include "UI/uiTestSupport.h"
+#include "UI/weekstaat/core/weekstaatOpbouwU.h"
 #include "UI/weekstaat/printPrevWeekstaatFormU.h"
 #include "app/palentorProgram.h"
 #include "classes/briefU.h"
@@ -175,8 +176,9 @@ class DemoAfdrukken : public TSessionInstallTest {
       return {vol.regie};
     if (Is<TOfferteFactuurBriefOld>(&brief)) return {vol.factuur};
     if (Is<TAanmaningBrief>(&brief))
-      return {vol.factuur, vol.meerwerk, vol.regie, vol.enkeleFactuur};
-    if (Is<TFactuurBrief>(&brief)) return {vol.factuur, vol.meerwerk, vol.enkeleFactuur};
+      return {vol.factuur, vol.meerwerk, vol.regie, vol.enkeleFactuur, vol.restFactuur};
+    if (Is<TFactuurBrief>(&brief))
+      return {vol.factuur, vol.meerwerk, vol.enkeleFactuur, vol.restFactuur};
     if (brief.GetViewerForm() == FindFormClass(2022)) return {vol.snelUren.get()};
     if (brief.GetViewerForm() == FindFormClass(2023)) return {vol.snelPrijs.get()};
     return {vol.project.get()};
@@ -202,14 +204,21 @@ class DemoAfdrukken : public TSessionInstallTest {
       ExecuteFormByName(venster, nullptr);
     } else if (auto* weekstaat = dynamic_cast<TprintPrevBaseWeekstaatForm*>(
                    CreateFormOfClass(brief.GetViewerForm(), nullptr).release())) {
-      // A time sheet of this year, as the time-sheet wizard's last step
-      // shows it.
+      // A time sheet of the weeks booked, as the time-sheet wizard's last
+      // step shows it: the hours grouped by its kind.
       std::unique_ptr<TprintPrevBaseWeekstaatForm> form(weekstaat);
       afdrukker.Naam(naam);
-      TGewerktList uren;
-      TDateRange jaar;
-      jaar.SetCurrentYear();
-      form->Execute(&brief, &uren, &jaar);
+      TGewerktListO rijen;
+      std::unique_ptr<TBaseVerbruikList> boekingen = vol.project->GetOrder()->MaakVerbruikLijst();
+      for (TBaseVerbruik* v : *boekingen)
+        if (auto* u = dynamic_cast<TVerbruikPersoneel*>(v))
+          rijen.Add(new TGewerkt(u->GetPersoneel(), vol.project.get(), u->GetDatum(),
+                                 MinutenNaarUren(u->GetTijd()), 0));
+      TGroupByPersProjTijdVakO groep;
+      GroepeerUren(rijen, form->Soort(), groep);
+      TDateRange periode;
+      periode.SetRange(EncodeDate(2026, 3, 1), EncodeDate(2026, 4, 30));
+      form->Execute(&brief, &groep, &periode);
     } else if (Is<TFacturenOverzichtBrief>(&brief)) {
       afdrukker.Naam(naam);
       auto form =
@@ -254,6 +263,8 @@ class DemoAfdrukken : public TSessionInstallTest {
                   {"-png", "-r", "60", QString::fromStdString(afdruk.pdf),
                    QString::fromStdString(afdruk.pdf.substr(0, afdruk.pdf.size() - 4))});
       for (const std::string& fout : PageFaults(*afdruk.doc, afdruk.pdf, valuesUnderHeaders))
+        fouten.push_back(fs::path(afdruk.pdf).filename().string() + " " + fout);
+      for (const std::string& fout : FigureFaults(*afdruk.doc, afdruk.pdf))
         fouten.push_back(fs::path(afdruk.pdf).filename().string() + " " + fout);
     }
     return fouten;

@@ -6,6 +6,7 @@
 #include "classes/artikelU.h"
 #include "classes/bewerkingU.h"
 #include "classes/bouwdeelU.h"
+#include "classes/btwU.h"
 #include "classes/calcU.h"
 #include "classes/concrArtikelU.h"
 #include "classes/factuurHandlerU.h"
@@ -13,6 +14,7 @@
 #include "classes/klantU.h"
 #include "classes/meetstaatU.h"
 #include "classes/orders.h"
+#include "classes/oudeFacturenU.h"
 #include "classes/personeelU.h"
 #include "classes/projectdeelU.h"
 #include "classes/verbruikU.h"
@@ -54,31 +56,62 @@ void Regel(TZylSession& s, Tprojectdeel& deel, int bouwdeel, const std::string& 
   }
 }
 
-void Uren(TBaseVerbruikHandler& h, Tpersoneel& wie, double minuten, TDateTime datum) {
+TBaseVerbruik* Uren(TBaseVerbruikHandler& h, Tpersoneel& wie, double minuten, TDateTime datum) {
   auto* v = new TVerbruikPersoneel();
   v->SetPersoneel(&wie);
   v->SetTijd(minuten);
   v->SetDatum(datum);
   h.AddVerbruik(v, false);
+  return v;
 }
 
-void Artikel(TBaseVerbruikHandler& h, TArtikel* artikel, double aantal, TDateTime datum) {
+// Booked at 12,40 (purchase) and 15,15 (sale) an article unit.
+TBaseVerbruik* Artikel(TBaseVerbruikHandler& h, TArtikel* artikel, double aantal, TDateTime datum) {
   auto* v = new TVerbruikArtikel();
   v->SetArtikel(artikel);
   v->SetAantal(aantal);
   v->SetKleurNr("RAL 9010");
   v->SetKostenPerEenheid(0, Eur(12.40));
+  v->SetKostenPerEenheid(1, Eur(15.15));
   v->SetDatum(datum);
   h.AddVerbruik(v, false);
+  return v;
 }
 
-void Algemeen(TBaseVerbruikHandler& h, const std::string& wat, double euros, TDateTime datum) {
+TBaseVerbruik* Algemeen(TBaseVerbruikHandler& h, const std::string& wat, double euros,
+                        TDateTime datum) {
   auto* v = new TVerbruikAlgemeen();
   v->SetOmschrijving(wat);
   v->SetAantal(1);
   v->SetKostenPerEenheid(0, Eur(euros));
+  v->SetKostenPerEenheid(1, Eur(euros * 1.25));
   v->SetDatum(datum);
   h.AddVerbruik(v, false);
+  return v;
+}
+
+// A wall measured in pieces: its area is their sum, each with the four
+// decimals of its two measures.
+void GemetenWand(TZylSession& s, Tprojectdeel& deel, const std::string& naam,
+                 std::initializer_list<std::pair<double, double>> stukken) {
+  auto* regel = new TProjectDeelRegel;
+  regel->SetBouwdeel(s.GetBouwdeelById(204));
+  regel->SetName(naam);
+  regel->SetAantal(1);
+  deel.AddRegel(regel, -1, true);
+  int n = 0;
+  for (const auto& [hoogte, breedte] : stukken) {
+    auto* gemeten = new TconcrBouwdeel(regel, regel->GetBouwdeel());
+    regel->AddConcrBouwdeel(gemeten, true);
+    gemeten->SetName(naam + " " + std::to_string(++n));
+    gemeten->GetMeetstaat()->SetHoogte(Eur(hoogte));
+    gemeten->GetMeetstaat()->SetBreedte(Eur(breedte));
+    gemeten->GetMeetstaat()->SetAantal(1);
+  }
+  auto* op = new TconcrBewerking(regel, s.GetBewerkingById(104));
+  regel->AddBewerking(op, true);
+  op->SetFormule(s.GetFormuleById(3));
+  op->SetNormTijd(Eur(4.5));
 }
 
 TFactuur* Factuur(TProject& p, TFactuur* f, int nummer, int procent) {
@@ -111,6 +144,8 @@ TVolProject MaakVolProject(TZylSession& s) {
   Regel(s, *kamer, 204, "Wand zuid", 2.6, 3.9, {104}, 0);
   Regel(s, *kamer, 201, "Deur gang", 2.11, 0.83, {101, 102, 103}, 301);
   Regel(s, *kamer, 205, "Plafond", 4.35, 3.9, {104}, 0);
+  // 1,3225 + 2,4725 + 1,3125 = 5,1075 m2, rounded one by one 5,10.
+  GemetenWand(s, *kamer, "Wand keuken", {{1.15, 1.15}, {2.15, 1.15}, {1.25, 1.05}});
   p.SetProjectState(1);
 
   Tpersoneel* jan = nullptr;
@@ -126,12 +161,14 @@ TVolProject MaakVolProject(TZylSession& s) {
   TBaseVerbruikHandler& meer = *p.GetMeerWerk();
   const TDateTime dagen[] = {EncodeDate(2026, 3, 2), EncodeDate(2026, 3, 11),
                              EncodeDate(2026, 4, 7)};
+  std::vector<TBaseVerbruik*> eersteWeek;
   for (TDateTime d : dagen) {
-    Uren(order, *jan, 450, d);
-    Uren(order, *piet, 390, d + 1);
-    Artikel(order, s.GetArtikelById(301), 2.5, d);
-    Artikel(order, s.GetArtikelById(302), 1, d + 1);
-    Algemeen(order, "Steiger huur", 185.5, d + 2);
+    const std::vector<TBaseVerbruik*> week = {Uren(order, *jan, 450, d),
+                                              Uren(order, *piet, 390, d + 1),
+                                              Artikel(order, s.GetArtikelById(301), 2.5, d),
+                                              Artikel(order, s.GetArtikelById(302), 1, d + 1),
+                                              Algemeen(order, "Steiger huur", 185.5, d + 2)};
+    if (eersteWeek.empty()) eersteWeek = week;
   }
   Uren(meer, *piet, 240, EncodeDate(2026, 3, 12));
   Artikel(meer, s.GetArtikelById(302), 0.75, EncodeDate(2026, 3, 12));
@@ -159,6 +196,8 @@ TVolProject MaakVolProject(TZylSession& s) {
 
   vol.factuur = Factuur(p, new TFactuur(), 2026001, 40);
   vol.regie = Factuur(p, new TRegiewerkFactuur(), 2026002, 0);
+  for (TBaseVerbruik* v : eersteWeek)
+    v->SetFactuur(vol.regie);
   vol.meerwerk = Factuur(p, new TmeerWerkFactuur(), 2026003, 0);
   vol.facturen = {vol.factuur, vol.regie, vol.meerwerk};
   vol.enkel = MaakDemoProject(s, 1, 1, 2);
@@ -174,5 +213,26 @@ TVolProject MaakVolProject(TZylSession& s) {
   vol.enkeleFactuur = enkele;
   vol.snelUren = MaakSnelDemoProject(s, 1);
   vol.snelPrijs = MaakSnelDemoProject(s, 2);
+
+  vol.beide = MaakDemoProject(s, 1, 1, 2);
+  TProject& beide = *vol.beide;
+  beide.SetCode("BEIDE");
+  beide.SetProjectState(1);
+  beide.StoreAllTotals();
+  beide.update();
+  TFactuurHandler& handler = *beide.GetFactuurHandler();
+  handler.SetStandaardSoort(1, false);
+  const TMoney prijs = beide.GetProjectPrijs(1, true);
+  auto oud = std::make_unique<TOudeFactuur>();
+  oud->nummer = 2;
+  oud->soort = "Deelfactuur volgens offerte";
+  oud->bedrag = MoneyPercentage(prijs, 40 * MoneyScale);
+  oud->btw = BtwBedrag(oud->bedrag, beide.GetBtwPerc());
+  oud->datum = EncodeDate(2026, 3, 16);
+  const TMoney oudBedrag = oud->bedrag;
+  handler.VoegOudeFactuurToe(std::move(oud));
+  vol.restFactuur = Factuur(beide, new TFactuur(), 2026005, 0);
+  vol.restFactuur->SetSoort(2);
+  vol.restFactuur->SetBedrag(prijs - oudBedrag, true);
   return vol;
 }

@@ -22,12 +22,19 @@ struct TVolProject {
   // description the program gives it ("Factuur").
   std::unique_ptr<TProject> enkel;
   TFactuur* enkeleFactuur = nullptr;
+  // A stored project billed in both styles: an older letter's partial
+  // invoice of 40 % (number 2, kept in its document folder) and a new
+  // invoice for the rest.
+  std::unique_ptr<TProject> beide;
+  TFactuur* restFactuur = nullptr;
 };
 
 // The demo project made larger (three lines per part: several pages), with
 // a main part inside whose walls are measured in m2 only and whose doors in
 // m2 with hours and articles; the kozijn lines are measured in m only and
 // carry counted and measured loose operations, the demo's surcharges and
-// discount. Hours, articles and general costs are booked in three weeks of
-// two months on the work order and the extra work.
+// discount; its wall is measured in three pieces whose areas have four
+// decimals. Hours, articles and general costs are booked in three weeks of
+// two months on the work order and the extra work; the first week's are
+// billed on the time-and-material invoice.
 TVolProject MaakVolProject(TZylSession& session);

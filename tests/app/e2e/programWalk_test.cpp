@@ -721,7 +721,8 @@ TEST_F(ProgramWalk, TheOlderPartialInvoiceAsksItsShareAndTheNextInvoiceBillsTheR
       nummer = start.edFctNumber()->text().toInt();
       QTest::mouseClick(start.OkButton(), Qt::LeftButton);
     });
-    painter.Then(Ja("Fout bij facturen"));
+    // Two invoices, the older letter's counted: closing asks nothing about
+    // a single invoice.
     Trigger(main, "actFacturen");
     ASSERT_TRUE(painter.Done());
     EXPECT_FALSE(oudeStijl);

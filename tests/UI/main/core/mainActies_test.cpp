@@ -4,9 +4,13 @@
 // the moves between the states.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "All/opschonen.h"
 #include "UI/main/core/databaseControleU.h"
 #include "UI/main/core/mainActiesU.h"
+#include "classes/factuurHandlerU.h"
+#include "classes/oudeFacturenU.h"
 #include "mainSessionFixture.h"
 
 namespace {
@@ -78,6 +82,27 @@ TEST_F(MainActiesTest, TheDeliveryQuestionDependsOnTheInvoices) {
   v = MainActies::NaarOpgeleverdVraag(*p);
   EXPECT_EQ(v.caption, "Verplaatsen van een project naar 'Opgeleverd'");
   EXPECT_EQ(v.regels.back(), "Maak en verzend facturen in het tabblad 'In uitvoering'.");
+}
+
+// An invoice an older letter printed bills the project: moving the project
+// on, deleting it or taking it back ask about it as about the project's own
+// sent invoices.
+TEST_F(MainActiesTest, AnOlderLettersInvoiceIsOneOfTheProjectsInvoices) {
+  TProject* p = NieuwProject("P1", 1);
+  p->update();
+  auto oud = std::make_unique<TOudeFactuur>();
+  oud->nummer = 2;
+  oud->soort = "Deelfactuur volgens offerte";
+  oud->bedrag = 14765 * MoneyScale / 100;
+  oud->btw = 3101 * MoneyScale / 100;
+  oud->datum = Today();
+  p->GetFactuurHandler()->VoegOudeFactuurToe(std::move(oud));
+  EXPECT_EQ(MainActies::NaarOpgeleverdVraag(*p).caption,
+            "Verplaatsen van een project naar 'Opgeleverd'");
+  EXPECT_EQ(MainActies::NaarArchiefVraag(*p).regels.size(), 1u) << "sent: the question alone";
+  EXPECT_FALSE(MainActies::WisVerbod(*p).empty()) << "sent this year";
+  p->SetProjectState(2);
+  EXPECT_FALSE(MainActies::ZetProjectStatus(*p, 1));
 }
 
 TEST_F(MainActiesTest, TheArchiveQuestionDefaultsToNoAndNoKeepsTheProject) {

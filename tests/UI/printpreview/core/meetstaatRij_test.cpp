@@ -50,10 +50,12 @@ TEST(MeetstaatRij, DimensionsPerKindWithZerosAndCountsOfTwoEmpty) {
   }
 }
 
-TEST(MeetstaatRij, TotalIsRoundedPerPieceAndEmptyWhenNotPositive) {
+TEST(MeetstaatRij, TotalIsWhatTheRowsAddUpToAndEmptyWhenNotPositive) {
   EXPECT_EQ(MeetstaatTotaalTekst(126000, 3), "12,60");
-  // 10.00 over 3 pieces: 3.3333 each, so 9.9999 in all.
+  // 10.00 over 3 pieces stays 10.00 (not 3.3333 three times), and an area
+  // keeps the decimals its rows have.
   EXPECT_EQ(MeetstaatTotaalTekst(100000, 3), "10,00");
+  EXPECT_EQ(MeetstaatTotaalTekst(51075, 1), "5,1075");
   EXPECT_EQ(MeetstaatTotaalTekst(0, 2), "");
   EXPECT_EQ(MeetstaatTotaalTekst(-5000, 1), "");
   EXPECT_EQ(MeetstaatTotaalTekst(5000, 0), "");

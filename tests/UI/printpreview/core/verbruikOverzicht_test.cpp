@@ -118,3 +118,25 @@ TEST_F(VerbruikPrints, MonthsRepeatTheTitleAndPrintEmptyArticlesAndGeneralCosts)
   EXPECT_LT(std::find(dec.begin(), dec.end(), "*Verbruik uren*"), materiaal);
   EXPECT_LT(materiaal, std::find(dec.begin(), dec.end(), "*Verbruik algemeen*"));
 }
+
+// A line of a consumption print recomputes from what it prints: a price
+// per package with the decimals it has, the quantity of packages with as
+// many as make quantity times price give the amount.
+TEST(VerbruikRegel, QuantityAndPriceArePrintedWithTheDecimalsTheAmountNeeds) {
+  struct Geval {
+    double hoeveelheid;
+    TMoney prijs, bedrag;
+    const char* tekst;
+  } gevallen[] = {
+      {2.5, 124000, 310000, "2,50"},         // whole cents
+      {1.0 / 0.75, 93000, 124000, "1,333"},  // one litre in packages of 0,75: 12,3969
+      {2.0, 108750, 217500, "2,00"},         // a price of 10,875: 21,75, not 2 x 10,88
+      {0.5645, 134300, 75800, "0,5645"},     // 0,56 at 13,43 would give 7,52
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.tekst);
+    EXPECT_EQ(HoeveelheidTekst(g.hoeveelheid, g.prijs, g.bedrag), g.tekst);
+  }
+  EXPECT_EQ(EenheidsPrijsTekst(108750), "10,875");
+  EXPECT_EQ(EenheidsPrijsTekst(93000), "9,30");
+}
