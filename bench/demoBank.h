@@ -1,7 +1,7 @@
 // The demo catalogue laid out in fresh databases, a data layer opened on
 // them and a session with its lists loaded, for the benchmarks that work on
 // generated demo projects; and the demo project builder of the data-layer
-// tests (compiled in from tests/DataAccess/demoProject.cpp, declared there
+// tests (linked in from tests/DataAccess/demoProject.cpp, declared there
 // the same way).
 #pragma once
 

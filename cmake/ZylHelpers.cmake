@@ -56,13 +56,12 @@ function(zyl_library target)
 endfunction()
 
 # The test programs' own code is compiled without optimisation in the Test
-# build: the code under test keeps the build's -O1, and optimising the tests'
-# assertions took about 40 % of their compile time and saved no test time
-# worth it. The sanitizer build keeps -O1 for its tests (its run time).
-set(ZYL_TEST_CODE_FLAGS "")
-if(NOT ZYL_SANITIZE)
-  set(ZYL_TEST_CODE_FLAGS $<$<CONFIG:Test>:-O0>)
-endif()
+# build, the sanitizer build's included: the code under test keeps the
+# build's -O1, and optimising the tests' assertions took about 40 % of their
+# compile time with g++ and half of it with clang under the sanitizers, and
+# saved no test time worth it. The test mains' precompiled headers are made
+# with the same flags (zyl_test_dir), as every compiler asks.
+set(ZYL_TEST_CODE_FLAGS $<$<CONFIG:Test>:-O0>)
 
 # zyl_test_dir(<name> LIBS <targets...>)
 # One test program per source folder: every *_test.cpp of the current folder,
@@ -126,15 +125,11 @@ function(zyl_test_dir name)
                        ENVIRONMENT_MODIFICATION "ZYL_TEST_SOURCE=set:${PROJECT_SOURCE_DIR}")
 endfunction()
 
-# zyl_test_demo_projects(<test program>)
-# The demo projects on the demo catalogue (tests/DataAccess/demoProject.cpp)
-# for a test program outside the data layer's folder.
+# zyl_test_demo_projects(<test program or benchmark>)
+# The demo projects on the demo catalogue (tests/DataAccess/demoProject.h),
+# from the library that tests/DataAccess builds once for all of them.
 function(zyl_test_demo_projects name)
-  if(NOT TARGET ${name})
-    return()
+  if(TARGET ${name})
+    target_link_libraries(${name} PRIVATE zyl_demo_projects)
   endif()
-  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/DataAccess/demoProject.cpp)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/DataAccess)
-  set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/DataAccess/demoProject.cpp
-                              PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
