@@ -146,7 +146,9 @@ void TBaseArtikelForm::LoadArtikel() {
   const bool kleur = artikel_->HeeftKenmerk(kmKleur);
   edKleur->setEnabled(kleur);
   lblKleur->setEnabled(kleur);
-  geladenInkoop_ = prijs ? MoneyToStr2(prijs->GetVerpakkingPrijs(PrijsInkoop)) : std::string();
+  // A price shows as the price wizard and the bookings show it (cents,
+  // halves away from zero); the stored price keeps its decimals until typed.
+  geladenInkoop_ = prijs ? MoneyToStr(prijs->GetVerpakkingPrijs(PrijsInkoop)) : std::string();
   geladenPerc_ = prijs ? NumberText(prijs->GetPercVerkoop(), 0, 2) : std::string();
   SetEditTextSilently(edInkoop, geladenInkoop_);
   SetEditTextSilently(edPercVerkoop, geladenPerc_);
@@ -156,7 +158,7 @@ void TBaseArtikelForm::LoadArtikel() {
     e->setModified(false);
   memoOmschrijving->setPlainText(ToQString(artikel_->GetOmschrijving()));
   memoOmschrijving->document()->setModified(false);
-  lblVerkoop->setText(prijs ? ToQString(MoneyToStr2(prijs->GetVerpakkingPrijs(PrijsVerkoop)))
+  lblVerkoop->setText(prijs ? ToQString(MoneyToStr(prijs->GetVerpakkingPrijs(PrijsVerkoop)))
                             : QString());
   const int historie = ArtikelHistorie(*artikel_);
   lblHistory->setText(ToQString(ArtikelHistorieTekst(historie)));
