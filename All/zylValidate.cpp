@@ -51,6 +51,7 @@ const char* const kVatSuffixDigits =
     "Het gedeelte achter de %s moet uit getallen bestaan, maar is: %s";
 const char* const kVatNumber = "Het gedeelte tussen NL en de B moet het sofinummer zijn. Fout: ";
 const char* const kKvkEmpty = "Het KvK-nummer mag niet leeg zijn";
+const char* const kKvkDigits = "Het KvK-nummer %s moet uit 8 cijfers bestaan";
 const char* const kPhoneEmpty = "Het telefoonnummer is leeg";
 const char* const kPhoneChar = " is geen geldig karakter voor een teleoonnummer";
 const char* const kPhoneLength = "Het nummer moet 10 karakters lang zijn, maar is %d.";
@@ -336,7 +337,16 @@ void SplitBtwNummer(std::string_view text, std::string& number, std::string& suf
 }
 
 std::string CheckKvkNummer(std::string_view text) {
-  return IsBlank(text) ? kKvkEmpty : "";
+  if (IsBlank(text)) return kKvkEmpty;
+  // The chamber of commerce gives out numbers of eight digits; blanks and
+  // dots between them are how people write them.
+  int digits = 0;
+  for (char c : text) {
+    if (c == ' ' || c == '.') continue;
+    if (c < '0' || c > '9') return Format(kKvkDigits, SingleQuoted(TrimText(text)));
+    ++digits;
+  }
+  return digits == 8 ? "" : Format(kKvkDigits, SingleQuoted(TrimText(text)));
 }
 
 std::string CheckTelefoonNummer(std::string_view text) {

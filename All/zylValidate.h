@@ -51,7 +51,8 @@ std::string CheckBtwNummer(std::string_view text);
 // CheckBtwNummer; when valid the nine digits and the two after the B.
 void SplitBtwNummer(std::string_view text, std::string& number, std::string& suffix,
                     std::string& message);
-// Any non-blank text.
+// A chamber-of-commerce number: eight digits, blanks and dots between them
+// allowed; a blank text is refused too.
 std::string CheckKvkNummer(std::string_view text);
 // A Dutch number of ten digits, with blanks, dots and dashes between them
 // allowed. The windows' phone fields take any number a person writes

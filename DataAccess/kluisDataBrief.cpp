@@ -120,7 +120,7 @@ void TKluisLetterStore::ReadBrief(int catalogue, TDataSet& ds, TBrief& brief) {
                              (ds.FieldByName("checkOrder").AsBoolean() ? 2 : 0) |
                              (ds.FieldByName("checkFacturen").AsBoolean() ? 4 : 0)));
   const int viewerClass = ds.FieldByName("viewerClass").AsInteger();
-  brief.SetViewerForm(viewerClass < 0 ? nullptr : FormKlasse(viewerClass));
+  brief.SetViewerForm(viewerClass < 0 ? nullptr : FormKlasse(viewerClass), viewerClass);
   brief.SetNeedsSaving(false);
 }
 

@@ -133,6 +133,7 @@ void TKluisOverviewStore::LoadFacturenVanProjecten(TProjectList& projects) {
 
 void TKluisInvoiceStore::MetFactuurNummering(const std::function<void()>& work) {
   if (nummeringDiepte_ == 0) {
+    anderenGelezen_ = false;
     if (nummeringTabel_ == nullptr) {
       nummeringTabel_ = std::make_unique<TKluisTable>();
       nummeringTabel_->SetSessionName(db_.Options().sessionName);
@@ -180,13 +181,21 @@ void TKluisInvoiceStore::SaveNewFactuur(TFactuur& f) {
   MetFactuurNummering([&] {
     if (TFactuurHandler* handler = f.GetHandler()) handler->GetCodeHandler()->BevestigNummer(f);
     f.SetID(VoegRijIn(db_, kZyl2, kFactuur, f));
+    // The number is stored now: its reservation has done its work.
+    const std::string prefix = UpperCaseText(f.GetPrefix());
+    if (std::erase_if(reserveringen_, [&](const TFactuurReservering& r) {
+          return r.prefix == prefix && r.nummer == f.GetCodeInt();
+        }) == 0)
+      return;
+    try {
+      DeelReserveringen();
+    } catch (const EZylException&) {
+      // The row holds the number for everyone now; a reservation the others
+      // still see only keeps them from a number that is taken anyway, until
+      // the next reservation is written.
+    }
   });
   f.SetNeedsSaving(false);
-  // The number is stored now: its reservation has done its work.
-  const std::string prefix = UpperCaseText(f.GetPrefix());
-  std::erase_if(reserveringen_, [&](const TFactuurReservering& r) {
-    return r.prefix == prefix && r.nummer == f.GetCodeInt();
-  });
 }
 
 bool TKluisInvoiceStore::UpdateFactuur(TFactuur& f) {
@@ -332,11 +341,32 @@ bool TKluisInvoiceStore::ReserveerFactuurNummer(const TFactuurHandler& houder,
                      [&](const TFactuurReservering& r) {
                        return r.houder == nieuw.houder && r.prefix == nieuw.prefix &&
                               r.jaar == nieuw.jaar && r.nummer == nieuw.nummer;
-                     }))
+                     })) {
       reserveringen_.push_back(nieuw);
+      // Not reserved unless the other programs can see it.
+      auto terug = platform::OnFailure([&] { reserveringen_.pop_back(); });
+      DeelReserveringen();
+    }
     gereserveerd = true;
   });
   return gereserveerd;
+}
+
+const std::vector<TGedeeldFactuurNummer>& TKluisInvoiceStore::Anderen() {
+  if (!anderenGelezen_) {
+    gedeeld_.SetMap(db_.GetDatabaseDir(kZyl2));
+    anderen_ = gedeeld_.VanAnderen();
+    anderenGelezen_ = true;
+  }
+  return anderen_;
+}
+
+void TKluisInvoiceStore::DeelReserveringen() {
+  std::vector<TGedeeldFactuurNummer> eigen;
+  for (const TFactuurReservering& r : reserveringen_)
+    eigen.push_back({r.prefix, r.jaar, r.nummer});
+  gedeeld_.SetMap(db_.GetDatabaseDir(kZyl2));
+  gedeeld_.Schrijf(eigen);
 }
 
 int TKluisInvoiceStore::HoogsteOnderNummering(const std::string& prefix, int jaar) {
@@ -344,6 +374,8 @@ int TKluisInvoiceStore::HoogsteOnderNummering(const std::string& prefix, int jaa
       jaar == 0 ? FindLaatsteFactuurCode(prefix) : FindLaatsteFactuurCodeInJaar(prefix, jaar);
   int hoogste = stored.found ? stored.nummer : 0;
   for (const TFactuurReservering& r : reserveringen_)
+    if (r.prefix == prefix && r.jaar == jaar) hoogste = std::max(hoogste, r.nummer);
+  for (const TGedeeldFactuurNummer& r : Anderen())
     if (r.prefix == prefix && r.jaar == jaar) hoogste = std::max(hoogste, r.nummer);
   return hoogste;
 }
@@ -359,7 +391,10 @@ bool TKluisInvoiceStore::BezetOnderNummering(const TFactuurHandler& houder,
   for (const TFactuurReservering& r : reserveringen_)
     if (r.houder != &houder && r.prefix == prefix && r.jaar == jaar && r.nummer == nummer)
       return true;
-  return false;
+  const std::vector<TGedeeldFactuurNummer>& anderen = Anderen();
+  return std::any_of(anderen.begin(), anderen.end(), [&](const TGedeeldFactuurNummer& r) {
+    return r.prefix == prefix && r.jaar == jaar && r.nummer == nummer;
+  });
 }
 
 int TKluisInvoiceStore::GetFactuurNummer() {
@@ -372,11 +407,42 @@ int TKluisInvoiceStore::GetFactuurNummer() {
   return nummer;
 }
 
-void TKluisDatabaseAdminStore::UpdateFactuurNummer(int nummer) {
+namespace {
+
+void SchrijfFactuurNummer(TKluisConnection& db, int nummer) {
   // Without its row the number would be lost without a word.
-  if (!db_.EditFirstRow(11, {SqlName(kFactuurNummerTabel)}, kZyl2,
-                        [&](TKluisQuery& q) { q.FieldByName("id").SetAsInteger(nummer); }))
+  if (!db.EditFirstRow(11, {SqlName(kFactuurNummerTabel)}, kZyl2,
+                       [&](TKluisQuery& q) { q.FieldByName("id").SetAsInteger(nummer); }))
     throw EZylException(Format("Kan factuurnummer %d niet opslaan", nummer));
+}
+
+}  // namespace
+
+void TKluisDatabaseAdminStore::UpdateFactuurNummer(int nummer) {
+  SchrijfFactuurNummer(db_, nummer);
+}
+
+int TKluisInvoiceStore::GeefOudNummerUit(const std::function<int(int)>& volgende) {
+  int nummer = 0;
+  MetFactuurNummering([&] {
+    // Its write ends the engine's hold of the lock: it comes last, and never
+    // inside another use of the numbering (a project save's).
+    ZYL_ASSERT(nummeringDiepte_ == 1, "oud factuurnummer uitgegeven binnen de nummering");
+    nummer = volgende(GetFactuurNummer());
+    SchrijfFactuurNummer(db_, nummer);
+  });
+  return nummer;
+}
+
+bool TKluisInvoiceStore::NeemOudNummerTerug(int nummer) {
+  bool terug = false;
+  MetFactuurNummering([&] {
+    ZYL_ASSERT(nummeringDiepte_ == 1, "oud factuurnummer teruggenomen binnen de nummering");
+    if (GetFactuurNummer() != nummer) return;
+    SchrijfFactuurNummer(db_, nummer - 1);
+    terug = true;
+  });
+  return terug;
 }
 
 TKluisInvoiceStore::TKluisInvoiceStore(TKluisConnection& db) : db_(db) {

@@ -89,7 +89,8 @@ void TKluisDatabaseAdminStore::CheckDatabaseFiles(int fromPercent,
 }
 
 void TKluisDatabaseAdminStore::CheckAndRepairTables(int catalogue, int fromPercent, int toPercent,
-                                                    const TProgressCallback& progress) {
+                                                    const TProgressCallback& progress,
+                                                    std::vector<TRecordsNotKept>* notKept) {
   db_.CheckCatalogue(catalogue);
   if (gSessionUI != nullptr) gSessionUI->BeginBusy();
   auto endBusy = platform::OnExit([] {
@@ -105,13 +106,15 @@ void TKluisDatabaseAdminStore::CheckAndRepairTables(int catalogue, int fromPerce
                  fromPercent + i * (toPercent - fromPercent) / count);
       WidenProjectdeelRegelFields(t, catalogue, db_.Options().tablePassword);
       RebuildPrjDeelRglBouwdeelIndexes(t, catalogue, db_.Options().tablePassword);
-      t.RepairTable(true);
+      const TRepairResult repair = t.RepairTable(true);
+      if (notKept != nullptr && repair.recordsNotKept > 0)
+        notKept->push_back({name, repair.recordsNotKept});
       t.OptimizeTable("", true);
     });
   }
 }
 
-void TKluisDatabaseAdminStore::RepairDatabase(bool showStatus) {
+std::vector<TRecordsNotKept> TKluisDatabaseAdminStore::RepairDatabase(bool showStatus) {
   TProgressCallback progress;
   if (showStatus && gSessionUI != nullptr) {
     gSessionUI->ShowStringForm();
@@ -123,8 +126,10 @@ void TKluisDatabaseAdminStore::RepairDatabase(bool showStatus) {
   auto freeForm = platform::OnExit([] {
     if (gSessionUI != nullptr) gSessionUI->FreeStringForm();
   });
-  CheckAndRepairTables(kZyl1, 0, 30, progress);
-  CheckAndRepairTables(kZyl2, 30, 100, progress);
+  std::vector<TRecordsNotKept> notKept;
+  CheckAndRepairTables(kZyl1, 0, 30, progress, &notKept);
+  CheckAndRepairTables(kZyl2, 30, 100, progress, &notKept);
+  return notKept;
 }
 
 void TKluisDatabaseAdminStore::EmptyTables(

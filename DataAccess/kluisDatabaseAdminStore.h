@@ -26,13 +26,15 @@ class TKluisDatabaseAdminStore : public TDatabaseAdminStore {
   // at once at the end.
   void CheckDatabaseFiles(int fromPercent, const TProgressCallback& progress);
   // Repairs and optimises every table of the catalogue's list, widening and
-  // re-indexing the two zyl2 tables that need it.
+  // re-indexing the two zyl2 tables that need it; the tables that lost
+  // records are added to notKept.
   void CheckAndRepairTables(int catalogue, int fromPercent, int toPercent,
-                            const TProgressCallback& progress);
+                            const TProgressCallback& progress,
+                            std::vector<TRecordsNotKept>* notKept = nullptr);
   // Both catalogues (0-30 %, 30-100 %), through the session's progress text
   // window when showStatus is set. The duplicate-price repair that may
   // follow belongs to the session (TZylSession::RepairDatabase).
-  void RepairDatabase(bool showStatus) override;
+  std::vector<TRecordsNotKept> RepairDatabase(bool showStatus) override;
   // Empties and optimises each named table, reporting through callback.
   void EmptyTables(int catalogue, const std::vector<std::string>& names,
                    const std::function<void(const std::string&)>& callback) override;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DataAccess/gedeeldeFactuurNummersU.h"
 #include "DataAccess/kluisConnection.h"
 #include "classes/ports/invoiceStore.h"
 
@@ -45,6 +46,9 @@ class TKluisInvoiceStore : public TInvoiceStore {
   int HoogsteFactuurNummer(const std::string& prefix, int jaar) override;
   bool ReserveerFactuurNummer(const TFactuurHandler& houder, const std::string& prefix, int jaar,
                               int nummer) override;
+  void MetNummering(const std::function<void()>& work) override { MetFactuurNummering(work); }
+  int GeefOudNummerUit(const std::function<int(int)>& volgende) override;
+  bool NeemOudNummerTerug(int nummer) override;
   // The key of the single factuurNummer row.
   int GetFactuurNummer();
 
@@ -58,9 +62,19 @@ class TKluisInvoiceStore : public TInvoiceStore {
     int nummer;
   };
   std::vector<TFactuurReservering> reserveringen_;
+  // Those of every program on the data folder: this program's written for
+  // the others, theirs read once per hold of the numbering lock (nobody
+  // changes them while it is held).
+  TGedeeldeFactuurNummers gedeeld_;
+  std::vector<TGedeeldFactuurNummer> anderen_;
+  bool anderenGelezen_ = false;
+  const std::vector<TGedeeldFactuurNummer>& Anderen();
+  void DeelReserveringen();
   // Runs work holding the numbering of invoices for every running program:
-  // the write lock of the factuurNummer table, which the work only reads.
-  // Nested calls share the outer lock.
+  // the write lock of the factuurNummer table, which the work only reads
+  // (but for the older letters' number, written as its last step: a write
+  // to the table ends the engine's hold of it). Nested calls share the outer
+  // lock.
   void MetFactuurNummering(const std::function<void()>& work);
   void LaatNummeringLos();
   // The highest stored or reserved number and whether a number is taken,

@@ -1,5 +1,6 @@
 #include "DataAccess/projectSlotU.h"
 
+#include <errno.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +44,54 @@ std::string WithSlash(std::string folder) {
   return folder;
 }
 
+// Why a lock file cannot be had, and what to do, for the read-only window.
+std::string NietTeHebbenMelding(const std::string& bestand, const std::string& map, int fout) {
+  std::string waarom;
+  bool weghalen = false;
+  switch (fout) {
+    case EACCES:
+    case EPERM:
+      waarom = "u hebt geen rechten om het te openen";
+      break;
+    case ELOOP:
+      waarom = "het is een koppeling naar een ander bestand";
+      weghalen = true;
+      break;
+    case EISDIR:
+      waarom = "het is een map";
+      weghalen = true;
+      break;
+    case ENOTDIR:
+      waarom = map + " is een bestand in plaats van een map";
+      weghalen = true;
+      break;
+    case EROFS:
+      waarom = "de schijf is alleen-lezen";
+      break;
+    case ENOSPC:
+      waarom = "de schijf is vol";
+      break;
+    case EINVAL:
+      waarom = "het is geen gewoon bestand";
+      weghalen = true;
+      break;
+    default:
+      waarom = "foutcode " + std::to_string(fout);
+  }
+  std::string tekst =
+      "Dit project kan niet voor bewerken worden vastgezet: Palentor kan het "
+      "slotbestand " +
+      bestand + " niet openen (" + waarom +
+      "). Zonder dat slot zouden twee plekken het project tegelijk kunnen "
+      "bewerken; u kunt het daarom alleen bekijken. ";
+  tekst += weghalen ? "Verwijder " + (fout == ENOTDIR ? map : bestand) +
+                          " (Palentor maakt het opnieuw aan), geef iedereen"
+                    : std::string("Geef iedereen");
+  return tekst + " die met deze gegevens werkt lees- en schrijfrechten op de map " + map +
+         " en de bestanden daarin (vraag dat zo nodig aan uw systeembeheerder) en open het "
+         "project daarna opnieuw.";
+}
+
 }  // namespace
 
 TProjectSloten::TProjectSloten(std::string folder) : folder_(WithSlash(std::move(folder))) {}
@@ -50,24 +99,58 @@ TProjectSloten::TProjectSloten(std::string folder) : folder_(WithSlash(std::move
 TProjectSloten::~TProjectSloten() = default;
 
 std::string TProjectSloten::Bestand(int projectId) const {
-  return folder_ + kSlotenMap + "/" + std::to_string(projectId) + ".lck";
+  return Map() + "/" + std::to_string(projectId) + ".lck";
+}
+
+std::string TProjectSloten::Map() const {
+  return folder_ + kSlotenMap;
+}
+
+unsigned TProjectSloten::MaakMap() {
+  // The folder takes the data folder's rights and its files the same
+  // without execute: whoever may write the data may open every lock file,
+  // whatever umask the one who made it had.
+  struct stat data {};
+  const mode_t rechten =
+      (::stat(folder_.c_str(), &data) == 0 ? data.st_mode & 07777 : mode_t{0770}) | 0700;
+  const std::string map = Map();
+  if (::mkdir(map.c_str(), rechten) == 0) {
+    (void)::chmod(map.c_str(), rechten);
+  } else {
+    // Made narrower by an older version of the program: widened where it
+    // is this user's.
+    struct stat st {};
+    if (::lstat(map.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+        (st.st_mode & rechten) != rechten)
+      (void)::chmod(map.c_str(), (st.st_mode & 07777) | rechten);
+  }
+  return (rechten & 0666) | 0600;
 }
 
 std::unique_ptr<platform::SharedLockFile> TProjectSloten::Open(int projectId, bool create) {
-  if (create) ::mkdir((folder_ + kSlotenMap).c_str(), 0770);
-  auto bestand = std::make_unique<platform::SharedLockFile>(Bestand(projectId), create);
-  if (!bestand->IsOpen()) return nullptr;
+  if (create)
+    return std::make_unique<platform::SharedLockFile>(Bestand(projectId), true, MaakMap());
+  auto bestand = std::make_unique<platform::SharedLockFile>(Bestand(projectId), false);
+  // A file this user may only read still tells the stamp and the holder.
+  if (!bestand->IsOpen() && bestand->Error() != ENOENT)
+    bestand = std::make_unique<platform::SharedLockFile>(Bestand(projectId),
+                                                         platform::SharedLockFile::ReadOnly{});
   return bestand;
 }
 
 bool TProjectSloten::Neem(int projectId, std::string& houder) {
   houder.clear();
+  onbereikbaar_.clear();
   if (auto it = gehouden_.find(projectId); it != gehouden_.end()) {
     ++it->second.aantal;
     return true;
   }
   std::unique_ptr<platform::SharedLockFile> bestand = Open(projectId, true);
-  if (bestand == nullptr) return true;
+  if (!bestand->IsOpen()) {
+    // A lock that cannot be had keeps nobody else out: never taken as held.
+    onbereikbaar_ = NietTeHebbenMelding(Bestand(projectId), Map(), bestand->Error());
+    return false;
+  }
   if (!bestand->TryLock(kBewerkSlot)) {
     EldersBewerkt(projectId, houder);
     return false;
@@ -93,7 +176,7 @@ bool TProjectSloten::EldersBewerkt(int projectId, std::string& houder) {
   houder.clear();
   if (HoudtZelf(projectId)) return false;
   std::unique_ptr<platform::SharedLockFile> bestand = Open(projectId, false);
-  if (bestand == nullptr || !bestand->LockedElsewhere(kBewerkSlot)) return false;
+  if (!bestand->LockedElsewhere(kBewerkSlot)) return false;
   std::array<char, kHouderLengte> naam{};
   bestand->ReadAt(naam.data(), naam.size(), kHouderOffset);
   naam.back() = '\0';
@@ -103,7 +186,7 @@ bool TProjectSloten::EldersBewerkt(int projectId, std::string& houder) {
 
 uint64_t TProjectSloten::Stempel(int projectId) {
   std::unique_ptr<platform::SharedLockFile> bestand = Open(projectId, false);
-  if (bestand == nullptr) return 0;
+  if (!bestand->IsOpen()) return 0;
   uint8_t b[8];
   bestand->ReadAt(b, sizeof b, kStempelOffset);
   return LeesU64(b);
@@ -120,7 +203,7 @@ void TProjectSloten::GelezenAlsNieuw(int projectId) {
 void TProjectSloten::Opgeslagen(int projectId) {
   if (projectId < 0) return;
   std::unique_ptr<platform::SharedLockFile> bestand = Open(projectId, true);
-  if (bestand == nullptr) return;
+  if (!bestand->IsOpen()) return;
   // Read and written under a lock of its own, so that two saves at once
   // both move it on.
   bestand->Lock(kStempelSlot);
@@ -161,7 +244,10 @@ TProjectBewerking::TProjectBewerking(TProjectSloten* sloten, TProject& project,
   if (opties.bewerken) {
     std::string houder;
     genomen_ = sloten_->Neem(projectId_, houder);
-    if (!genomen_) houder_ = houder;
+    if (!genomen_ && !sloten_->Onbereikbaar().empty())
+      onbereikbaar_ = sloten_->Onbereikbaar();
+    else if (!genomen_)
+      houder_ = houder;
   }
   // What another workstation stored since this one read it is read again,
   // for editing as for looking.
@@ -175,5 +261,6 @@ TProjectBewerking::~TProjectBewerking() {
 
 std::string TProjectBewerking::Melding() const {
   if (!onleesbaar_.empty()) return onleesbaar_ + ". U kunt het project alleen bekijken.";
+  if (!onbereikbaar_.empty()) return onbereikbaar_;
   return houder_ ? EldersBewerktMelding(*houder_) : std::string();
 }

@@ -19,6 +19,14 @@
 // ends however it ends): byte 2^32 the edit lock, byte 2^32 + 1 held while
 // the stamp is read and written anew.
 //
+// Every workstation that shares the data folder must be able to open every
+// lock file for writing: the folder projectsloten gets the user catalogue's
+// folder's rights and the files the same without execute (a group-shared
+// data folder gives group-writable lock files), set after they are made so
+// that no umask narrows them. A lock file that cannot be opened for writing
+// all the same (another user's file without rights, a link, a folder) is
+// never counted as a lock: the project opens read-only with what to do.
+//
 // Main thread only, like the data layer.
 #pragma once
 
@@ -44,9 +52,12 @@ class TProjectSloten {
 
   // Takes the edit lock of the project for this process; nested takes share
   // it. False when another process holds it: houder is then its computer
-  // name (empty when not known). Without a lock file to be had (a folder
-  // that cannot be written) the lock counts as taken.
+  // name (empty when not known). False too when the lock file cannot be
+  // had: Onbereikbaar() then says why and what to do.
   bool Neem(int projectId, std::string& houder);
+  // After a Neem that answered false: the message when the lock file could
+  // not be had, empty when another process holds the lock.
+  const std::string& Onbereikbaar() const { return onbereikbaar_; }
   // Undoes one Neem that answered true.
   void LaatLos(int projectId);
   bool HoudtZelf(int projectId) const { return gehouden_.count(projectId) > 0; }
@@ -70,6 +81,12 @@ class TProjectSloten {
   std::string Bestand(int projectId) const;
 
  private:
+  std::string Map() const;
+  // Makes the folder of the lock files (or widens its rights); answers the
+  // rights of a lock file.
+  unsigned MaakMap();
+  // Never null; not open when the file cannot be had. Without create a file
+  // this user may only read is opened for reading.
   std::unique_ptr<platform::SharedLockFile> Open(int projectId, bool create);
 
   struct THouder {
@@ -79,6 +96,7 @@ class TProjectSloten {
   std::string folder_;
   std::map<int, THouder> gehouden_;
   std::map<int, uint64_t> gelezen_;
+  std::string onbereikbaar_;
 };
 
 // The message a read-only window shows while another workstation edits the
@@ -109,9 +127,12 @@ class TProjectBewerking {
   TProjectBewerking(const TProjectBewerking&) = delete;
   TProjectBewerking& operator=(const TProjectBewerking&) = delete;
 
-  // Read-only while another workstation edits the project, or when a stored
-  // field of it could not be read (a save would write over it).
-  bool AlleenLezen() const { return houder_.has_value() || !onleesbaar_.empty(); }
+  // Read-only while another workstation edits the project, when its lock
+  // file cannot be had, or when a stored field of it could not be read (a
+  // save would write over it).
+  bool AlleenLezen() const {
+    return houder_.has_value() || !onbereikbaar_.empty() || !onleesbaar_.empty();
+  }
   std::string Melding() const;
 
  private:
@@ -119,5 +140,6 @@ class TProjectBewerking {
   int projectId_ = -1;
   bool genomen_ = false;
   std::optional<std::string> houder_;
+  std::string onbereikbaar_;
   std::string onleesbaar_;
 };

@@ -101,7 +101,7 @@ bool TZylSoftware::Load() {
 }
 
 TMakerSettings ReadMakerSettings(const std::string& fileName) {
-  TMakerSettings settings{kStandaardTabelWachtwoord, kStandaardInvoerToegang};
+  TMakerSettings settings{kStandaardTabelWachtwoord, ""};
   std::ifstream in(fileName, std::ios::binary);
   if (!in) return settings;
   for (const std::string& line : MakerDataLines(in)) {

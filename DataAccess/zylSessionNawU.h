@@ -47,9 +47,9 @@ class TZylSoftware : public TNawObject {
 };
 
 // The maker's secrets of "Palentor.zys" that the start-up needs before the
-// tables open. They are settings: a key the file lacks keeps the value every
-// existing installation uses (kStandaardTabelWachtwoord,
-// kStandaardInvoerToegang); INVOER_TOEGANG with an empty value never switches
+// tables open. They are settings, delivered in that file: TABEL_WACHTWOORD
+// missing keeps the password every existing installation's tables have
+// (kStandaardTabelWachtwoord); INVOER_TOEGANG missing or empty never switches
 // the data-entry mode on. Never shown or logged.
 struct TMakerSettings {
   // TABEL_WACHTWOORD: the password of the scrambled tables.
@@ -58,8 +58,6 @@ struct TMakerSettings {
   // switches the mode on (InitInvoerModus).
   std::string invoerToegang;
 };
-
-inline constexpr const char* kStandaardInvoerToegang = "3x9=27";
 
 // Reads the two keys of the maker's data file, quietly: a missing or
 // unreadable file gives the defaults, a line without "=" is passed over

@@ -596,15 +596,16 @@ void TZylSession::LoadCatalogue() {
   }
 }
 
-void TZylSession::RepairDatabase(bool showStatus, bool dubbelePrijzen,
-                                 TDubbelePrijzenResult& result) {
+std::vector<TRecordsNotKept> TZylSession::RepairDatabase(bool showStatus, bool dubbelePrijzen,
+                                                         TDubbelePrijzenResult& result) {
   ZYL_ASSERT(data_ != nullptr, "controle zonder datalaag");
   result = {};
-  data_->RepairDatabase(showStatus);
-  if (!dubbelePrijzen) return;
+  std::vector<TRecordsNotKept> notKept = data_->RepairDatabase(showStatus);
+  if (!dubbelePrijzen) return notKept;
   TKluisDubbelePrijzenData repairData(*data_);
   RepairDubbelePrijzen(*this, repairData, result);
   RemoveArtikelenVanVerborgenProducenten(*this);
+  return notKept;
 }
 
 void TZylSession::LoadProjecten() {

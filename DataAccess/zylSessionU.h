@@ -198,8 +198,9 @@ class TZylSession : public TZylSessionCatalogus,
   // The check run: every table of both catalogues checked and repaired
   // (the data layer's RepairDatabase); then, with dubbelePrijzen, the
   // duplicate prices repaired into result and the visible articles of
-  // hidden suppliers removed.
-  void RepairDatabase(bool showStatus, bool dubbelePrijzen, TDubbelePrijzenResult& result) override;
+  // hidden suppliers removed. The tables whose repair lost records.
+  std::vector<TRecordsNotKept> RepairDatabase(bool showStatus, bool dubbelePrijzen,
+                                              TDubbelePrijzenResult& result) override;
 
   // ---- Projects ----
   // The projects not archived, from the data layer, into the session's list.

@@ -17,6 +17,7 @@
 #include "UI/baseForms/warnFormU.h"
 #include "UI/firstUseFormU.h"
 #include "UI/formRegistryU.h"
+#include "UI/main/core/databaseControleU.h"
 #include "UI/sessionFormInterfacesU.h"
 #include "UI/zylSessionUIu.h"
 #include "classes/ports/baseSessionUIu.h"
@@ -338,8 +339,9 @@ void Tsplashform::OfferRepair(const std::exception& e) {
                           "Palentor daarna opnieuw.",
                           mrOk)))
     return;
+  std::vector<TRecordsNotKept> notKept;
   try {
-    DatabaseAdminStore().RepairDatabase(true);
+    notKept = DatabaseAdminStore().RepairDatabase(true);
   } catch (const std::exception& failure) {
     // What the engine cannot mend (a table that lost its field
     // definitions) only a backup brings back.
@@ -348,7 +350,11 @@ void Tsplashform::OfferRepair(const std::exception& e) {
         std::string(failure.what()));
     return;
   }
-  ShowPlainMessage("De tabellen zijn gecontroleerd en hersteld. Start Palentor opnieuw.");
+  // Records the repair could not keep are named, with the way back to them.
+  const std::string notKeptText = NietBewaardeRecordsTekst(notKept);
+  ShowPlainMessage("De tabellen zijn gecontroleerd en hersteld." +
+                   (notKeptText.empty() ? std::string(" ") : "\n\n" + notKeptText + "\n\n") +
+                   "Start Palentor opnieuw.");
 }
 
 void Tsplashform::ShowAbout() {

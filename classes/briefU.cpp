@@ -3,10 +3,10 @@
 #include <mutex>
 
 #include "All/zylText.h"
-#include "classes/ports/letterStore.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "classes/classIdU.h"
 #include "classes/factuurU.h"
+#include "classes/ports/baseSessionUIu.h"
+#include "classes/ports/letterStore.h"
 
 namespace {
 
@@ -62,8 +62,9 @@ void TBrief::SetEditorForm(const TFormClassInfo* form) {
   SetIfChanged(form, editorForm_, this);
 }
 
-void TBrief::SetViewerForm(const TFormClassInfo* form) {
+void TBrief::SetViewerForm(const TFormClassInfo* form, int classId) {
   SetIfChanged(form, viewerForm_, this);
+  viewerClassId_ = classId;
 }
 
 void TBrief::SetDefaultDir(const std::string& dir) {
@@ -154,6 +155,7 @@ void TBrief::Assign(const TIDObject* other) {
   voorIeder_ = brief->voorIeder_;
   nieuwePagina_ = brief->nieuwePagina_;
   viewerForm_ = brief->viewerForm_;
+  viewerClassId_ = brief->viewerClassId_;
   bewerkbaar_ = brief->bewerkbaar_;
   tabFlags_ = brief->tabFlags_;
   editorForm_ = brief->editorForm_;

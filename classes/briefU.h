@@ -49,7 +49,11 @@ class TBrief : public TNamedIdObject {
   const TFormClassInfo* GetEditorForm() const { return editorForm_; }
   void SetEditorForm(const TFormClassInfo* form);
   const TFormClassInfo* GetViewerForm() const { return viewerForm_; }
-  void SetViewerForm(const TFormClassInfo* form);
+  // The preview's class id as the template's row names it (-1 for none):
+  // what a letter prints is its preview's, so the menus tell the letters of
+  // one kind apart by it.
+  int GetViewerClassId() const { return viewerClassId_; }
+  void SetViewerForm(const TFormClassInfo* form, int classId = -1);
   const std::string& GetDefaultDir() const { return defaultDir_; }
   void SetDefaultDir(const std::string& dir);
   const std::string& GetDefaultBestandnaam() const { return defaultBestandnaam_; }
@@ -111,6 +115,7 @@ class TBrief : public TNamedIdObject {
 
   const TFormClassInfo* editorForm_ = nullptr;
   const TFormClassInfo* viewerForm_ = nullptr;
+  int viewerClassId_ = -1;
   std::string defaultDir_;
   std::string defaultBestandnaam_;
   bool bewerkbaar_ = true;

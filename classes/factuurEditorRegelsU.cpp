@@ -171,7 +171,8 @@ std::string OngefactureerdMelding(int aantal, bool onverstuurdeFactuur) {
          (onverstuurdeFactuur ? " of verdeel de verbruiken opnieuw over de facturen" : "") + ".";
 }
 
-std::string ControleerGekozenNummers(TFactuurHandler& handler, TFactuurHandler& bijOpenen) {
+std::string ControleerGekozenNummers(TFactuurHandler& handler, TFactuurHandler& bijOpenen,
+                                     TFactuur** bezet) {
   for (int i = 0; i < handler.AantalFacturen(0); ++i) {
     TFactuur* factuur = handler.GetFactuur(i);
     if (factuur->IsVerstuurd()) continue;
@@ -180,7 +181,9 @@ std::string ControleerGekozenNummers(TFactuurHandler& handler, TFactuurHandler& 
     std::string melding;
     handler.GetCodeHandler()->ControleerCode(*factuur, factuur->GetJaar(), factuur->GetCodeInt(),
                                              melding);
-    if (!melding.empty()) return melding;
+    if (melding.empty()) continue;
+    if (bezet != nullptr) *bezet = factuur;
+    return melding;
   }
   return "";
 }

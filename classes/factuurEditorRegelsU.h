@@ -73,5 +73,7 @@ std::string OngefactureerdMelding(int aantal, bool onverstuurdeFactuur);
 
 // At OK: the first unsent invoice whose code is new since the editor opened
 // (not in the copy taken then) and is taken elsewhere meanwhile, with the
-// code check's message; empty when every code is still free.
-std::string ControleerGekozenNummers(TFactuurHandler& handler, TFactuurHandler& bijOpenen);
+// code check's message (and the invoice in `bezet` when given); empty when
+// every code is still free.
+std::string ControleerGekozenNummers(TFactuurHandler& handler, TFactuurHandler& bijOpenen,
+                                     TFactuur** bezet = nullptr);

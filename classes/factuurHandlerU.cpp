@@ -76,6 +76,11 @@ void TfactuurCodeHandler::VolgendNummer(TFactuur& factuur, int gewenst) {
   factuur.SetCodeInt(FactuurNummering::ReserveerNummer(*handler_, factuur.GetPrefix(),
                                                        handler_->GetNummeringModus(), jaar,
                                                        HoogsteInProject(factuur, jaar), gewenst));
+  // The number the user chose was taken meanwhile (another workstation
+  // started the series at the same moment): said, with the code it gets.
+  if (gewenst > 0 && factuur.GetCodeInt() != gewenst)
+    ShowMessageBeep(
+        FactuurNummering::AlUitgegevenMelding(factuur.CodeMet(jaar, gewenst), factuur.GetCode()));
 }
 
 void TfactuurCodeHandler::BevestigNummer(TFactuur& factuur) {
@@ -86,13 +91,16 @@ void TfactuurCodeHandler::BevestigNummer(TFactuur& factuur) {
                                             FactuurNummering::SerieJaar(modus, factuur.GetJaar()),
                                             factuur.GetCodeInt()))
     return;
-  const int nummer =
-      FactuurNummering::ReserveerNummer(*handler_, factuur.GetPrefix(), modus, factuur.GetJaar(),
-                                        HoogsteInProject(factuur, factuur.GetJaar()), 0);
+  NeemVolgendVrij(factuur);
+}
+
+void TfactuurCodeHandler::NeemVolgendVrij(TFactuur& factuur) {
+  const int nummer = FactuurNummering::ReserveerNummer(
+      *handler_, factuur.GetPrefix(), handler_->GetNummeringModus(), factuur.GetJaar(),
+      HoogsteInProject(factuur, factuur.GetJaar()), 0);
   const std::string oud = factuur.GetCode();
   factuur.SetCodeInt(nummer);
-  ShowMessageFmtBeep("Het factuurnummer %s is intussen al uitgegeven. De factuur krijgt code %s.",
-                     SingleQuoted(oud), SingleQuoted(factuur.GetCode()));
+  ShowMessageBeep(FactuurNummering::AlUitgegevenMelding(oud, factuur.GetCode()));
 }
 
 void TfactuurCodeHandler::ControleerCode(TFactuur& factuur, int jaar, int nummer,
@@ -348,8 +356,9 @@ TFactuur* TFactuurHandler::NieuweFactuur(TClass cls) {
   int gewenst = 0;
   if (!HeeftPrefix(factuur->GetPrefix()) &&
       !InvoiceStore().CountFacturenMetPrefix(factuur->GetPrefix())) {
-    int nummer = 1;
-    if (!VraagEersteNummer(SessionInvoicing().GetOudFactuurNummer(), nummer)) return nullptr;
+    const int oud = SessionInvoicing().GetOudFactuurNummer();
+    int nummer = FactuurNummering::EersteNummerVoorstel(oud);
+    if (!VraagEersteNummer(oud, nummer)) return nullptr;
     gewenst = nummer;
   }
   GetCodeHandler()->VolgendNummer(*factuur, gewenst);
@@ -864,6 +873,11 @@ const TOudeFacturen& TFactuurHandler::OudeFacturen() {
     factuur->project = project;
   oudeGelezen_ = true;
   return oudeFacturen_;
+}
+
+void TFactuurHandler::VergeetOudeFacturen() {
+  oudeFacturen_.clear();
+  oudeGelezen_ = false;
 }
 
 void TFactuurHandler::VoegOudeFactuurToe(std::unique_ptr<TOudeFactuur> factuur) {

@@ -37,6 +37,9 @@ class TfactuurCodeHandler : public TObject {
   // Before the invoice's row is inserted: an unsent invoice whose number was
   // issued elsewhere meanwhile gets the next free one, and the user is told.
   void BevestigNummer(TFactuur& factuur);
+  // The invoice's number was issued elsewhere: it gets the next free one in
+  // its series and year, and the user is told.
+  void NeemVolgendVrij(TFactuur& factuur);
   // Empty when the code is free; else why not.
   void ControleerCode(TFactuur& factuur, int jaar, int nummer, std::string& message);
 
@@ -192,6 +195,9 @@ class TFactuurHandler : public TPrjComp {
   // sent invoices in the totals, the amounts left to invoice and the
   // amounts of the unsent invoices.
   const TOudeFacturen& OudeFacturen();
+  // They are read again at the next use (another workstation may have
+  // printed one since): only while no window shows them.
+  void VergeetOudeFacturen();
   // Keeps an invoice an older letter issues now: in the project's file,
   // then here.
   void VoegOudeFactuurToe(std::unique_ptr<TOudeFactuur> factuur);

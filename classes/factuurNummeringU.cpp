@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "All/zylDates.h"
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"
 #include "All/zylText.h"
@@ -22,6 +23,8 @@ constexpr const char* kDoorElkaar =
 constexpr const char* kTeKort =
     "De laatste code moet %d posities lang zijn.\r\nS.v.p. voor aanvullen met nullen.";
 constexpr const char* kTeLang = "De laatste code mag niet langer dan %d posities zijn";
+constexpr const char* kAlUitgegeven =
+    "Het factuurnummer %s is intussen al uitgegeven. De factuur krijgt code %s.";
 }  // namespace
 
 int SerieJaar(int modus, int jaar) {
@@ -40,25 +43,49 @@ int ReserveerNummer(const TFactuurHandler& houder, const std::string& prefix, in
                     int hoogsteInProject, int gewenst) {
   TInvoiceStore& store = InvoiceStore();
   const int serie = SerieJaar(modus, jaar);
-  if (gewenst > 0 && gewenst > hoogsteInProject &&
-      store.ReserveerFactuurNummer(houder, prefix, serie, gewenst))
-    return gewenst;
-  int nummer = std::max(store.HoogsteFactuurNummer(prefix, serie), hoogsteInProject);
-  // A number the older letters printed is not given again in their series.
-  if (MetOudeNummering(modus)) nummer = std::max(nummer, SessionInvoicing().GetOudFactuurNummer());
-  // Another program may take the number between the two questions: then
-  // the next one.
-  do {
-    ++nummer;
-  } while (!store.ReserveerFactuurNummer(houder, prefix, serie, nummer));
+  int nummer = 0;
+  // One step for every running program: what is stored, what the others
+  // reserved and the older letters' number are read, and the number
+  // reserved, under one hold of the numbering lock.
+  store.MetNummering([&] {
+    // A number the older letters printed is not given again in their series.
+    const int oud = MetOudeNummering(modus) ? SessionInvoicing().GetOudFactuurNummer() : 0;
+    if (gewenst > 0 && gewenst > hoogsteInProject && gewenst > oud &&
+        store.ReserveerFactuurNummer(houder, prefix, serie, gewenst)) {
+      nummer = gewenst;
+      return;
+    }
+    nummer = std::max({store.HoogsteFactuurNummer(prefix, serie), hoogsteInProject, oud});
+    do {
+      ++nummer;
+    } while (!store.ReserveerFactuurNummer(houder, prefix, serie, nummer));
+  });
   return nummer;
 }
 
 int VolgendOudNummer(int laatsteOud, int modus, const std::string& prefix) {
-  int nummer = laatsteOud;
-  if (MetOudeNummering(modus))
-    nummer = std::max(nummer, InvoiceStore().HoogsteFactuurNummer(prefix, 0));
-  return nummer + 1;
+  // Above the newer series too: under yearly numbering this year's, since
+  // the older letters print their number without a year.
+  return std::max(laatsteOud,
+                  InvoiceStore().HoogsteFactuurNummer(prefix, SerieJaar(modus, CurrentYear()))) +
+         1;
+}
+
+int GeefOudNummerUit(int modus, const std::string& prefix) {
+  return InvoiceStore().GeefOudNummerUit(
+      [&](int laatste) { return VolgendOudNummer(laatste, modus, prefix); });
+}
+
+bool NeemOudNummerTerug(int nummer) {
+  return InvoiceStore().NeemOudNummerTerug(nummer);
+}
+
+int EersteNummerVoorstel(int oudNummer) {
+  return std::max(1, oudNummer + 1);
+}
+
+std::string AlUitgegevenMelding(const std::string& code, const std::string& nieuweCode) {
+  return Format(kAlUitgegeven, SingleQuoted(code), SingleQuoted(nieuweCode));
 }
 
 std::string ControleerStartNummer(std::string_view tekst, int hoogsteOud, int& nummer) {

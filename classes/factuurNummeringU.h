@@ -34,19 +34,38 @@ bool MetOudeNummering(int modus);
 bool VraagBovenOudNummer(int modus, int oudNummer);
 
 // Reserves and answers the number of a new invoice of the handler in the
-// series (prefix, SerieJaar): `gewenst` when it is above 0 and above
+// series (prefix, SerieJaar): `gewenst` when it is above 0, above
 // `hoogsteInProject` (the highest number the project's own invoices carry,
-// typed by hand or not stored yet) and nobody holds it; otherwise the first
-// free number after the highest issued in the series, after
-// `hoogsteInProject` and, under continuous numbering, after the older
-// letters' last number.
+// typed by hand or not stored yet), under continuous numbering above the
+// older letters' last number, and nobody holds it; otherwise the first free
+// number after the highest issued or reserved in the series by any running
+// program, after `hoogsteInProject` and, under continuous numbering, after
+// the older letters' last number. All of it under one hold of the numbering
+// lock.
 int ReserveerNummer(const TFactuurHandler& houder, const std::string& prefix, int modus, int jaar,
                     int hoogsteInProject, int gewenst);
 // The number the older invoice letters print next: the one after
-// `laatsteOud`, the last they issued, and under continuous numbering after
-// the highest of the newer series of the prefix too, so that no number is
-// printed twice.
+// `laatsteOud`, the last they issued, and after the highest of the newer
+// series of the prefix too (under yearly numbering this year's), so that no
+// number is printed twice.
 int VolgendOudNummer(int laatsteOud, int modus, const std::string& prefix);
+// Issues the older letters' next number (VolgendOudNummer after the last
+// one issued) and stores it as the last one issued, under the numbering
+// lock: the number is the letter's from the moment it is shown, and no
+// other program issues it.
+int GeefOudNummerUit(int modus, const std::string& prefix);
+// Takes an issued number back that no letter kept (the preview was broken
+// off), when no number was issued after it (whether it did); otherwise it
+// stays a gap.
+bool NeemOudNummerTerug(int nummer);
+
+// The number the first-number question of a new series proposes: the one
+// after the older letters' last number (1 without one), so that accepting
+// it prints no number twice.
+int EersteNummerVoorstel(int oudNummer);
+// The message when a number shown for an invoice was issued elsewhere
+// meanwhile and the invoice gets another code.
+std::string AlUitgegevenMelding(const std::string& code, const std::string& nieuweCode);
 
 // The first number typed: a whole number, not negative and, after an older
 // series (hoogsteOud > 0), above its highest number. Empty when accepted,

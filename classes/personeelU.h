@@ -10,6 +10,7 @@
 #include "All/zylDates.h"
 #include "All/zylMoney.h"
 #include "classes/nawObjectU.h"
+#include "classes/veldRegels.h"
 
 class Tpersoneel : public TNawObject {
   ZYL_CLASS(Tpersoneel, TNawObject)
@@ -29,11 +30,11 @@ class Tpersoneel : public TNawObject {
   void SetUurloonInkoop(TMoney amount);
   // StrToMoney's conversion error passes on; the rate stays.
   void SetUurloonInkoopTekst(const std::string& text);
-  std::string GetUurloonInkoopTekst() const { return MoneyToStr(uurloonInkoop_); }
+  std::string GetUurloonInkoopTekst() const { return BedragTekst(uurloonInkoop_); }
   TMoney GetUurloonVerkoop() const { return uurloonVerkoop_; }
   void SetUurloonVerkoop(TMoney amount);
   void SetUurloonVerkoopTekst(const std::string& text);
-  std::string GetUurloonVerkoopTekst() const { return MoneyToStr(uurloonVerkoop_); }
+  std::string GetUurloonVerkoopTekst() const { return BedragTekst(uurloonVerkoop_); }
   // Hours × 10000.
   int64_t GetWerkurenPerWeek() const { return werkurenPerWeek_; }
   void SetWerkurenPerWeek(int64_t hours);

@@ -11,13 +11,12 @@ constexpr const char* kUurloonNegatief = "Uurloon mag niet negatief zijn";
 constexpr const char* kUurloonPositief = "Het uurloon moet positief zijn";
 constexpr const char* kAantalNegatief = "aantal moet positief zijn ";
 constexpr const char* kPrijsNegatief = "De prijs mag niet negatief zijn";
+constexpr const char* kPercentageNegatief = "Het percentage mag niet negatief zijn";
 constexpr const char* kGeenDatum = "%s is geen geldige datum";
 constexpr const char* kTelefoonTeken =
     "%s is geen telefoonnummer: gebruik alleen cijfers, spaties en de tekens + - . / ( )";
 
-// The stored tables keep a phone number in 15 characters: a longer one is
-// refused rather than cut.
-constexpr int kTelefoonLengte = 15;
+// A number longer than its column keeps is refused rather than cut.
 constexpr const char* kTelefoonLang =
     "Het telefoonnummer %s is te lang: er passen hoogstens %d tekens in";
 
@@ -35,25 +34,37 @@ bool HeeftDatumVorm(const std::string& tekst) {
   return true;
 }
 
+// An amount (a wage, price or percentage): the number check first, which
+// names the character that does not belong, then the reading as an amount.
+// Empty when it is one, and then bedrag holds it.
+std::string CheckBedrag(const std::string& tekst, TMoney& bedrag) {
+  std::string melding = CheckFloatText(tekst);
+  if (melding.empty()) melding = CheckMoneyText(tekst);
+  bedrag = melding.empty() ? StrToMoney(tekst) : 0;
+  return melding;
+}
+
 }  // namespace
 
 std::string CheckUurloon(std::string_view text) {
-  const std::string tekst = TrimText(text);
-  std::string melding = CheckFloatText(tekst);
-  if (melding.empty()) melding = CheckMoneyText(tekst);
-  if (melding.empty() && StrToMoney(tekst) < 0) melding = kUurloonNegatief;
+  TMoney bedrag = 0;
+  std::string melding = CheckBedrag(TrimText(text), bedrag);
+  if (melding.empty() && bedrag < 0) melding = kUurloonNegatief;
   return melding;
 }
 
 std::string CheckStandaardUurloon(std::string_view text) {
-  const std::string tekst = TrimText(text);
-  std::string melding = CheckMoneyText(tekst);
-  if (melding.empty() && StrToMoney(tekst) <= 0) melding = kUurloonPositief;
+  TMoney bedrag = 0;
+  std::string melding = CheckBedrag(TrimText(text), bedrag);
+  if (melding.empty() && bedrag <= 0) melding = kUurloonPositief;
   return melding;
 }
 
 std::string CheckPercentage(std::string_view text) {
-  return CheckPercentageText(TrimText(text), false);
+  TMoney bedrag = 0;
+  std::string melding = CheckBedrag(TrimText(text), bedrag);
+  if (melding.empty() && bedrag < 0) melding = kPercentageNegatief;
+  return melding;
 }
 
 std::string CheckAantal(std::string_view text) {
@@ -65,9 +76,9 @@ std::string CheckAantal(std::string_view text) {
 }
 
 std::string CheckPrijs(std::string_view text) {
-  const std::string tekst = TrimText(text);
-  std::string melding = CheckMoneyText(tekst);
-  if (melding.empty() && StrToMoney(tekst) < 0) melding = kPrijsNegatief;
+  TMoney bedrag = 0;
+  std::string melding = CheckBedrag(TrimText(text), bedrag);
+  if (melding.empty() && bedrag < 0) melding = kPrijsNegatief;
   return melding;
 }
 
@@ -79,14 +90,18 @@ std::string CheckDatum(std::string_view text, TDateTime& date) {
   return melding;
 }
 
-std::string CheckTelefoonVeld(std::string_view text) {
+std::string CheckTelefoonVeld(std::string_view text, int lengte) {
   for (char c : text)
     if (!IsTelefoonTeken(c)) return Format(kTelefoonTeken, SingleQuoted(TrimText(text)));
-  if (static_cast<int>(text.size()) > kTelefoonLengte)
-    return Format(kTelefoonLang, SingleQuoted(text), kTelefoonLengte);
+  if (lengte > 0 && static_cast<int>(text.size()) > lengte)
+    return Format(kTelefoonLang, SingleQuoted(text), lengte);
   return "";
 }
 
 std::string CheckEmailVeld(std::string_view text) {
   return IsBlank(text) ? std::string() : CheckEmailAdres(text);
+}
+
+std::string BedragTekst(TMoney amount) {
+  return NumberText(amount, 2, 4);
 }

@@ -10,6 +10,11 @@
 #include <string_view>
 
 #include "All/zylDates.h"
+#include "All/zylMoney.h"
+
+// Wages, prices and percentages are amounts: a text that is no amount is
+// refused with the number check's message (CheckFloatText: "a is niet
+// toegestaan voor een getal"), the same for each of them.
 
 // Hourly wage and rate (the purchase wage and the sales rate of a project, a
 // staff member, a booking of hours): an amount, not below 0: "Uurloon mag
@@ -18,8 +23,8 @@ std::string CheckUurloon(std::string_view text);
 // The standard hourly wage and rate that new projects and staff start from
 // (first use, settings): an amount above 0: "Het uurloon moet positief zijn".
 std::string CheckStandaardUurloon(std::string_view text);
-// Percentage (material costs, a sales percentage, a VAT value): a number,
-// not below 0 (CheckPercentageText's messages).
+// Percentage (material costs, a sales percentage, a VAT value): an amount,
+// not below 0 (0 passes): "Het percentage mag niet negatief zijn".
 std::string CheckPercentage(std::string_view text);
 // Quantity (the count of a calculation element or a quick-calculation line):
 // a whole number, not below 0: "aantal moet positief zijn ".
@@ -35,7 +40,13 @@ std::string CheckDatum(std::string_view text, TDateTime& date);
 // Phone (and fax) number as a person writes it, Dutch or foreign: digits,
 // blanks and + - . / ( ); a blank field passes. Any other character (a
 // letter) refuses the text with a message that names it, and so does a
-// number longer than the 15 characters the stored tables keep of it.
-std::string CheckTelefoonVeld(std::string_view text);
+// number longer than lengte, the characters its column keeps (0: the field
+// has no column, any length passes).
+std::string CheckTelefoonVeld(std::string_view text, int lengte);
 // E-mail address: CheckEmailAdres; a blank field passes.
 std::string CheckEmailVeld(std::string_view text);
+
+// The text of an amount in the field that takes it: two decimals, and the
+// third and fourth where the amount has them, so that the field shows the
+// amount that is used ("12,345" stays 12,345, not 12,34).
+std::string BedragTekst(TMoney amount);

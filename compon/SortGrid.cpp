@@ -86,12 +86,12 @@ void TXDateTimePicker::keyPressEvent(QKeyEvent* event) {
       return;
     default:
       // The grid refuses a day the calendar lacks when the picker closes.
-      QDateTimeEdit::keyPressEvent(event);
+      TDatumEdit::keyPressEvent(event);
   }
 }
 
 void TXDateTimePicker::focusOutEvent(QFocusEvent* event) {
-  QDateTimeEdit::focusOutEvent(event);
+  TDatumEdit::focusOutEvent(event);
   const QWidget* now = QApplication::focusWidget();
   if (now && calendarWidget()->isAncestorOf(now)) return;  // its own calendar
   if (calendarWidget()->isVisible()) return;
@@ -132,7 +132,7 @@ bool TXDateTimePicker::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   }
-  return QDateTimeEdit::eventFilter(watched, event);
+  return TDatumEdit::eventFilter(watched, event);
 }
 
 bool TXDateTimePicker::event(QEvent* event) {
@@ -1161,6 +1161,7 @@ bool TSortGrid::ShowDatePicker(int col, int row) {
 void TSortGrid::CloseDatePicker(bool store) {
   if (!datePicker_->isVisible()) return;
   const int col = datePicker_->CellCol, row = datePicker_->CellRow;
+  datePicker_->RondTypenAf();
   // A typed text that is no date (31-02-2026) is refused with a message: the
   // picker would otherwise silently keep or move to another day.
   const std::string melding = datePicker_->Melding();
@@ -1180,7 +1181,7 @@ void TSortGrid::CloseDatePicker(bool store) {
   datePicker_->CellCol = datePicker_->CellRow = -1;
   datePicker_->hide();
   ClosePopup();
-  if (geweigerd) ShowMessageBeep(melding);
+  if (geweigerd) datePicker_->MeldWeigering(melding);
 }
 
 void TSortGrid::ShowCellList(int col, int row) {

@@ -308,10 +308,12 @@ void TDataDirectory::Commit(const TCommitOptions& options) {
 void TDataDirectory::BeginSuperJournal(const std::vector<TDataTable*>& order,
                                        std::unique_ptr<TSuperJournal>& super) {
   TDataTable* first = nullptr;  // a changed table whose journal is not open yet
+  TDataTable* named = nullptr;  // the table its errors name
   int changed = 0;
   for (auto t = order.begin(); t != order.end() && changed < 2; ++t) {
     if (!(*t)->Journalled() || !(*t)->HasChangesToCommit()) continue;
     ++changed;
+    if (named == nullptr) named = *t;
     if (first == nullptr && !(*t)->Journal().Active()) first = *t;
   }
   // One table's flush is atomic by its own journal.
@@ -325,7 +327,8 @@ void TDataDirectory::BeginSuperJournal(const std::vector<TDataTable*>& order,
   }
   // Known to the commit before anything is written, so that a failure from
   // here on puts every table back.
-  super = std::make_unique<TSuperJournal>(ExtractFileDir(journals.front()), GetDatabaseName());
+  super = std::make_unique<TSuperJournal>(ExtractFileDir(journals.front()), named->TableName(),
+                                          GetDatabaseName());
   // A journal names it before it exists, so that none is ever left that no
   // journal names: until it is written, that journal is stale and holds no
   // region.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <vector>
 
 #include "dbengine/kluisUtils.h"
@@ -82,6 +83,15 @@ std::string ResolveDiskName(const std::string& name) {
 bool IsSymbolicLink(const std::string& name) {
   struct stat st;
   return lstat(ResolveDiskName(name).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::string SymbolicLinkRemark(const std::string& name) {
+  const int error = errno;  // the failure's, which the error reports
+  const bool link = IsSymbolicLink(name);
+  errno = error;
+  if (!link) return std::string();
+  return "The file '" + name +
+         "' is a symbolic link; the engine neither opens nor creates its files through a link";
 }
 
 }  // namespace kluis

@@ -91,4 +91,7 @@ std::string ResolveDiskName(const std::string& name);
 // True when the name (resolved as above) is a symbolic link: a table file
 // that the disk services refuse to open or create through.
 bool IsSymbolicLink(const std::string& name);
+// The remark of the error that refuses a file of the engine's (a table file,
+// a journal) because it is a symbolic link; empty when it is none.
+std::string SymbolicLinkRemark(const std::string& name);
 }  // namespace kluis

@@ -17,10 +17,7 @@ void TFileHandler::RaiseError(uint16_t code) const {
   if (!inMemory_) context.file = fileName_;
   // The disk services refuse a table file that is a link: the remark says
   // which file, since the table's name alone does not.
-  if (code == KLUIS_OSEACCES && !inMemory_ && kluis::IsSymbolicLink(fileName_))
-    context.text = "The file '" + fileName_ +
-                   "' is a symbolic link; the engine neither opens nor creates its files "
-                   "through a link";
+  if (code == KLUIS_OSEACCES && !inMemory_) context.text = kluis::SymbolicLinkRemark(fileName_);
   RaiseEngineError(code, context);
 }
 

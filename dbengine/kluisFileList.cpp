@@ -1,6 +1,8 @@
 // Memory and disk file objects and the process-wide list that shares them.
 #include "dbengine/kluisFileList.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -208,6 +210,11 @@ bool TMemoryFile::UnlockSpan(uint64_t length, uint64_t offset) {
 
 // ---- TPhysicalFile -----------------------------------------------------------
 
+namespace {
+// The unit in which a view shows the file's bytes, and loses them.
+const int64_t kViewPage = int64_t(sysconf(_SC_PAGESIZE));
+}  // namespace
+
 TPhysicalFile::~TPhysicalFile() {
   DropView();
   if (handle_ != osfile::kInvalidHandle) DiskServices().Close(handle_);
@@ -251,6 +258,53 @@ const uint8_t* TPhysicalFile::ViewAgain(int64_t end) {
     viewValid_ = stamp.size;
   }
   return view_;
+}
+
+// A copy from the view gives the file's bytes as the system has them, save
+// where another program cut the file under the view: a page the cut took
+// reads zeros (the bus-error guard maps them there and marks the view lost),
+// and so do the bytes past the file's new end within the page it now ends
+// in, which no guard sees. A copy that met no lost page can hold zeros of
+// the second kind only at its end, in its last page, so one that does not
+// end in a zero byte holds none; for one that does, the page after its last
+// is touched once the copy is done: where the file ends before it, that
+// page is gone and the guard marks the view lost (a copy reaching the
+// file's last page known asks the file's size instead). Only a file cut and
+// written back past that page between the copy and the touch escapes this;
+// taking the page again after the touch cost the scans a tenth more copying.
+// False: the bytes are to be read from the file, which answers as it has
+// them (short where it was cut), and a lost view goes.
+template <class Each>
+bool TPhysicalFile::CopyFromView(int64_t end, const Each& each) {
+  const uint8_t* view = ViewUpTo(end);
+  if (view == nullptr) return false;
+  bool cut = false;
+  each([&](uint8_t* bytes, int64_t offset, size_t count) {
+    std::memcpy(bytes, view + offset, count);
+    if (cut || count == 0 || bytes[count - 1] != 0) return;
+    const int64_t last = offset + int64_t(count) - 1;
+    const int64_t next = (last / kViewPage + 1) * kViewPage;
+    if (next < viewValid_) {
+      const volatile uint8_t* probe = view + next;
+      (void)*probe;
+    } else if (osfile::TDiskFileStamp stamp;
+               !DiskServices().Stamp(handle_, stamp) || stamp.size <= last) {
+      viewValid_ = std::min(viewValid_, stamp.size);
+      cut = true;
+    }
+  });
+  return !cut && ViewKept();
+}
+
+bool TPhysicalFile::ViewKept() {
+  const uint64_t losses = osfile::LostViews();
+  if (losses == viewLosses_) return true;
+  if (osfile::ViewLost(view_)) {
+    DropView();
+    return false;
+  }
+  viewLosses_ = losses;  // pages of other views
+  return true;
 }
 
 void TPhysicalFile::DropView() {
@@ -396,10 +450,10 @@ int64_t TPhysicalFile::ReadAt(void* buffer, size_t count, int64_t offset) {
   if (handle_ == osfile::kInvalidHandle) return -1;
   if (held_) return heldImage_.CopyOut(buffer, count, offset);
   if (offset >= 0 && count > 0) {
-    if (const uint8_t* view = ViewUpTo(offset + int64_t(count))) {
-      std::memcpy(buffer, view + offset, count);
-      return int64_t(count);
-    }
+    const auto each = [&](const auto& piece) {
+      piece(static_cast<uint8_t*>(buffer), offset, count);
+    };
+    if (CopyFromView(offset + int64_t(count), each)) return int64_t(count);
   }
   return DiskServices().ReadAt(handle_, buffer, count, offset);
 }
@@ -499,11 +553,13 @@ void TPhysicalFile::ReadScattered(osfile::TDiskRead* reads, size_t count) {
     placed = placed && reads[k].offset >= 0;
     end = std::max(end, reads[k].offset + int64_t(reads[k].count));
   }
-  if (const uint8_t* view = placed && end > 0 ? ViewUpTo(end) : nullptr) {
-    for (size_t k = 0; k < count; ++k) {
-      std::memcpy(reads[k].buffer, view + reads[k].offset, reads[k].count);
+  const auto each = [&](const auto& piece) {
+    for (size_t k = 0; k < count; ++k)
+      piece(static_cast<uint8_t*>(reads[k].buffer), reads[k].offset, reads[k].count);
+  };
+  if (placed && end > 0 && CopyFromView(end, each)) {
+    for (size_t k = 0; k < count; ++k)
       reads[k].done = int64_t(reads[k].count);
-    }
     return;
   }
   DiskServices().ReadScattered(handle_, reads, count);

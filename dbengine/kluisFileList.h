@@ -200,6 +200,15 @@ class TPhysicalFile : public TAbstractFile {
   // covers them; nullptr when they are to be read.
   const uint8_t* ViewUpTo(int64_t end);
   const uint8_t* ViewAgain(int64_t end);
+  // Copies the pieces of a read reaching up to end from the view:
+  // each(piece) calls piece(bytes, offset, count) for each of them. False when
+  // they are to be read from the file instead (no view, or the file was cut
+  // under it).
+  template <class Each>
+  bool CopyFromView(int64_t end, const Each& each);
+  // False, and the view gone, when a page of it was lost since the size was
+  // learned (the file cut under it).
+  bool ViewKept();
   void DropView();
   // Bytes up to end reached the file (a write).
   void Wrote(int64_t end) {
@@ -224,7 +233,8 @@ class TPhysicalFile : public TAbstractFile {
   const uint8_t* view_ = nullptr;
   int64_t viewLength_ = 0;
   int64_t viewValid_ = 0;
-  uint64_t viewLosses_ = 0;  // osfile::LostViews when the size was last learned
+  // osfile::LostViews when the size was last learned or the view last found whole
+  uint64_t viewLosses_ = 0;
   // The services the view came from and services that refused one, only
   // compared with those in use.
   const TDiskServices* viewMaker_ = nullptr;

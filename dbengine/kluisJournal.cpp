@@ -201,7 +201,11 @@ void TTableJournal::Fail() const {
   context.table = table_.TableName();
   context.database = table_.GetDatabaseName();
   context.file = path_;
-  RaiseEngineError(KLUIS_WRITEERR, context);
+  // A link planted under the journal's name is neither read nor written
+  // through (ELOOP): refused as a table file that is a link is, the remark
+  // naming it.
+  if (errno == ELOOP) context.text = SymbolicLinkRemark(path_);
+  RaiseEngineError(context.text.empty() ? KLUIS_WRITEERR : KLUIS_OSEACCES, context);
 }
 
 void TTableJournal::FailCommitted() const {

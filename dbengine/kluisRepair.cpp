@@ -39,7 +39,7 @@ class TTableRepair {
         progress_(c.Database()->Session()),
         onLog_(TCursorAccess::Handlers(c).repairLog),
         onProgress_(TCursorAccess::Handlers(c).repairProgress) {}
-  bool Run();
+  TRepairResult Run();
 
  private:
   void Log(const std::string& text) {
@@ -92,6 +92,9 @@ class TTableRepair {
   TTableMaintenance::TStepProgressHandler onProgress_;
   bool result_ = true;
   bool indexesValid_ = true;
+  // The index header's record count before the run; -1 when the header was
+  // found damaged.
+  int32_t liveBefore_ = -1;
   bool layoutSound_ = true;
   bool blobChainSound_ = true;
   bool blocksReleased_ = false;
@@ -140,7 +143,9 @@ void TTableRepair::CheckHeaders() {
     Finding("Invalid index count in header");
     if (!verify_) Index().SetIndexCount(TIndexFile::kMaxSecondary);
   }
+  const int32_t countBefore = Index().GetRecordCount();
   const bool indexSound = RepairHeader(Index(), Data(), Index().Pages(), log, verify_);
+  if (indexSound) liveBefore_ = countBefore;
   bool blobSound = true;
   bool hasBlobFields = false;
   for (int p = 1; p <= Data().GetFieldCount(); ++p) {
@@ -647,7 +652,7 @@ void TTableRepair::RebuildIndexes() {
 // ---- the run
 // ---------------------------------------------------------------------------------------
 
-bool TTableRepair::Run() {
+TRepairResult TTableRepair::Run() {
   const std::string name = c_.TableName();
   const std::string opening = verify_ ? "Verification of table " : "Repair of table ";
   Log(opening + name + " " + "started at " + MaintenanceTimestamp());
@@ -713,10 +718,13 @@ bool TTableRepair::Run() {
   }
   if (recovery_ != nullptr) recovery_->Close(false);
   Log(opening + name + " " + "completed at " + MaintenanceTimestamp());
-  return result_;
+  TRepairResult result;
+  result.sound = result_;
+  if (!verify_ && layoutSound_) result.recordsNotKept = std::max(0, liveBefore_ - live_);
+  return result;
 }
 
-bool TTableMaintenance::RepairTable(const TRepairOptions& options) {
+TRepairResult TTableMaintenance::RepairTable(const TRepairOptions& options) {
   TDataCursor& c = cursor_;
   c.CheckClosed();
   c.CheckExclusive();
@@ -737,7 +745,7 @@ bool TTableMaintenance::RepairTable(const TRepairOptions& options) {
     }
     c.Close(false);
   });
-  const bool result = repair.Run();
+  const TRepairResult result = repair.Run();
   dropRun.Dismiss();
   notRepairing.Dismiss();
   std::exception_ptr failure;

@@ -50,8 +50,9 @@ std::string kluis::PathBeside(const std::string& holder, const std::string& name
   return name.find('/') == std::string::npos ? ExtractFileDir(holder) + name : name;
 }
 
-TSuperJournal::TSuperJournal(const std::string& folder, const std::string& database)
-    : path_(NewSuperJournalName(folder)), database_(database) {}
+TSuperJournal::TSuperJournal(const std::string& folder, const std::string& table,
+                             const std::string& database)
+    : path_(NewSuperJournalName(folder)), table_(table), database_(database) {}
 
 void TSuperJournal::Write(const std::vector<std::string>& journals, bool sync) {
   journals_ = journals;
@@ -87,7 +88,7 @@ TSuperJournal::~TSuperJournal() = default;
 
 void TSuperJournal::Fail() const {
   TEngineErrorContext context;
-  context.table = ExtractFileName(path_);
+  context.table = table_;
   context.database = database_;
   context.file = path_;
   RaiseEngineError(KLUIS_WRITEERR, context);
@@ -101,6 +102,7 @@ void TSuperJournal::Remove(bool sync) {
   if (sync && !disk.SyncFolder(ExtractFileDir(path_))) {
     TEngineErrorContext c;
     c.database = database_;
+    c.table = table_;
     c.file = path_;
     RaiseEngineError(KLUIS_COMMITNOTDURABLE, c);
   }

@@ -52,8 +52,9 @@
 class TSuperJournal {
  public:
   // A super journal of a new name in folder (ending in '/'); nothing written
-  // yet. Errors name database.
-  TSuperJournal(const std::string& folder, const std::string& database);
+  // yet. Errors name the table of the transaction given (the file is the
+  // engine's own, no table a user knows) and database.
+  TSuperJournal(const std::string& folder, const std::string& table, const std::string& database);
   // Writes it, listing the journals (their paths); with sync, its bytes and
   // its folder entry reach the device. Raises a write error.
   void Write(const std::vector<std::string>& journals, bool sync);
@@ -70,10 +71,10 @@ class TSuperJournal {
   bool Gone() const { return gone_; }
 
  private:
-  // 9218 on the super journal, naming its file.
+  // 9218 about the transaction's table, the super journal its file.
   [[noreturn]] void Fail() const;
 
-  std::string path_, database_;
+  std::string path_, table_, database_;
   std::vector<std::string> journals_;
   bool gone_ = false;
 };

@@ -2,9 +2,11 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -19,11 +21,64 @@ flock ByteLock(short type, uint64_t offset) {
   return fl;
 }
 
+struct Refusal {
+  bool active = false;
+  std::string pathEnd;
+  int osError = 0;
+};
+
+Refusal& CurrentRefusal() {
+  static Refusal refusal;
+  return refusal;
+}
+
+bool Refused(const std::string& path) {
+  const Refusal& r = CurrentRefusal();
+  return r.active && path.size() >= r.pathEnd.size() &&
+         path.compare(path.size() - r.pathEnd.size(), r.pathEnd.size(), r.pathEnd) == 0;
+}
+
 }  // namespace
 
-SharedLockFile::SharedLockFile(const std::string& path, bool create) {
-  const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0);
-  fd_ = ::open(path.c_str(), flags, 0660);
+SharedLockFile::SharedLockFile(const std::string& path, bool create, unsigned mode) {
+  if (Refused(path)) {
+    error_ = CurrentRefusal().osError;
+    return;
+  }
+  const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW;
+  bool made = false;
+  if (create) {
+    Open(path, flags | O_CREAT | O_EXCL, mode);
+    made = fd_ >= 0;
+    if (fd_ < 0 && error_ != EEXIST) return;
+  }
+  if (fd_ < 0) Open(path, flags, 0);
+  if (fd_ < 0 || !create) return;
+  // The umask narrowed what was made, or an older make gave fewer rights:
+  // the file gets them, as far as it is this user's to change.
+  struct stat st {};
+  const mode_t wanted = static_cast<mode_t>(mode) & 07777;
+  if (made)
+    (void)::fchmod(fd_, wanted);
+  else if (::fstat(fd_, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & wanted) != wanted)
+    (void)::fchmod(fd_, (st.st_mode & 07777) | wanted);
+}
+
+SharedLockFile::SharedLockFile(const std::string& path, ReadOnly) {
+  Open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW, 0);
+}
+
+void SharedLockFile::Open(const std::string& path, int flags, unsigned mode) {
+  // Not blocking: a pipe by that name would hold an open for reading.
+  fd_ = ::open(path.c_str(), flags | O_NONBLOCK, static_cast<mode_t>(mode));
+  error_ = fd_ < 0 ? errno : 0;
+  struct stat st {};
+  if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+    // A pipe or a device by that name is no lock file.
+    ::close(fd_);
+    fd_ = -1;
+    error_ = EINVAL;
+  }
 }
 
 SharedLockFile::~SharedLockFile() {
@@ -82,6 +137,14 @@ bool SharedLockFile::WriteAt(const void* buffer, size_t count, uint64_t offset) 
     done += static_cast<size_t>(n);
   }
   return true;
+}
+
+SharedLockFileRefusal::SharedLockFileRefusal(std::string pathEnd, int osError) {
+  CurrentRefusal() = {true, std::move(pathEnd), osError};
+}
+
+SharedLockFileRefusal::~SharedLockFileRefusal() {
+  CurrentRefusal() = {};
 }
 
 }  // namespace platform

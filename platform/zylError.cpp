@@ -33,6 +33,7 @@ TErrorCause CauseOfWriteError(int osError, const std::string& file) {
     case ENXIO:
     case ESTALE:
     case ENOTCONN:
+    case ELOOP:  // a symbolic link under the name of a file of the engine's
       return {TErrorCause::fileNotWritable, file, {}};
     default:
       return {};

@@ -242,14 +242,10 @@ void TArchiefForm::LaadProjecten() {
   if (geladen_) return;
   geladen_ = true;
   TArchiefWachtCursor wacht;
-  std::vector<TBrief*> brieven;
-  if (session_.DataOpen()) {
-    TBriefHandler& handler = session_.Brieven();
-    for (int i = 0; i < handler.Count(); ++i)
-      if (Is<TProjectBrief>(handler.Get(i))) brieven.push_back(handler.Get(i));
-  }
   prjMenu_ = std::make_unique<TPrjMenuInit>(BriefSoortVan, IsInvoerModus());
-  prjMenu_->BuildMenu(mnuBestand_, 0, brieven);
+  prjMenu_->BuildMenu(
+      mnuBestand_, 0,
+      session_.DataOpen() ? AlleBrieven(session_.Brieven()) : std::vector<TBrief*>());
   if (session_.DataOpen()) ProjectStore().LoadProjecten(projecten_, true);
 }
 

@@ -15,13 +15,14 @@
 #include "All/XStringList.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/projectFotosU.h"
 #include "UI/archive/core/fotoBladerenU.h"
 #include "UI/baseForms/modalRunner.h"
 #include "classes/calcElt.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/projectU.h"
 #include "compon/guardedU.h"
+#include "compon/kolomLengteU.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ TFotoForm::TFotoForm(QWidget* owner)
   scroll_->setWidget(foto_);
   scroll_->setWidgetResizable(false);
   edBijschrift_->setObjectName(QStringLiteral("edBijschrift"));
+  GeefKolomLengte(edBijschrift_, {"foto.bijschrift"});
   lblPositie_->setObjectName(QStringLiteral("lblPositie"));
   lblPositie_->setTextFormat(Qt::PlainText);
   lblPositie_->setAutoFillBackground(true);

@@ -6,6 +6,7 @@
 #include "DataAccess/programSessionU.h"
 #include "UI/baseForms/baseFrm.h"
 #include "UI/baseForms/modalRunner.h"
+#include "UI/formRegistryU.h"
 #include "classes/briefU.h"
 #include "classes/errorVisitorU.h"
 #include "classes/factuurU.h"
@@ -32,7 +33,16 @@ int KiesRegieBriefUitLijst(const std::vector<TBrief*>& brieven, int& index) {
 }  // namespace
 
 TPrjMenuInit::TPrjMenuInit(TBriefClassifier classifier, bool invoerModus)
-    : KiesRegieBrief(KiesRegieBriefUitLijst), model_(std::move(classifier), invoerModus) {}
+    : KiesRegieBrief(KiesRegieBriefUitLijst),
+      Weekstaten([this] { ExecuteFormByName("TWeekstatenwizard", Venster()); }),
+      model_(std::move(classifier), invoerModus) {}
+
+QWidget* TPrjMenuInit::Venster() const {
+  QWidget* w = root_ != nullptr ? root_->parentWidget() : nullptr;
+  while (qobject_cast<QMenu*>(w) != nullptr)
+    w = w->parentWidget();
+  return w != nullptr ? w->window() : nullptr;
+}
 
 TPrjMenuInit::~TPrjMenuInit() = default;
 
@@ -115,8 +125,10 @@ void TPrjMenuInit::Run() {
     StartFactuur(*factuur);
     return;
   }
-  // An invoice letter made per invoice opens the project's invoices.
-  if (factuurBrief != nullptr && factuurBrief->IsPerFactuur()) {
+  // On a project row an invoice letter opens the project's invoices, where
+  // the invoice to print is chosen: the time-and-material letters too,
+  // whose previews print the bookings of one invoice.
+  if (factuurBrief != nullptr) {
     if (OpenFacturen) OpenFacturen(project);
     return;
   }
@@ -148,16 +160,19 @@ void TPrjMenuInit::StartFactuur(TFactuur& factuur) {
   if (NaBrief) NaBrief();
 }
 
+std::vector<TBrief*> AlleBrieven(const TBriefHandler& handler) {
+  std::vector<TBrief*> brieven;
+  for (int i = 0; i < handler.Count(); ++i)
+    brieven.push_back(handler.Get(i));
+  return brieven;
+}
+
 std::unique_ptr<TPrjMenuInit> MaakProjectDocumentMenu(QMenu* eerste, TProject* project,
                                                       bool invoerModus) {
   auto* sessie = gSessionRoles.programSession;
   if (project == nullptr || sessie == nullptr || !sessie->DataOpen()) return nullptr;
-  std::vector<TBrief*> brieven;
-  TBriefHandler& handler = sessie->Brieven();
-  for (int i = 0; i < handler.Count(); ++i)
-    if (Is<TProjectBrief>(handler.Get(i))) brieven.push_back(handler.Get(i));
   auto menu = std::make_unique<TPrjMenuInit>(BriefSoortVan, invoerModus);
-  menu->BuildMenu(eerste, 0, brieven);
+  menu->BuildMenu(eerste, 0, AlleBrieven(sessie->Brieven()));
   menu->SetProject(project);
   return menu;
 }

@@ -14,6 +14,7 @@
 
 #include "UI/main/core/prjMenuModelU.h"
 
+class TBriefHandler;
 class TFactuur;
 
 class TPrjMenuInit {
@@ -51,10 +52,12 @@ class TPrjMenuInit {
   // The chooser of a time-and-material invoice's letter; by default a list
   // dialog "Kies factuur".
   TBriefKiezer KiesRegieBrief;
-  // The week-statement wizard.
+  // The week-statement wizard; by default opened by name over the window
+  // that holds the menu.
   std::function<void()> Weekstaten;
 
  private:
+  QWidget* Venster() const;
   void Mirror(TMenuEntry& entry, QMenu* menu);
   void Refresh();
   void Run();
@@ -65,8 +68,12 @@ class TPrjMenuInit {
   TBrief* gekozen_ = nullptr;
 };
 
+// Every letter of the handler, in its order: the menu takes the project,
+// invoice and week-statement letters among them.
+std::vector<TBrief*> AlleBrieven(const TBriefHandler& handler);
+
 // The project's document menu of a project window, built into its first menu
-// from the session's project letters; none without a running session (the
+// from the session's letters; none without a running session (the
 // stand-in data of the tests has no letters).
 std::unique_ptr<TPrjMenuInit> MaakProjectDocumentMenu(QMenu* eerste, TProject* project,
                                                       bool invoerModus);

@@ -10,16 +10,17 @@
 #include "All/widgets/zylControls.h"
 #include "All/zylMoney.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "UI/calc/calcLabelU.h"
 #include "classes/memento/memento.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "compon/guardedU.h"
+#include "compon/kolomLengteU.h"
 
 // ---- TredenKortingForm ----
 
 TredenKortingForm::TredenKortingForm(QWidget* owner)
     : TZylbaseDialogCancelOkForm(owner), edReden_(new QLineEdit(TopPanel())) {
-  edReden_->setMaxLength(40);
+  GeefKolomLengte(edReden_, {"Project.redenkorting"});
   auto* layout = new QVBoxLayout(TopPanel());
   layout->addStretch();
   layout->addWidget(edReden_);

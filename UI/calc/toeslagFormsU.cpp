@@ -20,6 +20,7 @@
 #include "compon/AlignEdit.h"
 #include "compon/SortGrid.h"
 #include "compon/guardedU.h"
+#include "compon/kolomLengteU.h"
 #include "compon/setup.h"
 
 int AskForDelete(const std::string& text) {
@@ -478,6 +479,8 @@ TnewSessionToeslagForm::TnewSessionToeslagForm(QWidget* owner)
       edNaam_(new QLineEdit(TopPanel())),
       cbDoorberekenen_(new QCheckBox(QStringLiteral("Doorberekenen in uren"), TopPanel())) {
   setWindowTitle(QStringLiteral("Gegevens nieuw soort toeslag"));
+  // The user's surcharge, and the copy a calculation keeps of it.
+  GeefKolomLengte(edNaam_, {"gebruikerToeslag.naam", "offerteToeslag.naam"});
   auto* layout = new QVBoxLayout(TopPanel());
   layout->addWidget(new QLabel(QStringLiteral("Naam van de toeslag"), TopPanel()));
   layout->addWidget(edNaam_);
@@ -563,6 +566,7 @@ TbaseToeslagForm::TbaseToeslagForm(QWidget* owner)
       pnlUren_(new QWidget(TopPanel())),
       cbDoorberekenen_(new QCheckBox(pnlUren_)),
       lblUren_(new QLabel(pnlUren_)) {
+  GeefKolomLengte(edNaam_, {"offerteToeslag.naam"});
   auto* layout = new QVBoxLayout(TopPanel());
   layout->addWidget(new QLabel(QStringLiteral("De toeslag heeft betrekking op:"), TopPanel()));
   layout->addWidget(lblDoelSoort_);

@@ -283,6 +283,9 @@ int TbaseFacturenForm::Execute(TProject& project, TFactuur* selecteer, bool read
   SetReadOnly(readOnly);
   ResetFacturenKopieen(true);
   handler_ = project.GetFactuurHandler();
+  // Another workstation may have printed an invoice with the older letters
+  // since they were read here.
+  handler_->VergeetOudeFacturen();
   project.LoadDeep();
   selecteer_ = selecteer;
   if (!readOnly && !ControleerCodeLengtes()) {
@@ -638,10 +641,14 @@ void TbaseFacturenForm::done(int result) {
     if (!IsOkOrYes(VraagFouten("Wilt U toch afsluiten J/N"))) return;
   }
   if (IsOkOrYes(result) && kopie_ != nullptr) {
-    // Another program may have saved an invoice with a number chosen here.
-    const std::string melding = ControleerGekozenNummers(*handler_, *kopie_);
-    if (!melding.empty()) {
-      ShowMessageBeep(melding);
+    // Another program may have saved an invoice with a number chosen here:
+    // the invoice takes the next free code, says so and shows it before the
+    // window closes.
+    TFactuur* bezet = nullptr;
+    if (!ControleerGekozenNummers(*handler_, *kopie_, &bezet).empty() && bezet != nullptr) {
+      handler_->GetCodeHandler()->NeemVolgendVrij(*bezet);
+      VulGrid();
+      SelecteerFactuur(bezet, fkCode);
       return;
     }
   }

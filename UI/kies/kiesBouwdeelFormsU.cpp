@@ -9,6 +9,7 @@
 #include "DataAccess/programSessionU.h"
 #include "UI/kies/core/profielKeuzeU.h"
 #include "compon/guardedU.h"
+#include "compon/kolomLengteU.h"
 
 namespace {
 
@@ -242,6 +243,8 @@ TeditProfielForm::TeditProfielForm(QWidget* owner)
       edOmschrijving(new QLineEdit(TopPanel())) {
   edMenu->setObjectName(QStringLiteral("edMenu"));
   edOmschrijving->setObjectName(QStringLiteral("edOmschrijving"));
+  GeefKolomLengte(edMenu, {"Profiel.naam"});
+  GeefKolomLengte(edOmschrijving, {"Profiel.omschrijving"});
   // Enter in the name reaches the form's OK as every dialog key does: once.
   SetDesign(420, 110, 41);
 }

@@ -21,6 +21,7 @@
 #include "All/invoerU.h"
 #include "All/zylFormat.h"
 #include "All/zylShell.h"
+#include "DataAccess/oudeFactuurUitgifteU.h"
 #include "DataAccess/programSessionU.h"
 #include "DataAccess/projectSlotU.h"
 #include "DataAccess/sessieLijstenU.h"
@@ -185,6 +186,14 @@ TMainForm::TMainForm(TProgramSession& session, QWidget* owner)
                    [this](Qt::ApplicationState state) {
                      if (state == Qt::ApplicationActive) HerstelActiefVenster();
                    });
+  // A window that stays in front (the only one on its screen) is never
+  // activated again: the user's click or key in it counts as coming back,
+  // looked at once a double click would be over.
+  naInvoer_ = new QTimer(this);
+  naInvoer_->setSingleShot(true);
+  naInvoer_->setInterval(QApplication::doubleClickInterval() + 100);
+  Guarded::connect(naInvoer_, &QTimer::timeout, this, [this] { VernieuwNaInvoer(); });
+  qApp->installEventFilter(this);
   auto* onder = new QHBoxLayout();
   auto* reset = new QToolButton(this);
   reset->setObjectName("btnReset");
@@ -205,7 +214,6 @@ TMainForm::TMainForm(TProgramSession& session, QWidget* owner)
     QMetaObject::invokeMethod(
         this, [this] { VernieuwAlles(); }, Qt::QueuedConnection);
   };
-  prjMenu_->Weekstaten = [this] { OpenForm("TWeekstatenwizard"); };
   updateContext_ = std::make_unique<TMainUpdateContext>(session_);
   UpdateActies();
 }
@@ -657,6 +665,27 @@ bool TMainForm::event(QEvent* event) {
   return TZylBaseForm::event(event);
 }
 
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type soort = event->type();
+  if ((soort == QEvent::MouseButtonPress || soort == QEvent::KeyPress) && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this)
+    naInvoer_->start();
+  return TZylBaseForm::eventFilter(watched, event);
+}
+
+void TMainForm::VernieuwNaInvoer() {
+  // Only while the user is still here with nothing half done: no window or
+  // menu above, no button held, no cell being typed in.
+  if (!isActiveWindow() || QApplication::activePopupWidget() != nullptr ||
+      QApplication::mouseButtons() != Qt::NoButton)
+    return;
+  QWidget* modaal = QApplication::activeModalWidget();
+  if (modaal != nullptr && modaal != this) return;
+  const TSortGrid* grid = grids_[CurrentTab()];
+  if (grid->InplaceEditor() != nullptr && grid->InplaceEditor()->isVisible()) return;
+  VernieuwVanElders();
+}
+
 void TMainForm::HerstelActiefVenster() {
   // Back from minimised: the modal window that was in front comes back in
   // front, in its own bounds.
@@ -701,7 +730,9 @@ void TMainForm::Initialise() {
   // The print menu below "Naar in uitvoering" in the Project menu.
   const QList<QAction*> items = projectMenu_->actions();
   const int position = items.indexOf(Actie("NaarFactuur"));
-  prjMenu_->BuildMenu(projectMenu_, position, ProjectBrieven());
+  prjMenu_->BuildMenu(
+      projectMenu_, position,
+      session_.DataOpen() ? AlleBrieven(session_.Brieven()) : std::vector<TBrief*>());
   LoadSettings();
   for (int tab = 0; tab < MainGrid::TabCount; ++tab)
     SetupGrid(tab, false);
@@ -714,15 +745,6 @@ void TMainForm::Initialise() {
   if (recent.Count() > 0) SelecteerProject(recent.Get(0));
   // Start-up popups have had their time.
   if (gSessionUI != nullptr) gSessionUI->FreeMessageForm();
-}
-
-std::vector<TBrief*> TMainForm::ProjectBrieven() {
-  std::vector<TBrief*> brieven;
-  if (!session_.DataOpen()) return brieven;
-  TBriefHandler& handler = session_.Brieven();
-  for (int i = 0; i < handler.Count(); ++i)
-    if (Is<TProjectBrief>(handler.Get(i))) brieven.push_back(handler.Get(i));
-  return brieven;
 }
 
 void TMainForm::LoadSettings() {
@@ -765,6 +787,7 @@ void TMainForm::ToonProjectenMetFacturen(int tab, const std::vector<TProject*>& 
 
 void TMainForm::VulGrid(int tab) {
   vullen_ = true;
+  auto gevuld = platform::OnExit([this] { vullen_ = false; });
   const std::vector<TProject*> projecten = MainGrid::ProjectenInStatus(tab);
   if (tab == 0) {
     MainGridView::SetRows(grids_[tab], tab, {projecten.begin(), projecten.end()});
@@ -775,7 +798,6 @@ void TMainForm::VulGrid(int tab) {
     if (session_.DataOpen() && lijst.Count() > 0) OverviewStore().LoadFacturenVanProjecten(lijst);
     ToonProjectenMetFacturen(tab, projecten);
   }
-  vullen_ = false;
 }
 
 void TMainForm::LaadProjecten() {
@@ -786,16 +808,31 @@ void TMainForm::LaadProjecten() {
 
 void TMainForm::VernieuwVanElders() {
   TSessieLijsten* lijsten = session_.DataOpen() ? session_.Lijsten() : nullptr;
-  if (lijsten == nullptr || vullen_ || !lijsten->Ververs(TSessieLijst::projecten)) return;
-  TObject* geselecteerd = GeselecteerdObject();
-  LaadProjecten();
-  TSortGrid* grid = grids_[CurrentTab()];
-  for (int row = 1; row < MainGridView::RowCount(grid); ++row)
-    if (MainGridView::RowObject(grid, row) == geselecteerd) {
-      MainGridView::SetRow(grid, row);
-      break;
+  if (lijsten == nullptr || vullen_) return;
+  try {
+    const bool gewijzigd = lijsten->Ververs(TSessieLijst::projecten);
+    if (gewijzigd) {
+      TObject* geselecteerd = GeselecteerdObject();
+      LaadProjecten();
+      TSortGrid* grid = grids_[CurrentTab()];
+      for (int row = 1; row < MainGridView::RowCount(grid); ++row)
+        if (MainGridView::RowObject(grid, row) == geselecteerd) {
+          MainGridView::SetRow(grid, row);
+          break;
+        }
+      RijGeselecteerd();
     }
-  RijGeselecteerd();
+  } catch (...) {
+    // Closing the message activates this window again, which would look
+    // again and fail again: a failure is told once, and again only after a
+    // look that worked.
+    if (!verversMislukt_) {
+      verversMislukt_ = true;
+      ReportCurrentError();
+    }
+    return;
+  }
+  verversMislukt_ = false;
 }
 
 void TMainForm::VernieuwTab(int tab) {
@@ -1210,9 +1247,15 @@ void TMainForm::MaakFactuurExecute() {
     if (!IsOkOrYes(kiezer->Execute(regiewerk, deelfactuur))) return;
   }
   TBriefHandler& brieven = session_.Brieven();
-  // The older letters issue a number of their own: a project that has a
-  // printed invoice already is asked first.
-  if (!regiewerk && !project->GetFactuurHandler()->VraagNieuweFactuur(true)) return;
+  // The older letters issue a number of their own: the project is this
+  // workstation's while it is made (their preview shares the hold), and a
+  // project that has a printed invoice already is asked first.
+  std::unique_ptr<TOudeFactuurUitgifte> uitgifte;
+  if (!regiewerk) {
+    uitgifte = MaakOudeFactuur(DatabaseAdminStore().ProjectSloten(), *project);
+    if (uitgifte == nullptr) return;
+    if (!project->GetFactuurHandler()->VraagNieuweFactuur(true)) return;
+  }
   if (deelfactuur) {
     ToonProjectFactuurBrief(brieven.FindDeelFactuurBriefOLD());
   } else if (regiewerk) {

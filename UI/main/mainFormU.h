@@ -30,6 +30,7 @@ class TupdateHandler;
 class QCloseEvent;
 class QToolBar;
 class QToolButton;
+class QTimer;
 class TzoekForm;
 class TZylImgButton;
 
@@ -155,8 +156,10 @@ class TMainForm : public TZylBaseForm {
   bool IsClosed() const { return closed_; }
 
  protected:
-  // Each activation first takes in what another workstation stored.
+  // Each activation first takes in what another workstation stored; so does
+  // a click or key in the window once it has settled.
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -169,6 +172,7 @@ class TMainForm : public TZylBaseForm {
   void KleurTabs();
   void VoegInternetHelpToe();
   void HerstelActiefVenster();
+  void VernieuwNaInvoer();
   QAction* Add(const std::string& name, const std::string& caption, const std::string& hint,
                std::function<void()> handler, const QKeySequence& shortcut = {});
   void ToonProjectenMetFacturen(int tab, const std::vector<TProject*>& projecten);
@@ -228,7 +232,6 @@ class TMainForm : public TZylBaseForm {
   // progress lets events through, and a close request among them waits
   // until the check is done.
   void ControleerDatabaseNu(bool toonStatus, bool dubbelen);
-  std::vector<TBrief*> ProjectBrieven();
 
   TProgramSession& session_;
   QTabWidget* pcProjecten_ = nullptr;
@@ -254,6 +257,9 @@ class TMainForm : public TZylBaseForm {
   std::unique_ptr<TMainUpdateContext> updateContext_;
   bool updateLoopt_ = false;
   bool vullen_ = false;
+  // The last look for what other workstations stored failed and was told.
+  bool verversMislukt_ = false;
+  QTimer* naInvoer_ = nullptr;
   std::function<void()> onClosed_;
   bool closed_ = false;
   bool controleLoopt_ = false;

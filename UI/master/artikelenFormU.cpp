@@ -16,6 +16,7 @@
 #include "UI/master/geenGlasFormU.h"
 #include "UI/master/wijzigPrijzenWizardU.h"
 #include "UI/master/zoekNamedObjectFormU.h"
+#include "UI/project/projectEditsU.h"
 #include "classes/Glas/ruitU.h"
 #include "classes/artikelPrijsRegelsU.h"
 #include "classes/artikelU.h"
@@ -313,6 +314,8 @@ void TArtikelenForm::SaveSettings() {
 }
 
 void TArtikelenForm::done(int result) {
+  // A price the editor's rule refuses keeps the window open on it.
+  if (!InvoerAfgerond(this)) return;
   try {
     if (editor_ != nullptr && editor_->GetArtikel() != nullptr) editor_->SaveArtikel();
     if (TArtikel* artikel = SelectedArtikel()) {

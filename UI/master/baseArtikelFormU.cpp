@@ -9,6 +9,7 @@
 #include "All/zylText.h"
 #include "DataAccess/programSessionU.h"
 #include "UI/baseForms/contextPopUp.h"
+#include "UI/project/projectEditsU.h"
 #include "UI/relaties/producentenFormU.h"
 #include "classes/artikelPrijsRegelsU.h"
 #include "classes/artikelU.h"
@@ -18,6 +19,7 @@
 #include "classes/veldRegels.h"
 #include "compon/AlignEdit.h"
 #include "compon/guardedU.h"
+#include "compon/kolomLengteU.h"
 
 namespace {
 
@@ -80,6 +82,17 @@ TBaseArtikelForm::TBaseArtikelForm(QWidget* owner)
                      static_cast<QWidget*>(edInkoop), static_cast<QWidget*>(edPercVerkoop),
                      static_cast<QWidget*>(edKleur), static_cast<QWidget*>(memoOmschrijving)})
     w->installEventFilter(this);
+  // The price and the percentage by their rules where they are typed: a
+  // refused text stays in the field to be mended, with its message, and
+  // nothing of it is stored; a taken one stores the article.
+  ControleerBijVerlaten(
+      edInkoop, CheckPrijs, [this] { return geladenInkoop_; },
+      [this] { PrijsVerlaten(edInkoop, geladenInkoop_); });
+  ControleerBijVerlaten(
+      edPercVerkoop, CheckPercentage, [this] { return geladenPerc_; },
+      [this] { PrijsVerlaten(edPercVerkoop, geladenPerc_); });
+  GeefKolomLengte(edNaam, {"Artikel.NAAM"});
+  GeefKolomLengte(edKleur, {"Artikel.kleur"});
 }
 
 TBaseArtikelForm::~TBaseArtikelForm() = default;
@@ -146,10 +159,9 @@ void TBaseArtikelForm::LoadArtikel() {
   const bool kleur = artikel_->HeeftKenmerk(kmKleur);
   edKleur->setEnabled(kleur);
   lblKleur->setEnabled(kleur);
-  // A price shows as the price wizard and the bookings show it (cents,
-  // halves away from zero); the stored price keeps its decimals until typed.
-  geladenInkoop_ = prijs ? MoneyToStr(prijs->GetVerpakkingPrijs(PrijsInkoop)) : std::string();
-  geladenPerc_ = prijs ? NumberText(prijs->GetPercVerkoop(), 0, 2) : std::string();
+  // What is used, with the decimals it has.
+  geladenInkoop_ = prijs ? BedragTekst(prijs->GetVerpakkingPrijs(PrijsInkoop)) : std::string();
+  geladenPerc_ = prijs ? NumberText(prijs->GetPercVerkoop(), 0, 4) : std::string();
   SetEditTextSilently(edInkoop, geladenInkoop_);
   SetEditTextSilently(edPercVerkoop, geladenPerc_);
   SetEditTextSilently(edKleur, artikel_->GetKleur());
@@ -177,20 +189,18 @@ void TBaseArtikelForm::SaveArtikel() {
     memoOmschrijving->document()->setModified(false);
   }
   artikel_->SetName(FromQString(edNaam->text()));
+  // A price or percentage text counts once the user left it with a text its
+  // rule takes; one being typed or refused keeps the stored value.
   TArtikelPrijs* prijs = artikel_->GetPrijs();
-  if (prijs != nullptr && FromQString(edPercVerkoop->text()) != geladenPerc_) {
-    const std::string perc = TrimText(FromQString(edPercVerkoop->text()));
-    const std::string fout = CheckPercentage(perc);
-    if (!fout.empty()) throw Exception(fout);
-    prijs->SetPercVerkoop(StrToMoney(perc));
-    geladenPerc_ = FromQString(edPercVerkoop->text());
+  if (const std::string perc = GecontroleerdeTekst(edPercVerkoop, geladenPerc_);
+      prijs != nullptr && perc != geladenPerc_) {
+    prijs->SetPercVerkoop(StrToMoney(TrimText(perc)));
+    geladenPerc_ = perc;
   }
-  if (prijs != nullptr && FromQString(edInkoop->text()) != geladenInkoop_) {
-    const std::string inkoop = TrimText(FromQString(edInkoop->text()));
-    const std::string fout = CheckPrijs(inkoop);
-    if (!fout.empty()) throw Exception(fout);
-    prijs->SetVerpakkingPrijs(PrijsInkoop, StrToMoney(inkoop));
-    geladenInkoop_ = FromQString(edInkoop->text());
+  if (const std::string inkoop = GecontroleerdeTekst(edInkoop, geladenInkoop_);
+      prijs != nullptr && inkoop != geladenInkoop_) {
+    prijs->SetVerpakkingPrijs(PrijsInkoop, StrToMoney(TrimText(inkoop)));
+    geladenInkoop_ = inkoop;
   }
   if (artikel_->HeeftKenmerk(kmKleur)) artikel_->SetKleur(FromQString(edKleur->text()));
 }
@@ -204,14 +214,7 @@ bool TBaseArtikelForm::SaveVoor(QWidget* control) {
     // The refused text goes before the message is shown: the message box
     // takes the activation, and the focus the window loses would save (and
     // refuse) it once more.
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-      if (edit == edInkoop)
-        SetEditTextSilently(edit, geladenInkoop_);
-      else if (edit == edPercVerkoop)
-        SetEditTextSilently(edit, geladenPerc_);
-      else
-        edit->undo();
-    }
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->undo();
     ShowMessageBeep(e.what());
     opslaan_ = false;
     control->setFocus();
@@ -223,26 +226,28 @@ bool TBaseArtikelForm::SaveVoor(QWidget* control) {
 
 void TBaseArtikelForm::VerlaatEdit(QLineEdit* edit) {
   if (artikel_ == nullptr || destroying_) return;
-  const bool prijsEdit = edit == edInkoop || edit == edPercVerkoop;
-  const bool gewijzigd = prijsEdit && edit->isModified();
   if (!SaveVoor(edit)) return;
   if (edit == edNaam && edNaam->isModified()) {
     edNaam->setModified(false);
     if (gewijzigd_) gewijzigd_(artikel_);
   }
-  if (gewijzigd) {
-    // A price edit is stored at once and dated now.
-    if (TArtikelPrijs* prijs = artikel_->GetPrijs()) prijs->SetPrijsDatum(Now());
-    artikel_->update();
-    LoadArtikel();
-  }
+}
+
+void TBaseArtikelForm::PrijsVerlaten(QLineEdit* edit, const std::string& geladen) {
+  if (artikel_ == nullptr || destroying_ || FromQString(edit->text()) == geladen) return;
+  if (!SaveVoor(edit)) return;
+  // A price edit is stored at once and dated now; the field then shows the
+  // amount used.
+  if (TArtikelPrijs* prijs = artikel_->GetPrijs()) prijs->SetPrijsDatum(Now());
+  artikel_->update();
+  LoadArtikel();
 }
 
 bool TBaseArtikelForm::eventFilter(QObject* watched, QEvent* event) {
   auto* w = qobject_cast<QWidget*>(watched);
   if (event->type() == QEvent::FocusOut) {
-    if (auto* edit = qobject_cast<QLineEdit*>(watched); edit != nullptr && edit != edKleur)
-      VerlaatEdit(edit);
+    if (watched == edNaam)
+      VerlaatEdit(edNaam);
     else if (watched == edKleur)
       SaveVoor(edKleur);
   } else if (event->type() == QEvent::FocusIn && watched == cbProducenten) {

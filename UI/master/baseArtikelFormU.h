@@ -36,9 +36,9 @@ class TBaseArtikelForm : public QWidget {
   virtual void FocusNext(QWidget* from, bool backwards);
   // Fills the controls from the article, then AfterLoadArtikel.
   virtual void LoadArtikel();
-  // Writes the controls into the article; raises Exception with the message
-  // of an invalid price. The price is taken over only when its text was
-  // edited, so the four decimals of a stored price survive a save.
+  // Writes the controls into the article. The price and the percentage are
+  // taken over only once their text was left with a text their rule takes
+  // and that differs from the one loaded.
   virtual void SaveArtikel();
   // The article must be given; a different article is loaded and shown.
   virtual void ShowArtikel(TArtikel* artikel, TLeveranciersLijst leveranciers,
@@ -89,6 +89,8 @@ class TBaseArtikelForm : public QWidget {
 
  private:
   void VerlaatEdit(QLineEdit* edit);
+  // A price or percentage text the rule took, left: stored at once and dated.
+  void PrijsVerlaten(QLineEdit* edit, const std::string& geladen);
 
   TArtikel* artikel_ = nullptr;
   TLeveranciersLijst leveranciers_;
@@ -96,7 +98,7 @@ class TBaseArtikelForm : public QWidget {
   bool laden_ = false;
   bool destroying_ = false;
   bool opslaan_ = false;
-  // The texts as loaded, to put back after a refused edit.
+  // The price and percentage texts as loaded: what is stored.
   std::string geladenInkoop_, geladenPerc_;
 };
 

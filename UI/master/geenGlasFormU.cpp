@@ -21,8 +21,6 @@ TGeenGlasForm::TGeenGlasForm(QWidget* owner)
       actEditVerpakking(new QAction(QStringLiteral("Verpakking"), this)) {
   cbGlanzen->setObjectName(QStringLiteral("cbGlanzen"));
   cbHoutZwaarte->setObjectName(QStringLiteral("cbHoutZwaarte"));
-  edNaam->setMaxLength(65);
-  edKleur->setMaxLength(50);
   btnVerpakking->setFixedWidth(28);
   lblGlans_ = AddRij("Glans", cbGlanzen);
   lblHoutZwaarte_ = AddRij("Houtzwaarte", cbHoutZwaarte);

@@ -108,16 +108,14 @@ void TPrintPrevOfferteFactuurForm::PaintInvoiceAtMarker() {
 
 // ---- TPrintPrevDeelFactuurOudForm ----
 
-int TPrintPrevDeelFactuurOudForm::Execute(TPrjComp* project, TBrief* brief) {
+int TPrintPrevDeelFactuurOudForm::VraagVooraf(TProject& project) {
   // Proposed: the part of the quote no invoice has billed yet (0 when the
   // invoices cover it; the dialog then says so).
-  TProject* p = project != nullptr ? project->GetProjectOf() : nullptr;
-  int percentage = p != nullptr ? p->GetFactuurHandler()->OngefactureerdPercentage() : 100;
+  int percentage = project.GetFactuurHandler()->OngefactureerdPercentage();
   TvraagDeelFactuurForm vraag(this);
   const int antwoord = vraag.Execute(percentage);
-  if (!IsOkOrYes(antwoord)) return antwoord;
-  percentage_ = percentage;
-  return TPrintPrevOfferteFactuurForm::Execute(project, brief);
+  if (IsOkOrYes(antwoord)) percentage_ = percentage;
+  return antwoord;
 }
 
 bool TPrintPrevDeelFactuurOudForm::FactuurRegel(std::string& tekst, TMoney& bedrag) {

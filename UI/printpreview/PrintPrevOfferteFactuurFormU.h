@@ -38,11 +38,11 @@ class TPrintPrevDeelFactuurOudForm : public TPrintPrevOfferteFactuurForm {
   ZYL_FORM(TPrintPrevDeelFactuurOudForm, TPrintPrevOfferteFactuurForm, 2045)
  public:
   using TPrintPrevOfferteFactuurForm::TPrintPrevOfferteFactuurForm;
-  // Asks the percentage, then the quote invoice's preview.
-  int Execute(TPrjComp* project, TBrief* brief) override;
   int Percentage() const { return percentage_; }
 
  protected:
+  // The percentage, asked once the project is this workstation's.
+  int VraagVooraf(TProject& project) override;
   bool FactuurRegel(std::string& tekst, TMoney& bedrag) override;
 
  private:

@@ -7,16 +7,19 @@
 
 #include "All/zylDates.h"
 #include "All/zylText.h"
+#include "DataAccess/oudeFactuurUitgifteU.h"
 #include "DataAccess/programSessionU.h"
 #include "DataAccess/zylCodesU.h"
 #include "UI/printpreview/printPrevBaseFactuurFormNewU.h"
 #include "classes/briefU.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurNummeringU.h"
+#include "classes/ports/databaseAdminStore.h"
 #include "classes/projectU.h"
 #include "compon/zylButtons.h"
 #include "documents/macroHandlerU.h"
 #include "documents/sessieMacrosU.h"
+#include "platform/scopeGuard.h"
 
 std::unique_ptr<TfactuurNummerCreater> NieuweFactuurNummerCreater() {
   TProgramSession& session = ProgramSession();
@@ -52,9 +55,29 @@ TprintPrevBaseFactuurForm::TprintPrevBaseFactuurForm(QWidget* owner)
 TprintPrevBaseFactuurForm::~TprintPrevBaseFactuurForm() = default;
 
 int TprintPrevBaseFactuurForm::Execute(TPrjComp* project, TBrief* brief) {
+  // A number the letter did not keep goes back, however the preview ends,
+  // and the project is free again.
+  auto klaar = platform::OnExit([this] { uitgifte_.reset(); });
+  TProject* eigen = project != nullptr ? project->GetProjectOf() : nullptr;
+  if (eigen != nullptr) {
+    TProgramSession& session = ProgramSession();
+    uitgifte_ = MaakOudeFactuur(session.DataOpen() ? DatabaseAdminStore().ProjectSloten() : nullptr,
+                                *eigen);
+    if (uitgifte_ == nullptr) return mrCancel;
+    const int vooraf = VraagVooraf(*eigen);
+    if (!IsOkOrYes(vooraf)) return vooraf;
+  }
   nummer_ = NieuweFactuurNummerCreater();
   nummer_->SetInvoice(project);
+  GeefNummerUit();
   return TprintPrevBasePrjForm::Execute(project, brief);
+}
+
+void TprintPrevBaseFactuurForm::GeefNummerUit() {
+  TProgramSession& session = ProgramSession();
+  if (uitgifte_ == nullptr || !session.DataOpen()) return;
+  nummer_->SetNummer(
+      uitgifte_->GeefUit(session.GetFactuurNummeringPerJaar(), session.GetFactuurPrefix()));
 }
 
 void TprintPrevBaseFactuurForm::PrepareMacros() {
@@ -79,8 +102,14 @@ void TprintPrevBaseFactuurForm::PaintAtMarkers() {
 
 void TprintPrevBaseFactuurForm::Factuurnummering() {
   TEditFactuurNummeringForm vraag(this);
-  if (!IsOkOrYes(vraag.Execute())) return;
-  if (nummer_ != nullptr) nummer_->Reset();
+  // The dialog shows the last number issued before this letter's (or a
+  // later one issued elsewhere meanwhile, which the letter's then keeps).
+  const bool teruggenomen = uitgifte_ != nullptr && uitgifte_->NeemTerug();
+  const bool gewijzigd = IsOkOrYes(vraag.Execute());
+  if (!gewijzigd && !teruggenomen) return;
+  if (uitgifte_ == nullptr && nummer_ != nullptr) nummer_->Reset();
+  // Issued anew, after the number the dialog stored.
+  GeefNummerUit();
   VernieuwNummer();
 }
 
@@ -98,27 +127,20 @@ void TprintPrevBaseFactuurForm::done(int result) {
   if (SessionMacroHandler() != nullptr)
     if (TFactuurNummerMacro* m = Handler().FindFactuurNummerMacro()) m->SetBron(nullptr);
   // The invoice with its number has been made unless the user broke it off:
-  // its number is the last one issued from now on, so no invoice gets it
-  // again. ("Factuurnummering" sets it back when the invoice was not sent.)
-  if (!afgebroken_ && nummer_ != nullptr && !nummerUitgegeven_) {
-    nummerUitgegeven_ = true;
+  // the project keeps it. ("Factuurnummering" sets the running number back
+  // when the invoice was not sent.)
+  if (!afgebroken_ && uitgifte_ != nullptr && uitgifte_->Uitgegeven() && !uitgifte_->Bewaard())
     BewaarUitgegeven();
-    nummer_->update();
-  }
   TprintPrevBasePrjForm::done(result);
 }
 
 void TprintPrevBaseFactuurForm::BewaarUitgegeven() {
   TMoney bedrag = 0, btw = 0;
-  TProject* project = Project() != nullptr ? Project()->GetProjectOf() : nullptr;
-  if (project == nullptr || !GefactureerdBedrag(bedrag, btw)) return;
-  auto factuur = std::make_unique<TOudeFactuur>();
-  factuur->nummer = nummer_->GetNummer();
-  factuur->soort = Brief() != nullptr ? Brief()->GetMenuNaam() : std::string();
-  factuur->bedrag = bedrag;
-  factuur->btw = btw;
-  factuur->datum = Today();
-  project->GetFactuurHandler()->VoegOudeFactuurToe(std::move(factuur));
+  if (!GefactureerdBedrag(bedrag, btw)) {
+    uitgifte_->Houd();
+    return;
+  }
+  uitgifte_->Bewaar(Brief() != nullptr ? Brief()->GetMenuNaam() : std::string(), bedrag, btw);
 }
 
 void TPrintPrevBaseOfferteFactuurForm::PrepareMacros() {

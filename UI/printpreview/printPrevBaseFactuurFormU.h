@@ -1,11 +1,15 @@
 // The older invoice layout: a project letter with the running invoice number
 // of the whole installation (the number after the last one issued, as the
-// numbering gives it: FactuurNummering::VolgendOudNummer), which
-// "Factuurnummering" changes and the document then shows anew, and which is
-// issued when the preview closes other than by "Afbreken": the project then
-// keeps the number with what the letter billed (its invoice handler's
-// OudeFacturen). The base of the quote invoice and the older partial
-// invoice; and the dialog that sets the running number.
+// numbering gives it: FactuurNummering::VolgendOudNummer). The number is
+// issued as the preview opens, under the numbering lock, so that no other
+// program or workstation prints it too; the preview holds the project's
+// edit lock meanwhile, as the invoice windows do. "Factuurnummering"
+// changes the running number and the document then shows the number issued
+// anew. When the preview closes other than by "Afbreken" the project keeps
+// the number with what the letter billed (its invoice handler's
+// OudeFacturen); "Afbreken" takes the number back while no later one was
+// issued. The base of the quote invoice and the older partial invoice; and
+// the dialog that sets the running number.
 // Thread-safety: GUI thread only.
 #pragma once
 
@@ -15,6 +19,8 @@
 #include "UI/baseForms/baseDialogFormU.h"
 #include "UI/printpreview/printPreViewFormU.h"
 
+class TOudeFactuurUitgifte;
+class TProject;
 class TfactuurNummerCreater;
 
 class TprintPrevBaseFactuurForm : public TprintPrevBasePrjForm {
@@ -23,10 +29,13 @@ class TprintPrevBaseFactuurForm : public TprintPrevBasePrjForm {
   explicit TprintPrevBaseFactuurForm(QWidget* owner = nullptr);
   ~TprintPrevBaseFactuurForm() override;
 
-  // Loads the running number for the project, then the project preview.
+  // Takes the project's edit lock (none, with the message, while another
+  // workstation edits it), asks what the letter asks first, issues the
+  // running number for the project, then the project preview.
   int Execute(TPrjComp* project, TBrief* brief) override;
   void PrepareMacros() override;
-  // The number dialog; on OK the document shows the number anew.
+  // The number dialog on the running number as it was before this letter's;
+  // then the letter's number is issued anew and the document shows it.
   void Factuurnummering();
   // Fills the document again with the number as it is stored now.
   void VernieuwNummer();
@@ -36,6 +45,12 @@ class TprintPrevBaseFactuurForm : public TprintPrevBasePrjForm {
   void done(int result) override;
 
  protected:
+  // What the letter asks before its number is issued (the older partial
+  // invoice's percentage); anything but OK shows no letter.
+  virtual int VraagVooraf(TProject& project) {
+    (void)project;
+    return mrOk;
+  }
   void PaintAtMarkers() override;
   virtual void PaintRegieAtMarker() {}
   // The quote invoice paints its invoice here.
@@ -51,13 +66,14 @@ class TprintPrevBaseFactuurForm : public TprintPrevBasePrjForm {
  private:
   // The project keeps the number just issued with what the letter billed.
   void BewaarUitgegeven();
+  void GeefNummerUit();
 
+  std::unique_ptr<TOudeFactuurUitgifte> uitgifte_;
   std::unique_ptr<TfactuurNummerCreater> nummer_;
   TZylButtonBase* btnAfbreken_ = nullptr;
   TZylButtonBase* btnFactuurNummering_ = nullptr;
   bool vernieuwen_ = false;
   bool afgebroken_ = false;
-  bool nummerUitgegeven_ = false;
 };
 
 // The base of the quote invoice.

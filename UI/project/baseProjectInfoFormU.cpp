@@ -17,7 +17,9 @@
 #include "classes/klantU.h"
 #include "classes/ports/baseSessionUIu.h"
 #include "classes/projectU.h"
+#include "classes/veldRegels.h"
 #include "compon/guardedU.h"
+#include "compon/kolomLengteU.h"
 
 namespace {
 
@@ -159,6 +161,16 @@ TBaseprojectInfoForm::TBaseprojectInfoForm(QWidget* owner)
   Guarded::connect(btnGlasInfo, &QPushButton::clicked, this, [this] { ToonGlasInfoExecute(); });
   for (QLineEdit* e : {edStraat, edPostcode, edPlaats, edLand})
     Guarded::connect(e, &QLineEdit::textChanged, this, [this] { actStartGoogleMapsUpdate(); });
+  for (const auto& [edit, kolom] : {std::pair{edOmschrijving, "Project.Omschrijving"},
+                                    {edTelefoon, "Project.telefoon"},
+                                    {edStraat, "Project.Straat"},
+                                    {edPostcode, "Project.Postcode"},
+                                    {edPlaats, "Project.plaats"},
+                                    {edLand, "Project.land"},
+                                    {edContactpersoon, "Project.contactpersoon"},
+                                    {edContactTel, "Project.contactpersoonTel"},
+                                    {edContactEmail, "Project.contactPersoonEmail"}})
+    GeefKolomLengte(edit, {kolom});
 
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(menu);
@@ -239,8 +251,8 @@ void TBaseprojectInfoForm::FillProjectVelden() {
   SetEditTextSilently(edContactpersoon, p.GetContactpersoonNaam());
   SetEditTextSilently(edContactTel, p.GetContactpersoonTel());
   SetEditTextSilently(edContactEmail, p.GetContactpersoonEmail());
-  SetEditTextSilently(edInkoop, p.UurloonAsString(0));
-  SetEditTextSilently(edVerkoop, p.UurloonAsString(1));
+  SetEditTextSilently(edInkoop, BedragTekst(p.GetUurloon(0)));
+  SetEditTextSilently(edVerkoop, BedragTekst(p.GetUurloon(1)));
   const TDateTime start = p.GetStartDatum();
   lblStartdatum->setText(IsValidDate(start) ? ToQString(DateToDMYText(start))
                                             : QStringLiteral("Onbekend"));

@@ -22,6 +22,7 @@
 #include "classes/projectU.h"
 #include "classes/veldRegels.h"
 #include "compon/guardedU.h"
+#include "compon/kolomLengteU.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ TklantForm::TklantForm(QWidget* owner)
   };
   naw_ = TNawEditor(
       [&](const char* caption, const char* name) { return rij(klant, gbKlant, caption, name); },
+      TNawTabel::klant,
       {{TNawVeld::voorvoegsel, "Voorvoegsel", "edVoorvoegsel", &edVoorvoegsel},
        {TNawVeld::naam, "Naam ", "edNaam", &edNaam},
        {TNawVeld::eigen, "Klantcode", "edCode", &edCode},
@@ -131,6 +133,17 @@ TklantForm::TklantForm(QWidget* owner)
   edFktPostcode = rij(factuur, factuurAdresPanel, "Postcode", "edFktPostcode");
   edFktPlaats = rij(factuur, factuurAdresPanel, "Plaats", "edFktPlaats");
   edFktLand = rij(factuur, factuurAdresPanel, "Land", "edFktLand");
+  for (const auto& [edit, kolom] : {std::pair{edCode, "code"},
+                                    {edBTWnr, "btwnr"},
+                                    {edFktVoorvoegsel, "FktVoorvoegsel"},
+                                    {edFktNaam, "FktNaam"},
+                                    {edFktStraat, "fktStraat"},
+                                    {edFktPostbus, "fktPostbus"},
+                                    {edFktPostcodePostbus, "fktPostcodePostbus"},
+                                    {edFktPostcode, "fktPostcode"},
+                                    {edFktPlaats, "fktPlaats"},
+                                    {edFktLand, "fktLand"}})
+    GeefKolomLengte(edit, KlantKolommen(kolom));
 
   Sluiten = BaseActions()->AddAction("Sluiten", "Sluit", 64, [this] { SluitenExecute(); });
   Sluiten->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));

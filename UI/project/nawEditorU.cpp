@@ -5,6 +5,7 @@
 #include "classes/nawObjectU.h"
 #include "classes/veldRegels.h"
 #include "classes/zylSettingsU.h"
+#include "compon/kolomLengteU.h"
 
 namespace {
 
@@ -89,14 +90,70 @@ void Zet(TNawObject& o, TNawVeld veld, const std::string& tekst) {
   }
 }
 
-// The field's rule where it is typed; none for a field without one.
-TTekstCheck Regel(TNawVeld veld) {
+// The field's name in the tables ("postcodePostbus").
+const char* VeldNaam(TNawVeld veld) {
+  switch (veld) {
+    case TNawVeld::voorvoegsel:
+      return "voorvoegsel";
+    case TNawVeld::naam:
+      return "naam";
+    case TNawVeld::straat:
+      return "straat";
+    case TNawVeld::postcode:
+      return "postcode";
+    case TNawVeld::plaats:
+      return "plaats";
+    case TNawVeld::land:
+      return "land";
+    case TNawVeld::telefoon:
+      return "telefoon";
+    case TNawVeld::telefoon2:
+      return "telefoon2";
+    case TNawVeld::mobiel:
+      return "mobiel";
+    case TNawVeld::fax:
+      return "fax";
+    case TNawVeld::email:
+      return "email";
+    case TNawVeld::postbus:
+      return "postbus";
+    case TNawVeld::postcodePostbus:
+      return "postcodePostbus";
+    case TNawVeld::eigen:
+      break;
+  }
+  return "";
+}
+
+// The columns a field is stored in; none for the company details.
+std::vector<std::string> Kolommen(TNawTabel tabel, TNawVeld veld) {
+  const std::string naam = VeldNaam(veld);
+  switch (tabel) {
+    case TNawTabel::klant:
+      return KlantKolommen(naam);
+    case TNawTabel::personeel:
+      return {"personeel." + naam};
+    case TNawTabel::producent:
+      return {"producent." + naam};
+    case TNawTabel::contactpersoon:
+      // The contact person's prefix column is the one shortened name.
+      return {veld == TNawVeld::voorvoegsel ? std::string("producent.contVoorv")
+                                            : "producent.cont" + naam};
+    case TNawTabel::bedrijf:
+      break;
+  }
+  return {};
+}
+
+// The field's rule where it is typed; none for a field without one. A phone
+// number is as long as its column keeps.
+TTekstCheck Regel(TNawVeld veld, const QLineEdit* edit) {
   switch (veld) {
     case TNawVeld::telefoon:
     case TNawVeld::telefoon2:
     case TNawVeld::mobiel:
     case TNawVeld::fax:
-      return [](const std::string& t) { return CheckTelefoonVeld(t); };
+      return [edit](const std::string& t) { return CheckTelefoonVeld(t, KolomLengte(edit)); };
     case TNawVeld::email:
       return [](const std::string& t) { return CheckEmailVeld(t); };
     default:
@@ -106,11 +163,20 @@ TTekstCheck Regel(TNawVeld veld) {
 
 }  // namespace
 
-TNawEditor::TNawEditor(const TMaakRij& maakRij, std::initializer_list<TNawRij> rijen) {
+std::vector<std::string> KlantKolommen(const std::string& veld) {
+  // Names compare without regard to case: "kl" + "plaats" is "klplaats".
+  return {"klant." + veld, "Project.kl" + veld};
+}
+
+TNawEditor::TNawEditor(const TMaakRij& maakRij, TNawTabel tabel,
+                       std::initializer_list<TNawRij> rijen) {
   for (const TNawRij& rij : rijen) {
     QLineEdit* edit = maakRij(rij.label, rij.naam);
     if (rij.edit != nullptr) *rij.edit = edit;
-    if (rij.veld != TNawVeld::eigen) edits_.push_back({rij.veld, edit});
+    if (rij.veld == TNawVeld::eigen) continue;
+    edits_.push_back({rij.veld, edit});
+    if (const std::vector<std::string> kolommen = Kolommen(tabel, rij.veld); !kolommen.empty())
+      GeefKolomLengte(edit, kolommen);
   }
 }
 
@@ -127,8 +193,9 @@ void TNawEditor::Toon(const TNawObject* object) const {
 
 void TNawEditor::Bewaar(TNawObject& object) const {
   for (const TVeldEdit& v : edits_) {
-    const std::string tekst = Regel(v.veld) ? GecontroleerdeTekst(v.edit, Waarde(object, v.veld))
-                                            : FromQString(v.edit->text());
+    const std::string tekst = Regel(v.veld, v.edit)
+                                  ? GecontroleerdeTekst(v.edit, Waarde(object, v.veld))
+                                  : FromQString(v.edit->text());
     Zet(object, v.veld, tekst);
   }
 }
@@ -136,7 +203,7 @@ void TNawEditor::Bewaar(TNawObject& object) const {
 void TNawEditor::Controleer(std::function<const TNawObject*()> huidig,
                             std::function<void(QLineEdit*)> gewijzigd) const {
   for (const TVeldEdit& v : edits_) {
-    TTekstCheck regel = Regel(v.veld);
+    TTekstCheck regel = Regel(v.veld, v.edit);
     if (!regel) continue;
     const TNawVeld veld = v.veld;
     QLineEdit* edit = v.edit;

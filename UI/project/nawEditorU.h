@@ -37,6 +37,18 @@ enum class TNawVeld {
   eigen
 };
 
+// Where the window's object is stored, which gives each edit its column's
+// length (compon/kolomLengteU): a customer in "klant" and in each project's
+// copy of it, staff in "personeel", a supplier in "producent" and its
+// contact person in that row's "cont" columns; the company details in an
+// ini file, without columns.
+enum class TNawTabel { klant, personeel, producent, contactpersoon, bedrijf };
+
+// The columns of a customer's own field (not one of TNawVeld: "code",
+// "btwnr", "fktStraat"): "klant.<veld>" and the project's copy
+// "Project.kl<veld>".
+std::vector<std::string> KlantKolommen(const std::string& veld);
+
 // One row: the field, its label and its edit's object name; the edit is
 // handed to *edit when given (the window's own member for it).
 struct TNawRij {
@@ -52,8 +64,9 @@ class TNawEditor {
   using TMaakRij = std::function<QLineEdit*(const char* label, const char* naam)>;
 
   TNawEditor() = default;
-  // Makes the rows in order through maakRij.
-  TNawEditor(const TMaakRij& maakRij, std::initializer_list<TNawRij> rijen);
+  // Makes the rows in order through maakRij; each field's edit takes what
+  // its column in the table holds.
+  TNawEditor(const TMaakRij& maakRij, TNawTabel tabel, std::initializer_list<TNawRij> rijen);
 
   // The field's edit; nullptr when the window shows no such field.
   QLineEdit* Edit(TNawVeld veld) const;

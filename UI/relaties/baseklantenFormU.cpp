@@ -27,6 +27,7 @@
 #include "classes/veldRegels.h"
 #include "classes/zylSettingsU.h"
 #include "compon/SortGrid.h"
+#include "compon/kolomLengteU.h"
 #include "compon/setup.h"
 
 namespace {
@@ -76,21 +77,24 @@ TbaseKlantenForm::TbaseKlantenForm(QWidget* owner)
     return edit;
   };
   naw_ = TNawEditor(
-      rij, {{TNawVeld::voorvoegsel, "Voorvoegsel", "edVoorvoegsel", &edVoorvoegsel},
-            {TNawVeld::naam, "Naam ", "edNaam", &edNaam},
-            {TNawVeld::eigen, "Klantcode", "edCode", &edCode},
-            {TNawVeld::straat, "Straat", "edStraat", &edStraat},
-            {TNawVeld::postcode, "Postcode", "edPostcode", &edPostcode},
-            {TNawVeld::plaats, "Plaats", "edPlaats", &edPlaats},
-            {TNawVeld::land, "Land", "edLand", &edLand},
-            {TNawVeld::telefoon, "Telefoon", "edTelefoon", &edTelefoon},
-            {TNawVeld::telefoon2, "Telefoon (2)", "edTelefoon2", &edTelefoon2},
-            {TNawVeld::fax, "Fax", "edFax", &edFax},
-            {TNawVeld::mobiel, "Mobiel", "edMobiel", &edMobiel},
-            {TNawVeld::postbus, "Postbus", "edPostbus", &edPostbus},
-            {TNawVeld::postcodePostbus, "Postc. postbus", "edPostcodePostbus", &edPostcodePostbus},
-            {TNawVeld::email, "Email", "edEmail", &edEmail},
-            {TNawVeld::eigen, "BTWNummer", "edBTWNr", &edBTWNr}});
+      rij, TNawTabel::klant,
+      {{TNawVeld::voorvoegsel, "Voorvoegsel", "edVoorvoegsel", &edVoorvoegsel},
+       {TNawVeld::naam, "Naam ", "edNaam", &edNaam},
+       {TNawVeld::eigen, "Klantcode", "edCode", &edCode},
+       {TNawVeld::straat, "Straat", "edStraat", &edStraat},
+       {TNawVeld::postcode, "Postcode", "edPostcode", &edPostcode},
+       {TNawVeld::plaats, "Plaats", "edPlaats", &edPlaats},
+       {TNawVeld::land, "Land", "edLand", &edLand},
+       {TNawVeld::telefoon, "Telefoon", "edTelefoon", &edTelefoon},
+       {TNawVeld::telefoon2, "Telefoon (2)", "edTelefoon2", &edTelefoon2},
+       {TNawVeld::fax, "Fax", "edFax", &edFax},
+       {TNawVeld::mobiel, "Mobiel", "edMobiel", &edMobiel},
+       {TNawVeld::postbus, "Postbus", "edPostbus", &edPostbus},
+       {TNawVeld::postcodePostbus, "Postc. postbus", "edPostcodePostbus", &edPostcodePostbus},
+       {TNawVeld::email, "Email", "edEmail", &edEmail},
+       {TNawVeld::eigen, "BTWNummer", "edBTWNr", &edBTWNr}});
+  GeefKolomLengte(edCode, KlantKolommen("code"));
+  GeefKolomLengte(edBTWNr, KlantKolommen("btwnr"));
   const int postcodeRij = GridRijVan(g, edPostcode);
   // Phones and the e-mail address are checked where they are typed.
   naw_.Controleer([this] { return CurrentKlant(); }, [this](QLineEdit* e) { EditChanged(e); });

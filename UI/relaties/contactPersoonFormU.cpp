@@ -28,17 +28,18 @@ TContactPersoonForm::TContactPersoonForm(QWidget* owner)
     edits_.push_back(edit);
     return edit;
   };
-  naw_ = TNawEditor(rij, {{TNawVeld::voorvoegsel, "Voorvoegsel", "edVoorvoegsel", &edVoorvoegsel},
-                          {TNawVeld::naam, "Naam", "edNaam", &edNaam},
-                          {TNawVeld::straat, "Straat", "edStraat", &edStraat},
-                          {TNawVeld::postcode, "Postcode", "edPostcode", &edPostcode},
-                          {TNawVeld::plaats, "Woonplaats", "edPlaats", &edPlaats},
-                          {TNawVeld::telefoon, "Telefoon", "edTelefoon", &edTelefoon},
-                          {TNawVeld::telefoon2, "Telefoon (2)", "edTelefoon2", &edTelefoon2},
-                          {TNawVeld::mobiel, "Mobiel", "edMobiel", &edMobiel},
-                          {TNawVeld::fax, "Fax", "edFax", &edFax},
-                          {TNawVeld::email, "E-mail", "edEmail", &edEmail},
-                          {TNawVeld::postbus, "Postbus", "edPostbus", &edPostbus}});
+  naw_ = TNawEditor(rij, TNawTabel::contactpersoon,
+                    {{TNawVeld::voorvoegsel, "Voorvoegsel", "edVoorvoegsel", &edVoorvoegsel},
+                     {TNawVeld::naam, "Naam", "edNaam", &edNaam},
+                     {TNawVeld::straat, "Straat", "edStraat", &edStraat},
+                     {TNawVeld::postcode, "Postcode", "edPostcode", &edPostcode},
+                     {TNawVeld::plaats, "Woonplaats", "edPlaats", &edPlaats},
+                     {TNawVeld::telefoon, "Telefoon", "edTelefoon", &edTelefoon},
+                     {TNawVeld::telefoon2, "Telefoon (2)", "edTelefoon2", &edTelefoon2},
+                     {TNawVeld::mobiel, "Mobiel", "edMobiel", &edMobiel},
+                     {TNawVeld::fax, "Fax", "edFax", &edFax},
+                     {TNawVeld::email, "E-mail", "edEmail", &edEmail},
+                     {TNawVeld::postbus, "Postbus", "edPostbus", &edPostbus}});
   // Phones and the e-mail address are checked where they are typed.
   naw_.Controleer([this] { return persoon_; });
   TActionList* a = BaseActions();

@@ -7,10 +7,12 @@
 #include <algorithm>
 
 #include "All/widgets/zylControls.h"
-#include "classes/ports/baseSessionUIu.h"
+#include "UI/project/nawEditorU.h"
 #include "UI/project/projectEditsU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/zylSettingsU.h"
 #include "compon/guardedU.h"
+#include "compon/kolomLengteU.h"
 
 namespace {
 
@@ -53,6 +55,16 @@ TeditFactuurAdresForm::TeditFactuurAdresForm(QWidget* owner) : TZylbaseDialogCan
   edPlaats = rij("Plaats", "edPlaats");
   edLand = rij("Land", "edLand");
   edPostcodePostbus = rij("Postcode postbus", "edPostcodePostbus");
+  // The customer's invoice address, as long as its columns keep.
+  for (const auto& [edit, kolom] : {std::pair{edVoorvoegsel, "FktVoorvoegsel"},
+                                    {edNaam, "FktNaam"},
+                                    {edStraat, "fktStraat"},
+                                    {edPostbus, "fktPostbus"},
+                                    {edPostcode, "fktPostcode"},
+                                    {edPlaats, "fktPlaats"},
+                                    {edLand, "fktLand"},
+                                    {edPostcodePostbus, "fktPostcodePostbus"}})
+    GeefKolomLengte(edit, KlantKolommen(kolom));
   for (QLineEdit* e : {edNaam, edStraat, edPlaats, edLand})
     Guarded::connect(e, &QLineEdit::textEdited, this, [e] { EersteHoofdletter(e); });
   Guarded::connect(edPostcode, &QLineEdit::textEdited, this,

@@ -33,6 +33,7 @@
 #include "compon/SortGrid.h"
 #include "compon/datumEditU.h"
 #include "compon/guardedU.h"
+#include "compon/kolomLengteU.h"
 #include "compon/setup.h"
 
 namespace {
@@ -147,19 +148,21 @@ TpersoneelForm::TpersoneelForm(QWidget* owner)
     edit->installEventFilter(this);
     return edit;
   };
-  naw_ = TNawEditor(rij, {{TNawVeld::voorvoegsel, "Voorvoegsel", "edVoorvoegsel", &edVoorvoegsel},
-                          {TNawVeld::naam, "Naam ", "edNaam", &edNaam},
-                          {TNawVeld::straat, "Straat", "edStraat", &edStraat},
-                          {TNawVeld::postcode, "Postcode", "edPostcode", &edPostcode},
-                          {TNawVeld::plaats, "Plaats", "edPlaats", &edPlaats},
-                          {TNawVeld::land, "Land", "edLand", &edLand},
-                          {TNawVeld::telefoon, "Telefoon", "edTelefoon", &edTelefoon},
-                          {TNawVeld::telefoon2, "Telefoon (2)", "edTelefoon2", &edTelefoon2},
-                          {TNawVeld::fax, "Fax", "edFax", &edFax},
-                          {TNawVeld::mobiel, "Mobiel", "edMobiel", &edMobiel},
-                          {TNawVeld::email, "Email", "edEmail", &edEmail}});
+  naw_ = TNawEditor(rij, TNawTabel::personeel,
+                    {{TNawVeld::voorvoegsel, "Voorvoegsel", "edVoorvoegsel", &edVoorvoegsel},
+                     {TNawVeld::naam, "Naam ", "edNaam", &edNaam},
+                     {TNawVeld::straat, "Straat", "edStraat", &edStraat},
+                     {TNawVeld::postcode, "Postcode", "edPostcode", &edPostcode},
+                     {TNawVeld::plaats, "Plaats", "edPlaats", &edPlaats},
+                     {TNawVeld::land, "Land", "edLand", &edLand},
+                     {TNawVeld::telefoon, "Telefoon", "edTelefoon", &edTelefoon},
+                     {TNawVeld::telefoon2, "Telefoon (2)", "edTelefoon2", &edTelefoon2},
+                     {TNawVeld::fax, "Fax", "edFax", &edFax},
+                     {TNawVeld::mobiel, "Mobiel", "edMobiel", &edMobiel},
+                     {TNawVeld::email, "Email", "edEmail", &edEmail}});
   const int postcodeRij = GridRijVan(g, edPostcode);
   edSofi = rij("Sofinummer", "edSofi", 2);
+  GeefKolomLengte(edSofi, {"personeel.sofinummer"});
   shErrorSofi = new QLabel(QStringLiteral("!"), gbPersoonsgegevens);
   shErrorSofi->setStyleSheet(QStringLiteral("background: red; color: white; padding: 0 4px"));
   shErrorSofi->hide();

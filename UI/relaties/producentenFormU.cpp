@@ -92,18 +92,18 @@ TProducentenForm::TProducentenForm(QWidget* owner)
     edits_.push_back(edit);
     return edit;
   };
-  naw_ =
-      TNawEditor(rij, {{TNawVeld::naam, "Naam ", "edNaam", &edNaam},
-                       {TNawVeld::straat, "Straat", "edStraat", &edStraat},
-                       {TNawVeld::postcode, "Postcode", "edPostcode", &edPostcode},
-                       {TNawVeld::plaats, "Plaats", "edPlaats", &edPlaats},
-                       {TNawVeld::land, "Land", "edLand", &edLand},
-                       {TNawVeld::telefoon, "Telefoon", "edTelefoon", &edTelefoon},
-                       {TNawVeld::telefoon2, "Telefoon (2)", "edTelefoon2", &edTelefoon2},
-                       {TNawVeld::fax, "Fax", "edFax", &edFax},
-                       {TNawVeld::postbus, "Postbus", "edPostbus", &edPostbus},
-                       {TNawVeld::eigen, "Contactpersoon", "edContactPersoon", &edContactPersoon},
-                       {TNawVeld::email, "Email", "edEmail", &edEmail}});
+  naw_ = TNawEditor(rij, TNawTabel::producent,
+                    {{TNawVeld::naam, "Naam ", "edNaam", &edNaam},
+                     {TNawVeld::straat, "Straat", "edStraat", &edStraat},
+                     {TNawVeld::postcode, "Postcode", "edPostcode", &edPostcode},
+                     {TNawVeld::plaats, "Plaats", "edPlaats", &edPlaats},
+                     {TNawVeld::land, "Land", "edLand", &edLand},
+                     {TNawVeld::telefoon, "Telefoon", "edTelefoon", &edTelefoon},
+                     {TNawVeld::telefoon2, "Telefoon (2)", "edTelefoon2", &edTelefoon2},
+                     {TNawVeld::fax, "Fax", "edFax", &edFax},
+                     {TNawVeld::postbus, "Postbus", "edPostbus", &edPostbus},
+                     {TNawVeld::eigen, "Contactpersoon", "edContactPersoon", &edContactPersoon},
+                     {TNawVeld::email, "Email", "edEmail", &edEmail}});
   const int postcodeRij = GridRijVan(g, edPostcode);
   const int contactRij = GridRijVan(g, edContactPersoon);
   for (QLineEdit* e : edits_)

@@ -71,18 +71,20 @@ TLicentieHouderForm::TLicentieHouderForm(QWidget* owner)
     return box;
   };
   auto* adres = groep("Adres", [this](const TNawEditor::TMaakRij& rij) {
-    adres_ = TNawEditor(rij, {{TNawVeld::voorvoegsel, "Voorvoegsel", "edVoorvoegsel"},
-                              {TNawVeld::naam, "Naam", "edNaam"},
-                              {TNawVeld::straat, "Straat", "edStraat"},
-                              {TNawVeld::postbus, "Postbus", "edPostbus"},
-                              {TNawVeld::postcode, "Postcode", "edPostcode"},
-                              {TNawVeld::plaats, "Plaats", "edPlaats"}});
+    adres_ = TNawEditor(rij, TNawTabel::bedrijf,
+                        {{TNawVeld::voorvoegsel, "Voorvoegsel", "edVoorvoegsel"},
+                         {TNawVeld::naam, "Naam", "edNaam"},
+                         {TNawVeld::straat, "Straat", "edStraat"},
+                         {TNawVeld::postbus, "Postbus", "edPostbus"},
+                         {TNawVeld::postcode, "Postcode", "edPostcode"},
+                         {TNawVeld::plaats, "Plaats", "edPlaats"}});
   });
   auto* contact = groep("Telefoon en e-mail", [this](const TNawEditor::TMaakRij& rij) {
-    contact_ = TNawEditor(rij, {{TNawVeld::telefoon, "Telefoon", "edTelefoon"},
-                                {TNawVeld::mobiel, "Mobiel", "edMobiel"},
-                                {TNawVeld::fax, "Fax", "edFax"},
-                                {TNawVeld::email, "E-mail", "edEmail"}});
+    contact_ = TNawEditor(rij, TNawTabel::bedrijf,
+                          {{TNawVeld::telefoon, "Telefoon", "edTelefoon"},
+                           {TNawVeld::mobiel, "Mobiel", "edMobiel"},
+                           {TNawVeld::fax, "Fax", "edFax"},
+                           {TNawVeld::email, "E-mail", "edEmail"}});
   });
   auto* nummers = groep("Nummers", [this](const TNawEditor::TMaakRij& rij) {
     for (const TVeldKop& v : kNummers)

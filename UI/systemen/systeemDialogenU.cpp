@@ -17,6 +17,7 @@
 #include "UI/printpreview/opmaakDialogenU.h"
 #include "classes/systeemU.h"
 #include "compon/guardedU.h"
+#include "compon/kolomLengteU.h"
 #include "documents/rtfReader.h"
 #include "documents/rtfWriter.h"
 
@@ -106,6 +107,9 @@ TNieuwSysteemForm::TNieuwSysteemForm(QWidget* owner)
   edNieuwBouw->setGeometry(160, 10, 30, 24);
   edCode->setObjectName(QStringLiteral("edCode"));
   edCode->setGeometry(195, 10, 150, 24);
+  // The code is stored behind its one-letter prefix.
+  GeefKolomLengte(edCode, {"Systeem.code"}, 1);
+  GeefKolomLengte(edOmschrijving, {"Systeem.kortTekst"});
   auto* groep = new QGroupBox(QStringLiteral("Nieuwbouw/Oudbouw"), TopPanel());
   groep->setGeometry(160, 40, 185, 60);
   // Side by side, each as wide as its caption.
@@ -203,6 +207,8 @@ TeditSysteemForm::TeditSysteemForm(QWidget* owner)
   lblOms->setGeometry(10, 58, 90, 22);
   edCode->setObjectName(QStringLiteral("edCode"));
   edOmschrijving->setObjectName(QStringLiteral("edOmschrijving"));
+  GeefKolomLengte(edCode, {"Systeem.code"});
+  GeefKolomLengte(edOmschrijving, {"Systeem.kortTekst"});
   edCode->setGeometry(100, 30, 150, 24);
   edOmschrijving->setGeometry(100, 58, 420, 24);
   pnlWaarschuwing->setObjectName(QStringLiteral("pnlWaarschuwing"));
@@ -315,6 +321,8 @@ TkopieerSysteemForm::TkopieerSysteemForm(QWidget* owner)
   lblBeschr->setGeometry(10, 40, 90, 22);
   edCode->setObjectName(QStringLiteral("edCode"));
   edBeschrijving->setObjectName(QStringLiteral("edBeschrijving"));
+  GeefKolomLengte(edCode, {"Systeem.code"});
+  GeefKolomLengte(edBeschrijving, {"Systeem.kortTekst"});
   edCode->setGeometry(100, 10, 150, 24);
   edBeschrijving->setGeometry(100, 40, 300, 24);
   auto* groep = new QGroupBox(QStringLiteral("Kopiëren"), TopPanel());

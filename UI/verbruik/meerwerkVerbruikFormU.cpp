@@ -15,6 +15,7 @@
 #include "classes/projectU.h"
 #include "classes/verbruikPaginasU.h"
 #include "compon/guardedU.h"
+#include "compon/kolomLengteU.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ TmeerwerkVerbruikForm::TmeerwerkVerbruikForm(QWidget* owner)
   cbMwAangenomen->setObjectName(QStringLiteral("cbMwAangenomen"));
   imgAangenomenUpDown->setObjectName(QStringLiteral("imgAangenomenUpDown"));
   edMwAangenomenRegel->setObjectName(QStringLiteral("edMwAangenomenRegel"));
+  GeefKolomLengte(edMwAangenomenRegel, {"Project.mwAangenomenRgl"});
   edMwAangenomenBedrag->setObjectName(QStringLiteral("edMwAangenomenBedrag"));
   cbMwAangenomen->addItems({QStringLiteral("Meerwerk is regiewerk"),
                             QStringLiteral("Meerwerk is aangenomen tegen vast bedrag")});

@@ -11,6 +11,7 @@
 #include "UI/project/projectEditsU.h"
 #include "classes/ports/baseSessionUIu.h"
 #include "classes/veldRegels.h"
+#include "compon/kolomLengteU.h"
 
 namespace {
 const char* const kWerkAdresLabels[TwerkAdresForm::VeldCount] = {"Straat",
@@ -22,13 +23,24 @@ const char* const kWerkAdresLabels[TwerkAdresForm::VeldCount] = {"Straat",
                                                                  "Contactpersoon tel.",
                                                                  "Contactpersoon email",
                                                                  "Omschrijving"};
-}
+// The project's column of each field.
+const char* const kWerkAdresKolommen[TwerkAdresForm::VeldCount] = {"Project.Straat",
+                                                                   "Project.Postcode",
+                                                                   "Project.plaats",
+                                                                   "Project.land",
+                                                                   "Project.telefoon",
+                                                                   "Project.contactpersoon",
+                                                                   "Project.contactpersoonTel",
+                                                                   "Project.contactPersoonEmail",
+                                                                   "Project.Omschrijving"};
+}  // namespace
 
 TwerkAdresForm::TwerkAdresForm(QWidget* owner) : TNieuwProjectStapForm(owner) {
   setWindowTitle(QStringLiteral("Werkadres"));
   for (int i = 0; i < VeldCount; ++i) {
     labels_[static_cast<size_t>(i)] = new QLabel(QString::fromUtf8(kWerkAdresLabels[i]), Client());
     auto* edit = new QLineEdit(Client());
+    GeefKolomLengte(edit, {kWerkAdresKolommen[i]});
     edit->installEventFilter(this);
     edits_[static_cast<size_t>(i)] = edit;
   }
@@ -36,7 +48,10 @@ TwerkAdresForm::TwerkAdresForm(QWidget* owner) : TNieuwProjectStapForm(owner) {
   // rules of the other windows; a refused text gives back the last one taken.
   for (TVeld v : {Telefoon, ContactTel, ContactEmail})
     ControleerBijVerlaten(
-        edits_[v], v == ContactEmail ? CheckEmailVeld : CheckTelefoonVeld,
+        edits_[v],
+        [v, edit = edits_[v]](const std::string& t) {
+          return v == ContactEmail ? CheckEmailVeld(t) : CheckTelefoonVeld(t, KolomLengte(edit));
+        },
         [this, v] { return aanvaard_[v]; },
         [this, v] { aanvaard_[v] = FromQString(edits_[v]->text()); });
   btnVulMetKlant = new TZylBitButton(Onderpaneel());

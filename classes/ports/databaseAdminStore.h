@@ -14,6 +14,14 @@ class TProjectSloten;
 class TKluisTable;
 class TKluisQuery;
 
+// A table whose check and repair could not keep every record it held (cut
+// off with a damaged file, or set apart for a key another record has), and
+// how many.
+struct TRecordsNotKept {
+  std::string table;
+  int records = 0;
+};
+
 class TDatabaseAdminStore {
  public:
   virtual ~TDatabaseAdminStore() = default;
@@ -21,8 +29,9 @@ class TDatabaseAdminStore {
   // opened.
   virtual TProjectSloten* ProjectSloten() = 0;
   // Both catalogues checked and repaired, through the session's progress
-  // window when showStatus is set.
-  virtual void RepairDatabase(bool showStatus) = 0;
+  // window when showStatus is set; the tables that lost records, in the
+  // order of the run.
+  virtual std::vector<TRecordsNotKept> RepairDatabase(bool showStatus) = 0;
   // Empties and optimises each named table, reporting through callback.
   virtual void EmptyTables(int catalogue, const std::vector<std::string>& names,
                            const std::function<void(const std::string&)>& callback) = 0;

@@ -2,6 +2,7 @@
 // searches by number and the reservation of invoice numbers.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,23 @@ class TInvoiceStore {
   // reservation lasts until an invoice row with that number is inserted.
   virtual bool ReserveerFactuurNummer(const TFactuurHandler& houder, const std::string& prefix,
                                       int jaar, int nummer) = 0;
+  // Runs work under the numbering lock, so that what it asks and reserves
+  // above is one step for every running program; nested calls share it.
+  // The lock is waited for (a program that holds it holds it for a moment);
+  // one that cannot be had raises the engine's error and work does not run.
+  virtual void MetNummering(const std::function<void()>& work) = 0;
+
+  // The older invoice letters' running number (one series over the whole
+  // installation). Issues the next number under the numbering lock:
+  // volgende answers it from the last one issued (and may ask the store
+  // above), and it is stored as the last one issued before the lock goes,
+  // so that no other program issues it; answers it.
+  virtual int GeefOudNummerUit(const std::function<int(int laatste)>& volgende) = 0;
+  // Takes a number just issued back when it is still the last one issued
+  // (the letter was not made); whether it did.
+  virtual bool NeemOudNummerTerug(int nummer) = 0;
 };
 
-inline TInvoiceStore& InvoiceStore() { return DataStore(gDataStores.invoices); }
+inline TInvoiceStore& InvoiceStore() {
+  return DataStore(gDataStores.invoices);
+}

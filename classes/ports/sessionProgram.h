@@ -7,7 +7,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "classes/ports/databaseAdminStore.h"
 #include "classes/ports/sessionRoles.h"
 
 class TBaseSessionUI;
@@ -104,9 +106,9 @@ class TSessionProgram {
   // The check run: every table of both catalogues checked and repaired
   // (the data layer's RepairDatabase); then, with dubbelePrijzen, the
   // duplicate prices repaired into result and the visible articles of
-  // hidden suppliers removed.
-  virtual void RepairDatabase(bool showStatus, bool dubbelePrijzen,
-                              TDubbelePrijzenResult& result) = 0;
+  // hidden suppliers removed. The tables whose repair lost records.
+  virtual std::vector<TRecordsNotKept> RepairDatabase(bool showStatus, bool dubbelePrijzen,
+                                                      TDubbelePrijzenResult& result) = 0;
   // ---- Maker data, company details, help ----
   virtual TZylSoftware& GetZylSoftware() = 0;
   // Loaded on first use; a refused e-mail question marks the session stopping.

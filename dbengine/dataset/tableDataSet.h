@@ -15,6 +15,7 @@
 #include "dbengine/dataset/dataLinks.h"
 #include "dbengine/dataset/dbDataSet.h"
 #include "dbengine/dataset/restructureDefs.h"
+#include "kluis/kluisTableMaintenance.h"
 
 class TDataCursor;
 class TFieldDesc;
@@ -111,8 +112,8 @@ class TKluisTable : public TKluisDBDataSet {
   // Rewrites the table in the order of the index (the primary one for an
   // empty name); without suppressBackups the old files stay as backups.
   void OptimizeTable(const std::string& indexName = std::string(), bool suppressBackups = false);
-  // True when no damage was found.
-  bool RepairTable(bool forceIndexRebuild = false);
+  // Sound (true) when no damage was found; what the repair could not keep.
+  TRepairResult RepairTable(bool forceIndexRebuild = false);
   // The new structure from RestructureFieldDefs and RestructureIndexDefs.
   void AlterTable(uint16_t languageId, uint16_t sortId, uint16_t userMajorVersion,
                   uint16_t userMinorVersion, bool encrypted, const std::string& password,

@@ -328,7 +328,7 @@ void TKluisTable::OptimizeTable(const std::string& indexName, bool suppressBacku
   TTableMaintenance(*c).OptimizeTable(indexName, suppressBackups);
 }
 
-bool TKluisTable::RepairTable(bool forceIndexRebuild) {
+TRepairResult TKluisTable::RepairTable(bool forceIndexRebuild) {
   CheckInactive();
   TDatabaseHold hold(*this, duTableOperation);
   std::unique_ptr<TDataCursor> c = NewTableCursor(false, true);

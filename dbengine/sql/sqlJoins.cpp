@@ -61,7 +61,10 @@ bool HasOuterJoinComparison(const TExpToken* t) {
 }  // namespace
 
 // Which tables an expression refers to: none, one (its correlation name) or
-// several. Column tokens are bound to their table on the way.
+// several. Column tokens are bound to their table on the way. Before the type
+// check a text constant that names a column refers to that column's table;
+// after it, a text constant is text ('naam' beside a column compares with
+// the text), and one that stands for a column is a column token.
 uint8_t TDataQuery::ConditionTables(const TExpToken* token, std::string& table) {
   table.clear();
   if (token == nullptr) return rfNone;
@@ -81,7 +84,8 @@ uint8_t TDataQuery::ConditionTables(const TExpToken* token, std::string& table) 
       return rfOne;
     }
     case ekConstant: {
-      if (t->DataType != kdtString || t->IsParameter || t->IsNull) return rfNone;
+      if (conditionsTyped_ || t->DataType != kdtString || t->IsParameter || t->IsNull)
+        return rfNone;
       TFieldDesc f;
       const std::string text = t->ValueText();
       for (const auto& s : SourceTables)
@@ -402,6 +406,7 @@ void TDataQuery::CheckConditions() {
       RaiseSqlError("WHERE or JOIN clause must be a boolean expression");
   };
   check(Condition.get());
+  conditionsTyped_ = true;
   if (HasRowCondition) check(RowCondition.get());
   if (MultiTable)
     for (const auto& s : SourceTables)

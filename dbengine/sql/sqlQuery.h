@@ -557,6 +557,9 @@ class TDataQuery : public TExprSubQuery {
   // Conditions: the join and filter machinery of sqlJoins.cpp.
   std::vector<TFilter*> PushDownFilters;
   uint8_t ConditionTables(const TExpToken* token, std::string& table);
+  // The conditions went through the type check: each text constant that
+  // names a column is that column by now, and one left a constant is text.
+  bool conditionsTyped_ = false;
   // Each "column IN (sub-select)" of a source's condition whose sub-select
   // gives its values (InValues) as the list of those values, where an index
   // of the source then answers it.

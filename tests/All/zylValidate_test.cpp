@@ -245,8 +245,15 @@ TEST_F(ValidateTest, VatAndChamberOfCommerceNumbers) {
   EXPECT_EQ(message + "|" + number + "|" + suffix,
             "De BTW moet eindigen op B00 of B01 of ... B99||");
 
-  EXPECT_EQ(CheckKvkNummer(" \t"), "Het KvK-nummer mag niet leeg zijn");
-  EXPECT_EQ(CheckKvkNummer("12345678"), "");
+  ExpectMessages("CheckKvkNummer", CheckKvkNummer,
+                 {
+                     {" \t", "Het KvK-nummer mag niet leeg zijn"},
+                     {"12345678", ""},
+                     {"3012 3456", ""},
+                     {"12ab", "Het KvK-nummer '12ab' moet uit 8 cijfers bestaan"},
+                     {"1234567", "Het KvK-nummer '1234567' moet uit 8 cijfers bestaan"},
+                     {"123456789", "Het KvK-nummer '123456789' moet uit 8 cijfers bestaan"},
+                 });
 }
 
 TEST_F(ValidateTest, PhoneNumbersAndEmailAddresses) {

@@ -220,15 +220,29 @@ TEST_F(CalcBoom, ChosenBuildingPartsStandInTheChosenOrderAfterTheCurrentLine) {
 }
 
 TEST_F(CalcBoom, TheStandardHouseSkipsBuildingPartsTheCatalogueLacks) {
-  // The demo catalogue has none of the house's building parts.
+  // A catalogue without the glass door the demo delivers.
+  std::unique_ptr<TBouwdeel> glasdeur(
+      catalogus.Bouwdelen().ExtractItem(catalogus.GetBouwdeelById(54)));
+  ASSERT_NE(glasdeur, nullptr);
+  catalogus.RebuildBewerkingBouwdeelHashes();
   THoofdProjectdeel* huis = VulStandaardHuis(*calc);
   EXPECT_EQ(calc->IndexOfHoofdProjectdeel(huis), 2);
   ASSERT_EQ(huis->ProjectdeelCount(), 5);
-  const char* namen[] = {"Voorgevel", "Achtergevel", "Linker zijgevel", "Rechter zijgevel",
-                         "Berging"};
+  const std::pair<const char*, std::vector<int>> delen[] = {
+      {"Voorgevel", {7, 30, 91, 101}},
+      {"Achtergevel", {7, 30, 49, 91, 101}},
+      {"Linker zijgevel", {7, 30, 101}},
+      {"Rechter zijgevel", {7, 30, 101}},
+      {"Berging", {49, 100}},
+  };
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(huis->GetProjectdeel(i)->GetName(), namen[i]);
-    EXPECT_EQ(huis->GetProjectdeel(i)->RegelCount(), 0);
+    TBaseProjectDeel* deel = huis->GetProjectdeel(i);
+    EXPECT_EQ(deel->GetName(), delen[i].first);
+    std::vector<int> bouwdelen;
+    for (int r = 0; r < deel->RegelCount(); ++r)
+      bouwdelen.push_back(
+          static_cast<TProjectDeelRegel*>(deel->GetRegelElt(r))->GetBouwdeel()->GetID());
+    EXPECT_EQ(bouwdelen, delen[i].second) << delen[i].first;
   }
   EXPECT_EQ(huis->GetName(), "");
 }

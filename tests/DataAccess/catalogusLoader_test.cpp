@@ -24,7 +24,7 @@ TEST_F(CatalogusLoaderTest, TheDemoCatalogueLoadsEveryListWithoutAMessage) {
   EXPECT_EQ(catalogus.OndergrondCount(), 4);
   EXPECT_EQ(catalogus.GetOndergrondById(2)->GetName(), "Steen");
   EXPECT_EQ(catalogus.GetBewerkingSoortById(3)->GetName(), "Aflakken");
-  EXPECT_EQ(catalogus.BewerkingCount(), 8);
+  EXPECT_EQ(catalogus.BewerkingCount(), 9);
   TBewerking* aflakken = catalogus.GetBewerkingById(103);
   ASSERT_NE(aflakken, nullptr);
   EXPECT_EQ(aflakken->GetBewerkingSubtype(), catalogus.GetBewerkingSubtypeById(2));

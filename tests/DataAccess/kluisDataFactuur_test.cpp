@@ -6,15 +6,45 @@
 
 #include "All/Intlist.h"
 #include "All/zylText.h"
+#include "DataAccess/oudeFactuurUitgifteU.h"
 #include "businessRecordsFixture.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
 #include "classes/klantU.h"
+#include "classes/oudeFacturenU.h"
 #include "common/childProcess.h"
 
 namespace {
 
-using FactuurTest = TBusinessRecordsTest;
+class FactuurTest : public TBusinessRecordsTest {
+ protected:
+  // Another running program on the same data: a process with a data layer
+  // of its own (ids of its own, as a random draw would give) that runs
+  // body; its exit code is 0 when body ran to its end.
+  std::unique_ptr<TChildProcess> AnderProgramma(
+      const std::function<void(TChildChannel&, TKluisData&)>& body) {
+    return std::make_unique<TChildProcess>([this, body](TChildChannel& ch) {
+      try {
+        next = 300000;
+        body(ch, Open());
+        return 0;
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "ander programma: %s\n", e.what());
+        return 2;
+      }
+    });
+  }
+  // The numbers of the stored invoice rows, each as often as it is stored.
+  std::multiset<int> OpgeslagenNummers() {
+    auto t = Table(zyl2, "factuur");
+    t->Open();
+    std::multiset<int> nummers;
+    for (t->First(); !t->Eof(); t->Next())
+      nummers.insert(t->FieldByName("codeInt").AsInteger());
+    t->Close();
+    return nummers;
+  }
+};
 
 // An invoice of the class added to the project's invoices.
 TFactuur& NieuweFactuur(TProject& p, TClass cls, const std::string& prefix, int jaar, int nummer) {
@@ -312,35 +342,180 @@ void NummerEnSla(TKluisData& d, TProject& p, int aantal) {
 
 TEST_F(FactuurTest, TwoRunningProgramsNeverStoreTheSameNumber) {
   constexpr int kPerProgramma = 40;
-  TChildProcess other([&](TChildChannel& ch) {
-    try {
-      next = 300000;  // ids of its own, as a random draw would give
-      TKluisData& d = Open();
-      TProject& p = StoredProject("K");
-      ch.Send('r');
-      ch.Receive();
-      NummerEnSla(d, p, kPerProgramma);
-      return 0;
-    } catch (const std::exception&) {
-      return 2;
-    }
+  auto other = AnderProgramma([&](TChildChannel& ch, TKluisData& d) {
+    TProject& p = StoredProject("K");
+    ch.Send('r');
+    ch.Receive();
+    NummerEnSla(d, p, kPerProgramma);
   });
   TKluisData& d = Open();
   TProject& p = StoredProject("O");
-  ASSERT_EQ(other.Receive(), 'r');
-  other.Send('g');
+  ASSERT_EQ(other->Receive(), 'r');
+  other->Send('g');
   NummerEnSla(d, p, kPerProgramma);
-  ASSERT_EQ(other.Wait(), 0);
+  ASSERT_EQ(other->Wait(), 0);
 
-  auto t = Table(zyl2, "factuur");
-  t->Open();
-  std::set<int> nummers;
-  for (t->First(); !t->Eof(); t->Next())
-    nummers.insert(t->FieldByName("codeInt").AsInteger());
-  EXPECT_EQ(t->RecordCount(), 2 * kPerProgramma);
-  t->Close();
+  const std::multiset<int> opgeslagen = OpgeslagenNummers();
+  const std::set<int> nummers(opgeslagen.begin(), opgeslagen.end());
+  EXPECT_EQ(opgeslagen.size(), size_t{2 * kPerProgramma});
   EXPECT_EQ(nummers.size(), size_t{2 * kPerProgramma}) << "a number was stored twice";
   EXPECT_EQ(*nummers.rbegin(), 2 * kPerProgramma) << "no number was skipped";
+}
+
+// The number a program reports over the channel.
+int Nummer(TChildProcess& program) {
+  return static_cast<unsigned char>(program.Receive());
+}
+
+// The older letters' numbers issued by the project's invoice as it is made
+// (its preview), in two programs at the same moment: on two projects each
+// gets its own; on one project the second program is told that the other
+// has it and makes none until it is free, then the next one; each number is
+// kept in its project's invoices, and one the letter did not keep goes back.
+TEST_F(FactuurTest, OlderStyleNumbersIssuedAtOnceInTwoProgramsAreUniqueAndKept) {
+  catalogus.documenten = folder / "documenten/";
+  TKluisData& d = Open();
+  TProject& a = StoredProject("PA");
+  TProject& b = StoredProject("PB");
+  auto maak = [](TKluisData& data, TProject& p) {
+    return std::make_unique<TOudeFactuurUitgifte>(data.ProjectSloten(), p);
+  };
+  auto bewaar = [](TOudeFactuurUitgifte& u) { u.Bewaar("Factuur", 100 * MoneyScale, 0); };
+  auto other = AnderProgramma([&](TChildChannel& ch, TKluisData& od) {
+    std::unique_ptr<TProject> oa = Kopie(a), ob = Kopie(b);
+    ch.Send('r');
+    ch.Receive();
+    auto eerste = maak(od, *ob);
+    ch.Send(static_cast<char>(eerste->GeefUit(0, "F")));
+    ch.Receive();
+    bewaar(*eerste);
+    eerste.reset();
+    ch.Send('d');
+    ch.Receive();
+    auto bezet = maak(od, *oa);
+    const std::string melding = bezet->Melding();
+    ch.Send(bezet->Geweigerd() &&
+                    melding.rfind("Dit project wordt op een andere plek bewerkt", 0) == 0 &&
+                    melding.find("Er wordt nu geen factuur voor dit project gemaakt.") !=
+                        std::string::npos
+                ? 'w'
+                : '?');
+    bezet.reset();
+    ch.Receive();
+    auto vrij = maak(od, *oa);
+    ch.Send(vrij->Geweigerd() ? 0 : static_cast<char>(vrij->GeefUit(0, "F")));
+    if (!vrij->Geweigerd()) bewaar(*vrij);
+  });
+  ASSERT_EQ(other->Receive(), 'r');
+  // Two projects, both previews open at once.
+  other->Send('g');
+  auto opA = maak(d, a);
+  const int hier = opA->GeefUit(0, "F");
+  const int daar = Nummer(*other);
+  EXPECT_NE(hier, daar);
+  bewaar(*opA);
+  opA.reset();
+  other->Send('g');
+  ASSERT_EQ(other->Receive(), 'd');
+  // One project: the other program is told while this one makes it.
+  auto weer = maak(d, a);
+  const int derde = weer->GeefUit(0, "F");
+  other->Send('g');
+  EXPECT_EQ(other->Receive(), 'w');
+  bewaar(*weer);
+  weer.reset();
+  other->Send('g');
+  const int vierde = Nummer(*other);
+  ASSERT_EQ(other->Wait(), 0);
+  EXPECT_EQ((std::set<int>{hier, daar, derde, vierde}), (std::set<int>{1, 2, 3, 4}));
+  EXPECT_GT(vierde, derde);
+  auto nummers = [&](const std::string& code) {
+    std::vector<int> n;
+    for (const auto& f : LeesOudeFacturen(catalogus.documenten + code + "/"))
+      n.push_back(f->nummer);
+    return n;
+  };
+  EXPECT_EQ(nummers("PA"), (std::vector<int>{hier, derde, vierde}));
+  EXPECT_EQ(nummers("PB"), std::vector<int>{daar});
+
+  // Broken off: the number goes back while it is the last one issued, else
+  // it stays a gap.
+  EXPECT_EQ(maak(d, b)->GeefUit(0, "F"), 5);
+  auto open = maak(d, b);
+  EXPECT_EQ(open->GeefUit(0, "F"), 5);
+  auto later = maak(d, a);
+  EXPECT_EQ(later->GeefUit(0, "F"), 6);
+  open.reset();
+  later.reset();
+  EXPECT_EQ(d.GetFactuurNummer(), 5);
+}
+
+// New invoices made in two programs at the same moment, before either is
+// stored: the first number asked, then many each; every number differs, the
+// program that met a number taken is told, and a program that ends without
+// storing frees its reservations.
+TEST_F(FactuurTest, InvoicesMadeAtOnceInTwoProgramsGetDifferentNumbersBeforeTheyAreStored) {
+  constexpr int kPerProgramma = 10;
+  ui.answers["AskStartFactuurNummer"] = mrOk;
+  TKluisData& d = Open();
+  TProject& p = StoredProject("O");
+  TProject& k = StoredProject("K");
+  auto maak = [](TProject& project) {
+    TFactuur* f = project.GetFactuurHandler()->NieuweFactuur(TFactuur::StaticClass());
+    if (f == nullptr) throw std::runtime_error("geen factuur");
+    return f;
+  };
+  auto gemeld = [&] {
+    for (const std::string& m : ui.CallsOf("ShowMessage"))
+      if (m.find("is intussen al uitgegeven. De factuur krijgt code") != std::string::npos)
+        return true;
+    return false;
+  };
+  auto other = AnderProgramma([&](TChildChannel& ch, TKluisData& od) {
+    std::unique_ptr<TProject> ok = Kopie(k);
+    ch.Send('r');
+    ch.Receive();
+    const int eerste = maak(*ok)->GetCodeInt();
+    ch.Send(static_cast<char>(eerste));
+    ch.Send(gemeld() ? 'm' : '-');
+    ch.Receive();
+    for (int i = 0; i < kPerProgramma; ++i)
+      ch.Send(static_cast<char>(maak(*ok)->GetCodeInt()));
+    ch.Receive();
+    TFactuurHandler& h = *ok->GetFactuurHandler();
+    for (int i = 0; i < h.AantalFacturen(0); ++i)
+      od.SaveNewFactuur(*h.GetFactuur(i));
+    ch.Send(static_cast<char>(maak(*ok)->GetCodeInt()));
+    ch.Receive();  // killed here
+  });
+  ASSERT_EQ(other->Receive(), 'r');
+  other->Send('g');
+  const int hier = maak(p)->GetCodeInt();
+  const int daar = Nummer(*other);
+  const bool daarGemeld = other->Receive() == 'm';
+  EXPECT_EQ((std::set<int>{hier, daar}), (std::set<int>{1, 2})) << "both asked for 1";
+  EXPECT_EQ(gemeld(), hier == 2);
+  EXPECT_EQ(daarGemeld, daar == 2);
+
+  std::set<int> nummers{hier, daar};
+  other->Send('g');
+  for (int i = 0; i < kPerProgramma; ++i)
+    EXPECT_TRUE(nummers.insert(maak(p)->GetCodeInt()).second);
+  for (int i = 0; i < kPerProgramma; ++i)
+    EXPECT_TRUE(nummers.insert(Nummer(*other)).second) << "a number made twice";
+  other->Send('g');
+  TFactuurHandler& h = *p.GetFactuurHandler();
+  for (int i = 0; i < h.AantalFacturen(0); ++i)
+    d.SaveNewFactuur(*h.GetFactuur(i));
+  const int laatste = Nummer(*other);
+  EXPECT_EQ(laatste, 2 * kPerProgramma + 3);
+  other->Kill();
+  other->Wait();
+  EXPECT_EQ(maak(p)->GetCodeInt(), laatste) << "the ended program's reservation is free";
+
+  const std::multiset<int> opgeslagen = OpgeslagenNummers();
+  EXPECT_EQ(opgeslagen.size(), size_t{2 * kPerProgramma + 2});
+  EXPECT_EQ(std::set<int>(opgeslagen.begin(), opgeslagen.end()).size(), opgeslagen.size());
 }
 
 TEST_F(FactuurTest, TheFactuurNummerRowChangesItsKeyAndStaysSingle) {

@@ -127,7 +127,7 @@ TEST_F(MaintenanceTest, CheckAndRepairWidensReindexesAndReportsProgress) {
 
 TEST_F(MaintenanceTest, TheWholeRunShowsItsStatusAndFreesItsFormOnFailure) {
   TKluisData& d = Open();
-  d.RepairDatabase(true);
+  EXPECT_TRUE(d.RepairDatabase(true).empty()) << "sound tables keep every record";
   const std::vector<std::string> steps = ui.CallsOf("ShowStringFormStep");
   ASSERT_EQ(steps.size(), 27u + 34u);
   EXPECT_EQ(steps.front(), "Controleren/herstellen van tabel Artikel|0");

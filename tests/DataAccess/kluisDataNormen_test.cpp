@@ -126,8 +126,8 @@ TEST_F(NormenDataTest, TheDemoProfilesNormsAndSurchargesLoadWithoutAMessage) {
             catalogus.GetArtikelById(303));
 
   TnormBoek& boek = *catalogus.GetNormBoek();
-  EXPECT_EQ(boek.NormCount(catalogus.GetOndergrondById(1)), 9);
-  EXPECT_EQ(boek.NormCount(catalogus.GetOndergrondById(2)), 2);
+  EXPECT_EQ(boek.NormCount(catalogus.GetOndergrondById(1)), 27);
+  EXPECT_EQ(boek.NormCount(catalogus.GetOndergrondById(2)), 3);
   EXPECT_EQ(boek.NormCount(catalogus.GetOndergrondById(3)), 2);
   EXPECT_EQ(boek.NormCount(catalogus.GetOndergrondById(8)), 3);
   auto* lak = dynamic_cast<TNorm*>(

@@ -13,7 +13,8 @@ class TTestSessionCatalogus final : public TZylSessionCatalogus,
                                     public TStubSessionInvoicing {
  public:
   std::string NewCodeFor(const TIDObject&) override { return "code"; }
-  std::string GetDocumentenDir() override { return "/tmp/"; }
+  std::string GetDocumentenDir() override { return documenten; }
   int GetOudFactuurNummer() override { return oudFactuurNummer; }
   int oudFactuurNummer = 0;
+  std::string documenten = "/tmp/";
 };

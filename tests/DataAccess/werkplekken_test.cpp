@@ -2,14 +2,20 @@
 // layer: a store of a row the other stored since it was read is refused with
 // its message and the other's values read in, nothing either confirmed is
 // lost, a project edited on one opens read-only on the other, a killed
-// editor lets go of its project, and a random run of both stays consistent.
+// editor lets go of its project, a lock file that cannot be opened keeps the
+// project read-only, and a random run of both stays consistent, also when
+// one cannot open the other's lock files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -26,6 +32,7 @@
 #include "demoCatalogusFixture.h"
 #include "demoProject.h"
 #include "platform/osInfo.h"
+#include "platform/sharedLockFile.h"
 
 namespace {
 
@@ -126,6 +133,8 @@ class WerkplekkenTest : public TDataAccessTest {
     auto plek = Plek("Voorbereiding", 400000, [&](TChildChannel&, TWerkplek& p) { work(p); });
     ASSERT_EQ(plek->Wait(), 0);
   }
+  void WillekeurigeRunVanTwee(bool geweigerd);
+
   // Every workstation has read ('r'); then each turn one of them (1, 2)
   // goes ('g') and is done ('d'); all end well.
   static void Speel(const std::vector<TChildProcess*>& plekken, const std::vector<int>& beurten) {
@@ -369,6 +378,136 @@ TEST_F(WerkplekkenTest, AWindowInsideAnEditingWindowKeepsItsProjectTheNextReadsI
   ASSERT_EQ(een->Wait(), 0);
 }
 
+// ---- Lock files that cannot be had ----
+
+// The lock file cannot be opened for writing, however that comes: it never
+// counts as a lock, and the project opens read-only with why and what to do.
+TEST_F(WerkplekkenTest, ALockFileThatCannotBeOpenedOpensTheProjectReadOnlyWithWhatToDo) {
+  namespace fs = std::filesystem;
+  const std::string map = zyl2 + "/projectsloten";
+  const std::string bestand = map + "/7.lck";
+  const std::string rechten =
+      "iedereen die met deze gegevens werkt lees- en schrijfrechten "
+      "op de map " +
+      map + " en de bestanden daarin";
+  struct TGeval {
+    std::string naam;
+    std::function<void()> maak;
+    std::string waarom;
+    bool weghalen;
+  };
+  std::optional<platform::SharedLockFileRefusal> weigering;
+  std::vector<TGeval> gevallen = {
+      {"another user's file",
+       [&] {
+         TProjectSloten(zyl2).Opgeslagen(7);
+         weigering.emplace(".lck", EACCES);
+       },
+       "u hebt geen rechten om het te openen", false},
+      {"a link",
+       [&] {
+         fs::create_directories(map);
+         std::ofstream(zyl2 + "/elders.lck") << "";
+         fs::create_symlink(zyl2 + "/elders.lck", bestand);
+       },
+       "het is een koppeling naar een ander bestand", true},
+      {"a folder", [&] { fs::create_directories(bestand); }, "het is een map", true},
+      {"projectsloten a file", [&] { std::ofstream(map) << ""; },
+       map + " is een bestand in plaats van een map", true}};
+  // Without the rights of a superuser the file's own mode refuses it too.
+  if (::geteuid() != 0)
+    gevallen.push_back({"a file of mode 0440",
+                        [&] {
+                          TProjectSloten(zyl2).Opgeslagen(7);
+                          fs::permissions(bestand, fs::perms(0440));
+                        },
+                        "u hebt geen rechten om het te openen", false});
+  for (const TGeval& geval : gevallen) {
+    SCOPED_TRACE(geval.naam);
+    fs::remove_all(map);
+    geval.maak();
+    TEmptyProject project;
+    project.SetID(7);
+    TProjectSloten sloten(zyl2);
+    {
+      TProjectBewerking bewerking(&sloten, project);
+      EXPECT_TRUE(bewerking.AlleenLezen());
+      const std::string melding = bewerking.Melding();
+      EXPECT_EQ(melding.find("Dit project kan niet voor bewerken worden vastgezet: Palentor kan "
+                             "het slotbestand " +
+                             bestand + " niet openen (" + geval.waarom + ")."),
+                0u)
+          << melding;
+      EXPECT_NE(melding.find("u kunt het daarom alleen bekijken"), std::string::npos) << melding;
+      EXPECT_NE(melding.find(rechten), std::string::npos) << melding;
+      const std::string weg = "Verwijder " + (geval.naam == "projectsloten a file" ? map : bestand);
+      EXPECT_EQ(melding.find(weg) != std::string::npos, geval.weghalen) << melding;
+      EXPECT_FALSE(sloten.HoudtZelf(7));
+    }
+    weigering.reset();
+    if (fs::is_regular_file(fs::symlink_status(bestand))) fs::permissions(bestand, fs::perms(0660));
+  }
+  fs::remove_all(map);
+  TEmptyProject project;
+  project.SetID(7);
+  TProjectSloten sloten(zyl2);
+  TProjectBewerking bewerking(&sloten, project);
+  EXPECT_FALSE(bewerking.AlleenLezen()) << "mended, the project is for editing again";
+}
+
+// Every workstation that may write the data folder can open every lock
+// file: the folder takes the data folder's rights and the files the same
+// without execute, whatever the umask of the one who made them; a folder
+// and a file an older version made narrower are widened.
+TEST_F(WerkplekkenTest, LockFilesTakeTheDataFoldersRightsWhateverTheUmask) {
+  namespace fs = std::filesystem;
+  const std::string map = zyl2 + "/projectsloten";
+  struct stat was {};
+  ASSERT_EQ(::stat(zyl2.c_str(), &was), 0);
+  const mode_t umaskWas = ::umask(022);
+  auto rechten = [](const std::string& pad) {
+    struct stat st {};
+    EXPECT_EQ(::stat(pad.c_str(), &st), 0) << pad;
+    std::ostringstream tekst;
+    tekst << std::oct << (st.st_mode & 07777);
+    return tekst.str();
+  };
+  struct TGeval {
+    mode_t data, umask;
+    std::string map, bestand;
+    bool ouder;  // folder and file as an older version left them
+  };
+  for (const TGeval& geval :
+       {TGeval{02770, 022, "2770", "660", false}, TGeval{02770, 077, "2770", "660", true},
+        TGeval{0700, 0, "700", "600", false}, TGeval{0775, 077, "775", "664", false}}) {
+    SCOPED_TRACE(testing::Message() << std::oct << geval.data << " umask " << geval.umask
+                                    << (geval.ouder ? " older" : ""));
+    fs::remove_all(map);
+    ASSERT_EQ(::chmod(zyl2.c_str(), geval.data), 0);
+    if (geval.ouder) {
+      ::umask(022);
+      ASSERT_EQ(::mkdir(map.c_str(), 0770), 0);
+      std::ofstream(map + "/3.lck") << "";
+      ::chmod((map + "/3.lck").c_str(), 0640);
+    }
+    ::umask(geval.umask);
+    TProjectSloten sloten(zyl2);
+    std::string houder;
+    ASSERT_TRUE(sloten.Neem(3, houder));
+    sloten.Opgeslagen(4);
+    // Opens that only look change nothing.
+    sloten.Stempel(3);
+    std::string elders;
+    sloten.EldersBewerkt(4, elders);
+    EXPECT_EQ(rechten(map), geval.map);
+    for (const char* naam : {"/3.lck", "/4.lck"})
+      EXPECT_EQ(rechten(map + naam), geval.bestand) << naam;
+    sloten.LaatLos(3);
+  }
+  ::umask(umaskWas);
+  ::chmod(zyl2.c_str(), was.st_mode & 07777);
+}
+
 // ---- The random run ----
 
 TProjectDeelRegel* EersteRegel(TProject& p) {
@@ -418,9 +557,11 @@ int64_t BewaarOpnieuw(T& object, F zet, TVerloop& verloop) {
 // A workstation's random run: customer and project rows changed column by
 // column (a refused store applied again, as the user would), and the count
 // kept in a calculation line raised by one under the project's lock. Every
-// confirmed store is logged; a second holder of a lock fails the run.
-void WillekeurigeRun(TWerkplek& p, int plek, unsigned seed, double seconden,
-                     const std::string& map) {
+// confirmed store is logged; a second holder of a lock fails the run, and a
+// project opened read-only must say why: the other's edit, or (slot
+// onbereikbaar) its lock file that cannot be had.
+void WillekeurigeRun(TWerkplek& p, int plek, unsigned seed, double seconden, const std::string& map,
+                     bool slotOnbereikbaar) {
   std::mt19937 kans(seed);
   std::ofstream log(map + "/plek" + std::to_string(plek) + ".log");
   TVerloop verloop;
@@ -462,6 +603,10 @@ void WillekeurigeRun(TWerkplek& p, int plek, unsigned seed, double seconden,
       TProject& project = p.Project(kans() % 2 == 0 ? "A" : "B");
       TProjectBewerking bewerking(p.D().ProjectSloten(), project);
       if (bewerking.AlleenLezen()) {
+        SEAT_CHECK(bewerking.Melding().find(
+                       slotOnbereikbaar ? "Dit project kan niet voor bewerken worden "
+                                          "vastgezet"
+                                        : "Dit project wordt op een andere plek bewerkt") == 0);
         ++verloop.alleenLezen;
         continue;
       }
@@ -496,7 +641,11 @@ void WillekeurigeRun(TWerkplek& p, int plek, unsigned seed, double seconden,
       << verloop.tellerOpslagen << "\n";
 }
 
-TEST_F(WerkplekkenTest, ARandomRunOfTwoWorkstationsLosesNoConfirmedChange) {
+// Both workstations at random for a few seconds (ZYL_SEATS_STRESS_SECONDS for
+// a long run, ZYL_SEATS_STRESS_SEED to repeat one); with geweigerd the second
+// cannot open a lock file for writing, as another user's file without rights
+// for it refuses.
+void WerkplekkenTest::WillekeurigeRunVanTwee(bool geweigerd) {
   const char* duur = std::getenv("ZYL_SEATS_STRESS_SECONDS");
   const double seconden = duur != nullptr ? std::atof(duur) : 3.0;
   const char* zaad = std::getenv("ZYL_SEATS_STRESS_SEED");
@@ -519,9 +668,12 @@ TEST_F(WerkplekkenTest, ARandomRunOfTwoWorkstationsLosesNoConfirmedChange) {
   for (int plek = 1; plek <= 2; ++plek)
     plekken.push_back(
         Plek(std::to_string(plek), 100000 * plek, [&, plek](TChildChannel& ch, TWerkplek& p) {
+          std::optional<platform::SharedLockFileRefusal> weigering;
+          if (geweigerd && plek == 2) weigering.emplace(".lck", EACCES);
           ch.Send('r');
           Wacht(ch, 'g');
-          WillekeurigeRun(p, plek, seed + static_cast<unsigned>(plek), seconden, map);
+          WillekeurigeRun(p, plek, seed + static_cast<unsigned>(plek), seconden, map,
+                          weigering.has_value());
         }));
   for (auto& plek : plekken)
     ASSERT_EQ(plek->Receive(), 'r');
@@ -559,6 +711,10 @@ TEST_F(WerkplekkenTest, ARandomRunOfTwoWorkstationsLosesNoConfirmedChange) {
         totaal.geweigerd += v.geweigerd;
         totaal.alleenLezen += v.alleenLezen;
         totaal.tellerOpslagen += v.tellerOpslagen;
+        if (geweigerd && plek == 2) {
+          EXPECT_EQ(v.tellerOpslagen, 0) << "edited without a lock";
+          EXPECT_GT(v.alleenLezen, 0) << "never told";
+        }
       }
     }
   }
@@ -599,6 +755,14 @@ TEST_F(WerkplekkenTest, ARandomRunOfTwoWorkstationsLosesNoConfirmedChange) {
   std::string code, waarde;
   while (in >> code >> waarde)
     EXPECT_EQ(waarde, std::to_string(tellers[code])) << "project " << code;
+}
+
+TEST_F(WerkplekkenTest, ARandomRunOfTwoWorkstationsLosesNoConfirmedChange) {
+  WillekeurigeRunVanTwee(false);
+}
+
+TEST_F(WerkplekkenTest, ARandomRunLosesNothingWhenOneCannotOpenTheLockFiles) {
+  WillekeurigeRunVanTwee(true);
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ TEST_F(HandlerTest, TheFirstInvoiceOfAPrefixAsksWhereToStart) {
 // The older letters printed up to 41. Under continuous numbering they and
 // the newer invoices are one series: the first number is asked above 41 and
 // a series that exists continues after it. A yearly series gets the plain
-// question and starts where the user says, also below 41.
+// question, which proposes 42 so that accepting it prints no number twice,
+// and starts where the user says, also below 41.
 TEST(HandlerOudeNummering, TheOlderLettersNumberCountsOnlyUnderContinuousNumbering) {
   struct Case {
     int modus;
@@ -74,7 +75,7 @@ TEST(HandlerOudeNummering, TheOlderLettersNumberCountsOnlyUnderContinuousNumberi
   };
   const Case cases[] = {
       {0, "AskStartFactuurNummerOudeStijl 41", 42, 42, 42},
-      {1, "AskStartFactuurNummer 1", 5, 5, 1},
+      {1, "AskStartFactuurNummer 42", 5, 5, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.modus);

@@ -44,6 +44,23 @@ TEST(FactuurNummeringStart, FirstNumberChecks) {
   EXPECT_EQ(StartNummerOndergrens(-4), 0);
 }
 
+// The older letters' next number goes above what they printed and above the
+// newer series: the one series, or under yearly numbering this year's (the
+// older letters print no year).
+TEST(FactuurNummeringOud, TheOlderLettersNextNumberGoesAboveTheNewerSeries) {
+  TUitvoering u;
+  u.store.Rij(99, "F", 2010, 30);
+  u.store.Rij(99, "F", CurrentYear(), 12);
+  struct Case {
+    int modus;
+    int laatsteOud;
+    int volgend;
+  } cases[] = {{kDoorlopend, 4, 31}, {kDoorlopend, 40, 41}, {kPerJaar, 4, 13}, {kPerJaar, 20, 21}};
+  for (const Case& c : cases)
+    EXPECT_EQ(VolgendOudNummer(c.laatsteOud, c.modus, "f"), c.volgend)
+        << c.modus << " " << c.laatsteOud;
+}
+
 // Project P1 with one invoice F<this year>-0007 (code length 4); another
 // project's stored F2010-000057.
 class NummerEditorRegels : public ::testing::Test {

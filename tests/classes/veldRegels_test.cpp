@@ -36,7 +36,7 @@ TEST(VeldRegels, EachKindOfValueHasOneRule) {
            {{"21", ""},
             {"12,5", ""},
             {"0", ""},
-            {"-5", "percentage moet groter dan 0 zijn"},
+            {"-10", "Het percentage mag niet negatief zijn"},
             {"12,5,1", "De ',' mag maar één keer voor komen"}});
   Verwacht("CheckAantal", CheckAantal,
            {{"3", ""},
@@ -45,8 +45,12 @@ TEST(VeldRegels, EachKindOfValueHasOneRule) {
             {"2,5", "Geheel getal verwacht"},
             {"drie", "drie bestaat niet alleen uit getallen"}});
   Verwacht("CheckPrijs", CheckPrijs,
-           {{"12,95", ""}, {"0", ""}, {"-1", "De prijs mag niet negatief zijn"}});
-  Verwacht("CheckTelefoonVeld", CheckTelefoonVeld,
+           {{"12,95", ""},
+            {"12,345", ""},
+            {"0", ""},
+            {"-1", "De prijs mag niet negatief zijn"},
+            {"12a", "a is niet toegestaan voor een getal"}});
+  Verwacht("CheckTelefoonVeld", [](std::string_view t) { return CheckTelefoonVeld(t, 15); },
            {{"020-1234567", ""},
             {"+49 30 1234567", ""},
             {"0032 2 1234567", ""},
@@ -62,9 +66,32 @@ TEST(VeldRegels, EachKindOfValueHasOneRule) {
             {"06-1234567x",
              "'06-1234567x' is geen telefoonnummer: gebruik alleen cijfers, "
              "spaties en de tekens + - . / ( )"}});
+  // The column's length, not one of the rule's own; without a column any.
+  EXPECT_EQ(CheckTelefoonVeld("(030) 123 45 67", 12),
+            "Het telefoonnummer '(030) 123 45 67' is te lang: er passen hoogstens 12 tekens in");
+  EXPECT_EQ(CheckTelefoonVeld("+31 (0)30 123 45 67", 0), "");
   Verwacht(
       "CheckEmailVeld", CheckEmailVeld,
       {{"", ""}, {"info@dekwast.nl", ""}, {"info", "Het emailadres moet precies één @ bevatten"}});
+}
+
+// Wages, prices and percentages are amounts: a text that is none gets one
+// message whichever of them refuses it.
+TEST(VeldRegels, AnAmountIsRefusedWithOneMessage) {
+  for (const auto& [tekst, melding] :
+       {std::pair{"1.234,56", ". is niet toegestaan voor een getal"},
+        std::pair{"12a", "a is niet toegestaan voor een getal"},
+        std::pair{"", "Een lege regel waar een getal verwacht werd"}})
+    for (auto* regel : {&CheckUurloon, &CheckStandaardUurloon, &CheckPercentage, &CheckPrijs})
+      EXPECT_EQ(regel(tekst), melding) << tekst;
+}
+
+// A field shows the amount that is used, with the decimals it has.
+TEST(VeldRegels, AnAmountShowsItsDecimals) {
+  for (const auto& [tekst, getoond] :
+       {std::pair{"12,345", "12,345"}, std::pair{"12,5", "12,50"}, std::pair{"7", "7,00"},
+        std::pair{"0,1234", "0,1234"}, std::pair{"-3,125", "-3,125"}})
+    EXPECT_EQ(BedragTekst(StrToMoney(tekst)), getoond);
 }
 
 TEST(VeldRegels, ADateIsADayOfTheCalendar) {

@@ -36,6 +36,8 @@ TEST(KluisErrorCause, TheCodeAndTheSystemsErrorGiveTheCauseAUserCanActOn) {
       {"refused file", KLUIS_OSEACCES, EPERM, here, here + "T.DAT", TErrorCause::fileNotWritable,
        here + "T.DAT"},
       {"another seat holds it", KLUIS_OSEACCES, EAGAIN, here, "", TErrorCause::none, ""},
+      {"a link planted as the journal", KLUIS_OSEACCES, ELOOP, here, here + "T.JNL",
+       TErrorCause::fileNotWritable, here + "T.JNL"},
       {"header", KLUIS_HEADERCORRUPT, 0, here, "", TErrorCause::tableDamaged, here},
       {"index pages", KLUIS_INDEXCORRUPT, 0, here, "", TErrorCause::tableDamaged, here},
       {"file cut short", KLUIS_READERR, 0, here, "", TErrorCause::tableDamaged, here},

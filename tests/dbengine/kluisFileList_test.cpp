@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -324,6 +328,70 @@ TEST(KluisFileList, HeldFilesReachTheDiskOnlyPastTheirLimit) {
     h.Close();
     EXPECT_FALSE(std::filesystem::exists(name)) << "temporary: deleted at its close";
   }
+}
+
+// Another program cuts a file the engine reads through a view and writes
+// the bytes back (a sync tool, a copy of a backup): a read meets the file as
+// it is, short where it was cut, as a read of the file itself would be, and
+// never zeros for bytes the file no longer has, neither on a page the cut
+// took nor past the new end within the page it ends in. Once the bytes are
+// back, reads give them.
+TEST(KluisFileList, AReadOfAFileCutUnderItsViewIsShortWhereTheFileEnds) {
+  TTempFolder tmp;
+  const std::string name = tmp / "Gesneden.DAT";
+  std::string bytes(5 * 4096 + 100, 0);
+  for (size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = char(1 + i % 251);  // no zero anywhere
+  {
+    std::ofstream out(name, std::ios::binary);
+    out << bytes;
+  }
+  TFileHandler h;
+  h.SetFileName(name);
+  h.Open();
+  std::string page(4096, 0);
+  ASSERT_EQ(h.ReadAt(0, page.data(), page.size(), false), 4096);  // the view is made
+  const int other = open(name.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  // Reads of a page, or of what the file had of it.
+  const auto asked = [&](int64_t offset) {
+    return std::min<int64_t>(4096, int64_t(bytes.size()) - offset);
+  };
+  const auto expect = [&](int64_t offset, const std::string& got) {
+    const int64_t size = lseek(other, 0, SEEK_END);
+    const int64_t has = std::clamp<int64_t>(size - offset, 0, asked(offset));
+    return got.size() == size_t(has) && got == bytes.substr(size_t(offset), size_t(has));
+  };
+  const auto read = [&](int64_t offset) {
+    std::string got(size_t(asked(offset)), 0);
+    const int64_t n = h.ReadAt(offset, got.data(), got.size(), true);
+    got.resize(size_t(std::max<int64_t>(n, 0)));
+    return got;
+  };
+  // At a page's start, within a page, within the last page.
+  for (const int64_t cut : {2 * 4096, 2 * 4096 + 1000, 5 * 4096 + 50}) {
+    SCOPED_TRACE(cut);
+    ASSERT_EQ(ftruncate(other, cut), 0);
+    for (const int64_t offset : {0, 2 * 4096, 3 * 4096, 5 * 4096})
+      EXPECT_TRUE(expect(offset, read(offset))) << "at " << offset;
+    std::vector<std::string> pages;
+    std::vector<osfile::TDiskRead> reads;
+    for (int64_t offset = 4096; offset < int64_t(bytes.size()); offset += 4096)
+      pages.emplace_back(size_t(asked(offset)), 0);
+    for (size_t k = 0; k < pages.size(); ++k)
+      reads.push_back({pages[k].data(), pages[k].size(), int64_t(k + 1) * 4096, 0});
+    h.ReadScattered(reads.data(), reads.size());
+    for (size_t k = 0; k < reads.size(); ++k) {
+      pages[k].resize(size_t(std::max<int64_t>(reads[k].done, 0)));
+      EXPECT_TRUE(expect(reads[k].offset, pages[k])) << "scattered at " << reads[k].offset;
+    }
+    ASSERT_EQ(pwrite(other, bytes.data(), bytes.size(), 0), ssize_t(bytes.size()));
+    for (const int64_t offset : {2 * 4096, 4 * 4096, 5 * 4096})
+      EXPECT_EQ(read(offset), bytes.substr(size_t(offset), size_t(asked(offset))))
+          << "written back, at " << offset;
+  }
+  close(other);
+  h.Close();
 }
 
 }  // namespace

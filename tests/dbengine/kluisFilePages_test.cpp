@@ -23,6 +23,7 @@
 #include "dbengine/cursorFixture.h"
 #include "dbengine/faultyDisk.h"
 #include "dbengine/kluisFileHandler.h"
+#include "kluis/kluisError.h"
 #include "kluis/kluisTableMaintenance.h"
 
 namespace {
@@ -575,6 +576,57 @@ TEST(KluisFilePages, AnotherSessionsChangeIsSeenThroughThePages) {
   row.SetInt(1, 100);
   ASSERT_TRUE(reader.FindKey(row.data(), row.data()));
   EXPECT_EQ(row.Int(2), 4242);
+}
+
+// Another program cuts a shared table's record file under a reader and
+// writes the bytes back (a sync tool, a copy of a backup): a walk then meets
+// the file as it is, with the read error where records are missing, never
+// rows of zeros (a page the cut took from under the file's view, or the part
+// of the page the file now ends in), and once the bytes are back the walk
+// gives every record as it was.
+TEST(KluisFilePages, AWalkOfARecordFileCutUnderItGivesAnErrorOrTheRightRows) {
+  TCursorFixture f;
+  constexpr int kRows = 3000;
+  IdValueTable(f, "Gesneden", kRows, 10);
+  f.CloseAll();
+  f.session->RecordBufferMemory = 2 * 19;  // two records
+  f.session->FilePageMemory = int32_t(2 * TFilePageCache::kBytesPerPage);
+  TDataCursor& reader = f.Open("Gesneden");
+  const std::string file = f.folder / "Gesneden.DAT";
+  std::string bytes;
+  {
+    std::ifstream in(file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_GT(bytes.size(), size_t(8 * kPage));
+  // Every row right, or the walk fails: never a row the table does not hold.
+  const auto walk = [&] {
+    TRow row(reader);
+    std::map<int, int> rows;
+    try {
+      reader.SetToBegin();
+      while (reader.GetNextRecord(row.data())) {
+        EXPECT_EQ(row.Int(2), row.Int(1) * 10) << "id " << row.Int(1);
+        EXPECT_TRUE(rows.emplace(row.Int(1), row.Int(2)).second) << "id " << row.Int(1) << " twice";
+      }
+    } catch (const EKluisEngineError& e) {
+      EXPECT_EQ(e.ErrorCode, KLUIS_READERR);
+      return false;
+    }
+    EXPECT_EQ(rows.size(), size_t(kRows));
+    EXPECT_EQ(rows.begin()->first, 1);
+    return true;
+  };
+  ASSERT_TRUE(walk());
+  for (const int64_t cut : {4 * kPage, 4 * kPage + 1000}) {
+    SCOPED_TRACE(cut);
+    std::filesystem::resize_file(file, uintmax_t(cut));
+    EXPECT_FALSE(walk()) << "records past the cut cannot be read";
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    out.close();
+    EXPECT_TRUE(walk()) << "the bytes are back";
+  }
 }
 
 // Records written to make room during a change wait in the page cache: the

@@ -458,6 +458,7 @@ TEST_F(KluisRepairRecords, CollidingUniqueKeysKeepTheLaterRecordInARecoveryTable
                     "record deleted and saved in the table 'T_Recovered'",
                     "Invalid indexes fixed"}));
   EXPECT_FALSE(repair.sound);
+  EXPECT_EQ(repair.recordsNotKept, 1) << "the table no longer holds it";
   EXPECT_TRUE(Verify(f).sound);
   EXPECT_TRUE(Verify(f, "T_Recovered").sound);
   // No record is lost: the one that left the table is whole in the recovery
@@ -569,7 +570,10 @@ TEST_F(KluisRepairRecords, TruncatedFilesAreReportedAndRepairedWithoutReadingPas
     const auto damaged = FolderBytes(f.folder);
     EXPECT_FALSE(Verify(f).sound);
     EXPECT_EQ(FolderDifference(damaged, FolderBytes(f.folder)), "");
-    EXPECT_FALSE(Repair(f).sound);
+    const TRepairRun repair = Repair(f);
+    EXPECT_FALSE(repair.sound);
+    // The records cut off with the record file are the ones it could not keep.
+    EXPECT_EQ(size_t(repair.recordsNotKept), 12 - c.rowsAfter);
     const TRepairRun again = Verify(f);
     EXPECT_TRUE(again.sound);
     EXPECT_EQ(again.lines, TLines{});

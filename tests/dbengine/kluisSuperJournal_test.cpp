@@ -222,6 +222,48 @@ TEST_F(KluisSuperJournal, ASyncFailingAfterTheCommitPointSaysTheTransactionIsCom
   }
 }
 
+// A disk with room for the tables' changes but none for a new file's bytes:
+// the super journal's write fails as on a nearly full disk.
+class TNoRoomForTheSuperJournal : public TDiskServices {
+ public:
+  TNoRoomForTheSuperJournal() { SetDiskServices(this); }
+  ~TNoRoomForTheSuperJournal() override { SetDiskServices(nullptr); }
+  osfile::TDiskHandle CreateSideFile(const std::string& name) override {
+    const osfile::TDiskHandle h = TDiskServices::CreateSideFile(name);
+    if (std::filesystem::path(name).extension() == ".SJN") super = h;
+    return h;
+  }
+  int64_t WriteAt(osfile::TDiskHandle h, const void* b, size_t n, int64_t at) override {
+    if (h != super) return TDiskServices::WriteAt(h, b, n, at);
+    errno = ENOSPC;
+    return -1;
+  }
+  osfile::TDiskHandle super = osfile::kInvalidHandle;
+};
+
+// A commit over several tables whose super journal finds the disk full
+// fails about a table of the transaction, never the engine's own file, with
+// the full disk as its cause, and leaves every table as it was.
+TEST_F(KluisSuperJournal, ACommitWhoseSuperJournalFindsTheDiskFullNamesATableOfIt) {
+  {
+    TNoRoomForTheSuperJournal disk;
+    TDataSession session;
+    try {
+      ChangeInOneTransaction(session.OpenDatabase("", f.folder.Dir()), {"T", "U"});
+      ADD_FAILURE() << "no error";
+    } catch (const EKluisEngineError& e) {
+      EXPECT_EQ(e.ErrorCode, KLUIS_WRITEERR);
+      EXPECT_TRUE(e.ErrorTableName == "T" || e.ErrorTableName == "U") << e.ErrorTableName;
+      EXPECT_EQ(e.Message().find(".SJN"), std::string::npos) << e.Message();
+      EXPECT_EQ(e.Cause().kind, TErrorCause::diskFull);
+      EXPECT_EQ(e.Cause().path, f.folder.Dir());
+    }
+    EXPECT_NE(disk.super, osfile::kInvalidHandle);
+  }
+  EXPECT_EQ(SuperJournals(), std::vector<std::string>());
+  EXPECT_EQ((std::vector<std::vector<std::string>>{Rows(f, "T"), Rows(f, "U")}), oldRows);
+}
+
 // The files of one table, by name.
 std::map<std::string, std::string> FilesOf(const std::string& table,
                                            const std::map<std::string, std::string>& files) {

@@ -160,14 +160,16 @@ TEST(KluisTableCreate, DefinitionsAreCompletedAndExistingTablesKept) {
   EXPECT_TRUE(f.Open("Plain").HasNoPrimaryKey());
 }
 
-// A link planted under a table file's name is neither written through nor
-// read through: creating or opening the table fails with access denied, the
-// remark naming the file, and what the link points at stays as it was.
+// A link planted under a table file's name, or its journal's, is neither
+// written through nor read through: creating or opening the table fails with
+// access denied, the remark and the cause naming the link, and what the link
+// points at stays as it was.
 TEST(KluisTableCreate, APlantedLinkIsNeitherCreatedNorOpenedThrough) {
   TCursorFixture f;
   TTempFolder outside;
   const std::string victim = outside.WriteFile("victim", "keep");
   f.Create("T7", Simple());
+  f.Create("T8", Simple());
   std::filesystem::copy_file(f.folder / "T7.IDX", outside / "T7.IDX");
   struct Case {
     const char* file;    // the link, in the database folder
@@ -178,6 +180,7 @@ TEST(KluisTableCreate, APlantedLinkIsNeitherCreatedNorOpenedThrough) {
       {"T4.IDX", outside / "new.IDX", true},  // points nowhere yet
       {"T6.DAT", outside / "new.DAT", true},
       {"T7.IDX", outside / "T7.IDX", false},
+      {"T8.JNL", victim, false},
   };
   std::filesystem::remove(f.folder / "T7.IDX");
   for (const Case& c : cases) {
@@ -193,6 +196,7 @@ TEST(KluisTableCreate, APlantedLinkIsNeitherCreatedNorOpenedThrough) {
     } catch (const EKluisEngineError& e) {
       EXPECT_EQ(e.ErrorCode, KLUIS_OSEACCES);
       EXPECT_NE(e.ErrorText.find(f.folder / c.file), std::string::npos) << e.ErrorText;
+      EXPECT_EQ(e.Cause().path, f.folder / c.file);
     }
     f.CloseAll();
   }

@@ -213,6 +213,7 @@ inline std::vector<std::string> FolderNames(const TTempFolder& folder) {
 // which carry the time, checked for their form and left out).
 struct TRepairRun {
   bool sound = false;
+  int32_t recordsNotKept = 0;
   std::vector<std::string> lines;
   std::vector<std::string> steps;  // "text percent" of the progress reports
 };
@@ -229,7 +230,9 @@ inline TRepairRun RunRepair(TCursorFixture& f, const std::string& table, TRepair
       [&](TDataCursor&, const std::string& text, int percent) {
         run.steps.push_back(text + " " + std::to_string(percent));
       });
-  run.sound = TTableMaintenance(c).RepairTable(options);
+  const TRepairResult result = TTableMaintenance(c).RepairTable(options);
+  run.sound = result.sound;
+  run.recordsNotKept = result.recordsNotKept;
   const std::string what = options.verifyOnly ? "Verification" : "Repair";
   const std::string stamp = "[0-9]{2}-[0-9]{2}-[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}";
   EXPECT_GE(all.size(), 2u);

@@ -20,12 +20,22 @@ bool IsControleDue(TProgramSession& session, bool bijStart, TDateTime nu) {
 
 TDubbelePrijzenResult ControleerDatabase(TProgramSession& session, bool toonStatus, bool dubbelen) {
   TDubbelePrijzenResult result;
-  session.RepairDatabase(toonStatus, dubbelen, result);
+  const std::vector<TRecordsNotKept> notKept = session.RepairDatabase(toonStatus, dubbelen, result);
   session.Settings().SetDate(settingsoffset::LaatsteOpschoning, Now());
+  if (!notKept.empty()) WarningDlg("", NietBewaardeRecordsTekst(notKept));
   if (dubbelen && result.problems > 0 && DubbelePrijzenTotaal(result) > 0)
     WarningDlgLines("", {Format("Er zijn %d problemen gevonden.", result.problems),
                          Format("Palentor heeft %d wijzigingen in de database aangebracht",
                                 DubbelePrijzenTotaal(result)),
                          "Het programma moet opnieuw gestart worden."});
   return result;
+}
+
+std::string NietBewaardeRecordsTekst(const std::vector<TRecordsNotKept>& notKept) {
+  if (notKept.empty()) return std::string();
+  std::string text = "Bij het herstellen konden niet alle records bewaard blijven:\n";
+  for (const TRecordsNotKept& t : notKept)
+    text += Format(t.records == 1 ? "- tabel %s: %d record\n" : "- tabel %s: %d records\n", t.table,
+                   t.records);
+  return text + "Zet met ZylBackup een backup terug om die records terug te krijgen.";
 }

@@ -8,6 +8,30 @@
 #include "classes/factuurU.h"
 #include "classes/projectU.h"
 
+namespace {
+
+// The previews (by form class id) whose letters of one class print
+// different things: where their letters go and which calculation kind
+// they print the lines of.
+struct TVoorbeeldSoort {
+  int voorbeeld;
+  TCalcPlaats plaats;
+  int calcSoort;
+};
+constexpr TVoorbeeldSoort kVoorbeeldSoorten[] = {
+    {2013, TCalcPlaats::Materialen, 0},  // the quotation's articles
+    {2020, TCalcPlaats::Uren, 0},        // the hours per line
+    {2031, TCalcPlaats::Uren, 0},        // the hours' totals
+    {2034, TCalcPlaats::Uren, 0},        // the hours per project part
+    {2022, TCalcPlaats::Offertes, 1},    // the quick calculation's by hours
+    {2023, TCalcPlaats::Offertes, 2},    // the quick calculation's per unit
+    {2019, TCalcPlaats::Offertes, -1},   // the offer letter: the total alone
+    {2032, TCalcPlaats::Offertes, -1},   // the acceptance: no calculation
+    {2028, TCalcPlaats::Calculatie, 0},  // the work order with the full calculation's work
+};
+
+}  // namespace
+
 TBriefSoort BriefSoortVan(TBrief& brief) {
   TBriefSoort s;
   s.toon = brief.IsVisible();
@@ -21,7 +45,18 @@ TBriefSoort BriefSoortVan(TBrief& brief) {
   s.verbruikExtern = Is<TverbruikProjectExternBrief>(&brief);
   s.factuur = Is<TFactuurBrief>(&brief);
   s.aanmaning = Is<TAanmaningBrief>(&brief);
+  s.regieFactuur = Is<TRegieFactuurBrief>(&brief) || Is<TRegieFactuurUitgebreidBrief>(&brief);
+  s.oudeFactuur = Is<TOfferteFactuurBriefOld>(&brief) || Is<TDeelFactuurBriefOLD>(&brief);
   s.weekstaat = Is<TWeekStaatBrief>(&brief);
+  // Quotations and measurement statements print a full calculation's lines
+  // unless their preview says otherwise.
+  if (s.offerte) s.plaats = TCalcPlaats::Offertes;
+  if (s.offerte || s.meetstaat) s.calcSoort = 0;
+  for (const TVoorbeeldSoort& v : kVoorbeeldSoorten)
+    if (v.voorbeeld == brief.GetViewerClassId()) {
+      s.plaats = v.plaats;
+      s.calcSoort = v.calcSoort;
+    }
   return s;
 }
 
@@ -38,12 +73,18 @@ TPrjMenuModel::TPrjMenuModel(TBriefClassifier classifier, bool invoerModus)
 
 namespace {
 
-// The invoice's own letter; none when the session has no letters to name.
-TIDObject* EigenBrief(TFactuur& factuur) {
+// The letters that print the invoice: the time-and-material letters for an
+// invoice of such a project, else its own letter; none when the session has
+// no letters to name.
+bool IsEigenBrief(TFactuur& factuur, const TBrief& brief) {
   try {
-    return factuur.GetBrief();
+    TProject* project = factuur.GetProjectOf();
+    if (project == nullptr || !project->IsRegiewerk()) return factuur.GetBrief() == &brief;
+    TIdList brieven;
+    factuur.VulBriefList(brieven);
+    return brieven.IndexOf(&brief) >= 0;
   } catch (const std::exception&) {
-    return nullptr;
+    return false;
   }
 }
 
@@ -51,14 +92,6 @@ TMenuEntry& NewEntry(TMenuEntry& parent, const std::string& caption) {
   parent.kinderen.push_back(std::make_unique<TMenuEntry>());
   parent.kinderen.back()->caption = caption;
   return *parent.kinderen.back();
-}
-
-// The calculation letters by id: where each goes below "Calculatie".
-const char* CalcPlaats(int id, bool offerte) {
-  if (id == 325) return "Materialen";
-  if (id == 326 || id == 335) return "Uren";
-  if (offerte || id == 324 || id == 336) return "Offertes";
-  return nullptr;
 }
 
 }  // namespace
@@ -100,30 +133,31 @@ void TPrjMenuModel::Build(const std::vector<TBrief*>& brieven) {
   root_.kinderen.clear();
   TMenuEntry& calculatie = NewEntry(root_, "Calculatie");
   TMenuEntry& meetstaat = NewEntry(calculatie, "Meetstaat");
-  NewEntry(calculatie, "Offertes");
-  NewEntry(calculatie, "Uren");
-  NewEntry(calculatie, "Materialen");
+  TMenuEntry& offertes = NewEntry(calculatie, "Offertes");
+  TMenuEntry& uren = NewEntry(calculatie, "Uren");
+  TMenuEntry& materialen = NewEntry(calculatie, "Materialen");
   TMenuEntry& verbruik = NewEntry(root_, "Verbruik (intern)");
   TMenuEntry& extern_ = NewEntry(root_, "Uren (extern)");
   TMenuEntry& facturen = NewEntry(root_, "Facturen");
   TMenuEntry& bonnen = NewEntry(root_, "Bonnen");
   TMenuEntry& weekstaten = NewEntry(root_, "Weekstaten");
   weekstaten.weekstaten = true;
+  TMenuEntry* const plaatsen[] = {&calculatie, &offertes, &uren, &materialen};  // by TCalcPlaats
   for (TBrief* brief : brieven) {
     const TBriefSoort soort = classifier_(*brief);
-    const int id = brief->GetID();
     if (soort.meetstaat && !soort.calc) {
       if (soort.toon) Add(meetstaat, brief);
     } else if (soort.calc) {
-      // Every calculation letter, shown or not, by its id.
-      const char* plaats = CalcPlaats(id, soort.offerte);
-      Add(plaats != nullptr ? *calculatie.Kind(plaats) : calculatie, brief);
+      // Every calculation letter, shown or not.
+      Add(*plaatsen[static_cast<int>(soort.plaats)], brief);
     } else if (soort.verbruikExtern) {
       if (soort.toon) Add(extern_, brief);
     } else if (soort.verbruik) {
       if (soort.toon) Add(verbruik, brief);
     } else if (soort.factuur) {
-      if (id == 304 || id == 305 || id == kIngebouwdeFactuurBrief) Add(facturen, brief);
+      // The older invoice letters number and print the whole project; the
+      // invoices window's "Maak factuur" runs them.
+      if (!soort.oudeFactuur) Add(facturen, brief);
     } else if (soort.bon) {
       if (soort.toon) Add(bonnen, brief);
     } else if (soort.weekstaat) {
@@ -163,44 +197,26 @@ bool TPrjMenuModel::Evaluate(TMenuEntry& entry) {
 bool TPrjMenuModel::IsFactuurBriefEnabled(TBrief& brief, const TBriefSoort& soort) {
   if (auto* factuur = dynamic_cast<TFactuur*>(rij_))
     return brief.GetID() == kIngebouwdeFactuurBrief || soort.aanmaning ||
-           EigenBrief(*factuur) == &brief;
+           IsEigenBrief(*factuur, brief);
   auto* project = dynamic_cast<TProject*>(rij_);
   if (project == nullptr || (project->GetProjectState() != 1 && project->GetProjectState() != 2))
     return false;
   TFactuurHandler* handler = project->GetFactuurHandler();
   for (int i = 0; i < handler->AantalFacturen(0); ++i)
-    if (EigenBrief(*handler->GetFactuur(i)) == &brief) return true;
+    if (IsEigenBrief(*handler->GetFactuur(i), brief)) return true;
   return false;
 }
 
 bool TPrjMenuModel::IsBriefEnabled(TBrief* brief) {
   if (project_ == nullptr || brief == nullptr) return false;
   const TBriefSoort soort = classifier_(*brief);
-  if (soort.factuur) return IsFactuurBriefEnabled(*brief, soort);
   TProject& p = *project_;
-  const int id = brief->GetID();
   const int state = p.GetProjectState();
-  const int kind = p.GetCalcSoort();
   const bool orderOfOpgeleverd = state == 1 || state == 2;
-  switch (id) {
-    case 200:
-    case 319:
-    case 325:
-    case 326:
-    case 335:
-      if (kind != 0) return false;
-      break;
-    case 302:
-    case 331:
-      if (!(state == 2 && p.IsRegiewerk())) return false;
-      break;
-    case 336:
-      return true;
-    case 320:
-      if (state != 2) return false;
-      break;
-    default:
-      break;
+  if (soort.factuur) {
+    if (!IsFactuurBriefEnabled(*brief, soort)) return false;
+    // A time-and-material invoice is printed once the work is delivered.
+    return !soort.regieFactuur || (state == 2 && p.IsRegiewerk());
   }
   if (p.IsRegiewerk()) {
     if (soort.calc || soort.offerte || soort.meetstaat ||
@@ -209,17 +225,12 @@ bool TPrjMenuModel::IsBriefEnabled(TBrief* brief) {
   } else if (soort.opleveringRegie) {
     return false;
   }
-  if (soort.bon) {
-    if (!orderOfOpgeleverd) return false;
-    if (id == 309 && !p.IsRegiewerk()) return false;
-    if (id == 332 && kind != 0) return false;
-  }
-  if (soort.offerte) {
-    if (kind == 1) return id == 327 || id == 324;
-    if (kind == 2) return id == 328 || id == 324;
-    if (kind == 0) return id != 327 && id != 328;
-  }
-  if (id == 338 || soort.verbruik) return orderOfOpgeleverd;
-  if (soort.meetstaat) return kind == 0;
+  // A letter that prints the lines of one calculation kind prints nothing
+  // for another; a quotation is offered while no kind has been chosen.
+  const int kind = p.GetCalcSoort();
+  if (soort.calcSoort >= 0 && soort.calcSoort != kind &&
+      !(kind == 3 && soort.plaats == TCalcPlaats::Offertes))
+    return false;
+  if (soort.bon || soort.verbruik) return orderOfOpgeleverd;
   return true;
 }

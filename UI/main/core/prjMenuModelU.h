@@ -15,8 +15,12 @@ class TBrief;
 class TObject;
 class TProject;
 
+// Where a calculation letter goes below "Calculatie".
+enum class TCalcPlaats { Calculatie, Offertes, Uren, Materialen };
+
 // The letter kinds the menu tells apart (a letter may be of several: a
-// quotation letter is also a calculation letter).
+// quotation letter is also a calculation letter), by its class and by what
+// its preview prints.
 struct TBriefSoort {
   bool toon = true;  // the letter's "toon" flag
   bool calc = false;
@@ -29,10 +33,18 @@ struct TBriefSoort {
   bool verbruikExtern = false;
   bool factuur = false;
   bool aanmaning = false;
+  bool regieFactuur = false;  // prints a time-and-material invoice
+  bool oudeFactuur = false;   // prints the whole project under a number of its own
   bool weekstaat = false;
+  TCalcPlaats plaats = TCalcPlaats::Calculatie;
+  // The calculation kind whose lines the letter prints (0 full, 1 quick by
+  // hours, 2 quick per unit); -1 for a letter that prints what every kind
+  // has (a total, a signature, remarks) or no calculation at all.
+  int calcSoort = -1;
 };
 using TBriefClassifier = std::function<TBriefSoort(TBrief&)>;
-// The kinds of a letter by its class, "toon" its visible flag.
+// The kinds of a letter by its class and its preview, "toon" its visible
+// flag.
 TBriefSoort BriefSoortVan(TBrief& brief);
 
 // A letter's menu caption: its menu name, in the maker's data-entry mode

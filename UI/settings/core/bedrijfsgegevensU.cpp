@@ -28,14 +28,18 @@ TBedrijfsgegevensFout ControleerBedrijfsgegevens(const TLicentieHouder& houder) 
     const std::string& tekst;
     std::function<std::string(std::string_view)> check;
   };
+  // The details are kept in an ini file: a phone number has no column that
+  // limits its length.
+  const auto telefoon = [](std::string_view t) { return CheckTelefoonVeld(t, 0); };
   const TNummer nummers[] = {
-      {"telefoon", "Telefoon", houder.GetTelefoon(), CheckTelefoonVeld},
-      {"mobiel", "Mobiel", houder.GetMobiel(), CheckTelefoonVeld},
-      {"fax", "Fax", houder.GetFax(), CheckTelefoonVeld},
+      {"telefoon", "Telefoon", houder.GetTelefoon(), telefoon},
+      {"mobiel", "Mobiel", houder.GetMobiel(), telefoon},
+      {"fax", "Fax", houder.GetFax(), telefoon},
       {"email", "E-mail", houder.GetEmail(), CheckEmailVeld},
       {"rekeningnummer", "Rekeningnummer", houder.GetRekeningnummer(), CheckRekeningNummer},
       {"G_Rekening", "G-rekening", houder.GetGRekening(), CheckRekeningNummer},
-      {"btwnummer", "BTW-nummer", houder.GetBtwNummer(), CheckBtwNummer}};
+      {"btwnummer", "BTW-nummer", houder.GetBtwNummer(), CheckBtwNummer},
+      {"kvkNummer", "KvK-nummer", houder.GetKvkNummer(), CheckKvkNummer}};
   for (const TNummer& n : nummers) {
     if (IsBlank(n.tekst)) continue;
     const std::string melding = n.check(TrimText(n.tekst));

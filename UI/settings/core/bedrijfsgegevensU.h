@@ -15,7 +15,7 @@ struct TBedrijfsgegevensFout {
 
 // The first thing wrong: the blank required field TLicentieHouder::Controleer
 // names (the last blank one of name, street, postcode and place), else a
-// phone, mobile or fax number, e-mail address, bank account, G account or
-// VAT number that is given but not valid, its message after the field's
-// caption ("Telefoon: ...").
+// phone, mobile or fax number, e-mail address, bank account, G account,
+// VAT number or chamber-of-commerce number that is given but not valid, its
+// message after the field's caption ("Telefoon: ...").
 TBedrijfsgegevensFout ControleerBedrijfsgegevens(const TLicentieHouder& houder);

@@ -85,9 +85,9 @@ TPrijzenTeksten PrijzenTekstenVan(const TZylSettingsRecord& kopie, const TZylSet
                                   char scheidingsteken) {
   TScheidingstekenGuard guard(scheidingsteken);
   TPrijzenTeksten t;
-  t.loonInkoop = MoneyToStr(kopie.GetStandaardUurloon(0));
-  t.loonVerkoop = MoneyToStr(kopie.GetStandaardUurloon(1));
-  t.matKosten = MoneyToStr(kopie.GetStandaardPercMatKosten());
+  t.loonInkoop = BedragTekst(kopie.GetStandaardUurloon(0));
+  t.loonVerkoop = BedragTekst(kopie.GetStandaardUurloon(1));
+  t.matKosten = BedragTekst(kopie.GetStandaardPercMatKosten());
   t.werkUren = sessie.GetWerktijdPerWeekUren();
   t.werkMinuten = sessie.GetWerktijdPerWeekMinuten();
   int uren = 0, minuten = 0;
@@ -125,7 +125,7 @@ std::string LeesPrijzen(TZylSettingsRecord& kopie, const TPrijzenTeksten& t, cha
     // as it is.
     for (int soort : {0, 1}) {
       const std::string tekst = TrimText(soort == 0 ? t.loonInkoop : t.loonVerkoop);
-      if (tekst == MoneyToStr(kopie.GetStandaardUurloon(soort))) continue;
+      if (tekst == BedragTekst(kopie.GetStandaardUurloon(soort))) continue;
       melding = CheckStandaardUurloon(tekst);
       if (!melding.empty()) return melding;
       kopie.SetStandaardUurloon(soort, StrToMoney(tekst));

@@ -48,6 +48,18 @@ struct TRepairOptions {
   bool forceIndexRebuild = false;  // the indexes are rebuilt even when they match
 };
 
+// What RepairTable found; true when the table was sound.
+struct TRepairResult {
+  bool sound = true;
+  // Records the table held before a repair that it does not hold after it:
+  // cut off with the end of its record file, left out of the indexes by an
+  // error, or moved to the recovery table for a key they share with
+  // another. Counted against the index header's record count, so 0 where
+  // that header itself was damaged (and always after a verify).
+  int32_t recordsNotKept = 0;
+  explicit operator bool() const { return sound; }
+};
+
 // A table's new structure for AlterTable: the definition as CreateTable takes
 // it, where each field's number names the field of the table whose values it
 // continues (a number the table does not use makes a new field) and the key
@@ -89,8 +101,8 @@ class TTableMaintenance {
   // Each needs a closed cursor (10031) set up exclusive (10253) and, but for
   // verify, not read-only (11013); each opens and closes the table itself.
   // Verify (verifyOnly) or repair: every finding is one line to the repair
-  // log; true when the table was sound.
-  bool RepairTable(const TRepairOptions& options = {});
+  // log.
+  TRepairResult RepairTable(const TRepairOptions& options = {});
   // Rewrites the table in the order of the index (empty name: the primary
   // index); the previous files stay as .DBK, .IBK, .BBK unless suppressed.
   void OptimizeTable(const std::string& indexName, bool suppressBackups);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QMenuBar>
+#include <QPushButton>
+#include <QtTest/QTest>
 
 #include "UI/calc/calcFormU.h"
 #include "UI/calc/calcRegistratieU.h"
@@ -11,7 +13,9 @@
 #include "UI/main/mainFormU.h"
 #include "UI/projectGrids/mainGridsU.h"
 #include "UI/uiTestSupport.h"
+#include "classes/bouwdeelU.h"
 #include "classes/calcU.h"
+#include "classes/projectdeelU.h"
 #include "compon/SortGrid.h"
 
 namespace {
@@ -54,7 +58,11 @@ TEST_F(CalcVanuitHoofdscherm, ANewProjectsCalculationWarnsThenTakesTheStandardHo
     for (QAction* a : calcForm->Menu()->actions())
       archiefMenus += a->text() == "Archiefbestanden" && !a->menu()->actions().isEmpty();
     EXPECT_EQ(archiefMenus, 1);
-    calcForm->VulStandaardHuis();
+    QPushButton* standaard = nullptr;
+    for (QPushButton* knop : calcForm->findChildren<QPushButton*>())
+      if (knop->text() == "Standaard calculatie") standaard = knop;
+    ASSERT_NE(standaard, nullptr);
+    QTest::mouseClick(standaard, Qt::LeftButton);
     EXPECT_EQ(calcForm->Calc()->HoofdProjectdeelCount(), 1);
     EXPECT_EQ(calcForm->Grid()->RowCount(), calcForm->Calc()->ElementCount() + 1);
     calcForm->Sluiten();
@@ -63,7 +71,30 @@ TEST_F(CalcVanuitHoofdscherm, ANewProjectsCalculationWarnsThenTakesTheStandardHo
   form.Actie("OpenOfferteAct")->trigger();
   EXPECT_TRUE(runner.Done());
   ASSERT_EQ(project->GetCalc()->HoofdProjectdeelCount(), 1);
-  EXPECT_EQ(project->GetCalc()->GetHoofdProjectdeel(0)->ProjectdeelCount(), 5);
+  // The house of the delivered catalogue: every part with its lines, each on
+  // a building part that can be measured.
+  THoofdProjectdeel* huis = project->GetCalc()->GetHoofdProjectdeel(0);
+  const std::vector<std::pair<std::string, std::vector<int>>> verwacht = {
+      {"Voorgevel", {7, 30, 54, 91, 101}},
+      {"Achtergevel", {7, 30, 49, 91, 101}},
+      {"Linker zijgevel", {7, 30, 54, 101}},
+      {"Rechter zijgevel", {7, 30, 54, 101}},
+      {"Berging", {49, 100}},
+  };
+  ASSERT_EQ(huis->ProjectdeelCount(), int(verwacht.size()));
+  for (size_t i = 0; i < verwacht.size(); ++i) {
+    auto* deel = dynamic_cast<Tprojectdeel*>(huis->GetProjectdeel(int(i)));
+    ASSERT_NE(deel, nullptr);
+    EXPECT_EQ(deel->GetName(), verwacht[i].first);
+    std::vector<int> bouwdelen;
+    for (int r = 0; r < deel->RegelCount(); ++r) {
+      TBouwdeel* bouwdeel = deel->GetRegel(r)->GetBouwdeel();
+      ASSERT_NE(bouwdeel, nullptr);
+      bouwdelen.push_back(bouwdeel->GetID());
+      EXPECT_GT(bouwdeel->FormuleCount(), 0) << bouwdeel->GetName() << " cannot be measured";
+    }
+    EXPECT_EQ(bouwdelen, verwacht[i].second) << verwacht[i].first;
+  }
 }
 
 TEST_F(CalcVanuitHoofdscherm, OpenedByNameReadOnlyItSaysSoAndChangesNothing) {

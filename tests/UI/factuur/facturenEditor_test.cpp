@@ -161,7 +161,9 @@ TEST_F(FacturenEditorTest, CancelAfterDeletingEverythingPutsBackInvoicesAndDocum
   EXPECT_EQ(Stand(*project->GetFactuurHandler()), voor);  // and stored as before
 }
 
-TEST_F(FacturenEditorTest, ANumberSavedElsewhereMeanwhileIsRefusedAtOk) {
+// The invoice takes the next free code and says so; the window stays open
+// on it once, then closes.
+TEST_F(FacturenEditorTest, ANumberSavedElsewhereMeanwhileGivesTheNextFreeCodeAtOk) {
   TProject* project = DemoProject();
   TFactuurHandler* h = project->GetFactuurHandler();
   h->SetStandaardSoort(1, false);
@@ -191,10 +193,15 @@ TEST_F(FacturenEditorTest, ANumberSavedElsewhereMeanwhileIsRefusedAtOk) {
     ander->GetFactuurHandler()->update();
     ASSERT_NE(g->GetID(), -1);
 
+    const std::string bezet = f->GetCode();
     form.Sluiten();
     EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(f->GetCodeInt(), gekozen + 1);
     ASSERT_FALSE(Meldingen().empty());
-    EXPECT_EQ(Meldingen().back(), "Factuur met code " + f->GetCode() + " is al uitgegeven");
+    EXPECT_EQ(Meldingen().back(), "Het factuurnummer '" + bezet +
+                                      "' is intussen al uitgegeven. De factuur krijgt code '" +
+                                      f->GetCode() + "'.");
+    EXPECT_EQ(form.Grid()->Cells(0, 1), f->GetCode());
     form.Afbreken();
   });
   EXPECT_EQ(result, mrCancel);
@@ -367,6 +374,30 @@ TEST_F(FacturenEditorTest, TheTotalsRowAddsTheVatEachInvoicePrinted) {
   EXPECT_EQ(rijen[3][btwKolom], MoneyToStr(oudeBtw + nieuweBtw));
   for (size_t k : {totaal, btwKolom, incl})
     EXPECT_EQ(StrToMoney(rijen[3][k]), StrToMoney(rijen[1][k]) + StrToMoney(rijen[2][k])) << k;
+}
+
+// Another workstation printed an invoice with the older letters after this
+// one read the project's: the window shows it when it opens.
+TEST_F(FacturenEditorTest, AnInvoicePrintedElsewhereWithTheOlderLettersShowsWhenTheWindowOpens) {
+  TProject* project = DemoProject();
+  ASSERT_TRUE(project->GetFactuurHandler()->OudeFacturen().empty());
+  TOudeFactuur elders;
+  elders.nummer = 12;
+  elders.soort = "Factuur volgens offerte";
+  elders.bedrag = 100 * MoneyScale;
+  elders.datum = Today();
+  BewaarOudeFactuur(project->GetProjectMap(true), elders);
+  std::vector<std::string> rij;
+  Open(*project, [&](QDialog& d) {
+    auto& form = dynamic_cast<TdeelFacturenForm&>(d);
+    QApplication::processEvents();
+    rij = Rij(form.Grid(), 1);
+    form.Afbreken();
+  });
+  EXPECT_TRUE(runner.Done());
+  ASSERT_FALSE(rij.empty());
+  EXPECT_EQ(rij[0], "12");
+  EXPECT_EQ(rij[1], "Factuur volgens offerte (oude stijl)");
 }
 
 TEST_F(FacturenEditorTest, TotalsRowColourAndScreenshot) {

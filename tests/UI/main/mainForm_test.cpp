@@ -6,10 +6,14 @@
 
 #include <QApplication>
 #include <QTabWidget>
+#include <QtTest/QTest>
 
 #include "UI/brieven/prjMenuInitU.h"
 #include "UI/formRegistryU.h"
 #include "UI/main/mainFormFixture.h"
+#include "UI/weekstaat/weekstaatRegistratieU.h"
+#include "UI/wizardStarterRunner.h"
+#include "compon/SortGrid.h"
 
 namespace {
 
@@ -221,29 +225,54 @@ TEST_F(MainFormTest, ClosingSavesTheOpenProjectsAndRunsTheCloseDownOnce) {
 
 namespace {
 
-TEST_F(MainFormTest, TheDemoLettersAreEnabledPerIdKindAndSelectedRow) {
+// The row of the current tab's grid that shows the object, clicked in the
+// shown window.
+void Klik(TMainForm& form, TObject* rij) {
+  TSortGrid* g = form.Grid(form.CurrentTab());
+  if (!form.isVisible()) {
+    form.resize(1400, 900);
+    form.show();
+  }
+  for (int row = 1; row < MainGridView::RowCount(g); ++row)
+    if (MainGridView::RowObject(g, row) == rij)
+      QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->CellRect(1, row).center());
+}
+
+// A clicked row offers the delivered letters that print for it: a quick
+// calculation's quote, an invoice's reminder, and the week statements for
+// any project, whose entry opens the wizard.
+TEST_F(MainFormTest, AClickedRowOffersTheDeliveredLettersThatPrintForIt) {
   TProject* q = NieuwProject("Q1", 0);
+  q->SetCalcSoort(1);
   TProject* o = NieuwProject("O1", 1);
   TFactuur& f = NieuweFactuur(*o, "F", 1);
   TMainForm& form = Form();
-  QAction* offerte = form.PrjMenu().Item({"Calculatie", "Offertes", "Offerte"});
-  QAction* factuur = form.PrjMenu().Item({"Facturen", "Factuur"});
-  ASSERT_NE(offerte, nullptr);
+  TPrjMenuInit& menu = form.PrjMenu();
+  QAction* offerte = menu.Item({"Calculatie", "Offertes", "Offerte"});
+  QAction* snel = menu.Item({"Calculatie", "Offertes", "Offerte snel op uren"});
+  QAction* factuur = menu.Item({"Facturen", "Factuur"});
+  QAction* aanmaning = menu.Item({"Facturen", "Aanmaning"});
+  QAction* weekstaten = menu.Item({"Weekstaten"});
+  for (QAction* item : {offerte, snel, factuur, aanmaning, weekstaten})
+    ASSERT_NE(item, nullptr);
   EXPECT_TRUE(ui->CallsOf("ShowMessage").empty());
-  ASSERT_NE(factuur, nullptr);
-  Selecteer(q);
-  form.PrjMenu().SetProject(q);
-  EXPECT_TRUE(offerte->isEnabled());
-  EXPECT_FALSE(factuur->isEnabled());
-  q->SetCalcSoort(1);
-  form.PrjMenu().SetProject(nullptr);
-  form.PrjMenu().SetProject(q);
-  EXPECT_FALSE(offerte->isEnabled()) << "a quick calculation by hours offers 327 and 324 only";
+  Klik(form, q);
+  EXPECT_TRUE(snel->isEnabled());
+  EXPECT_FALSE(offerte->isEnabled()) << "the full calculation's quote prints no quick lines";
+  EXPECT_FALSE(aanmaning->isEnabled());
+  EXPECT_TRUE(weekstaten->isEnabled());
   form.SetCurrentTab(1);
-  Selecteer(&f);
-  form.PrjMenu().SetProject(o);
-  form.PrjMenu().SetRijObject(&f);
-  EXPECT_TRUE(factuur->isEnabled()) << "the built-in letter for an invoice row";
+  Klik(form, &f);
+  EXPECT_TRUE(factuur->isEnabled());
+  EXPECT_TRUE(aanmaning->isEnabled());
+  EXPECT_FALSE(snel->isEnabled());
+
+  RegisterWeekstaatForms();
+  TScriptedRunner script;
+  TEchteStarterRunner starter(script);
+  weekstaten->trigger();
+  EXPECT_EQ(ui->CallsOf("ShowMessage"),
+            std::vector<std::string>{"Er is geen personeel om een overzicht te kunnen maken"});
 }
 
 }  // namespace

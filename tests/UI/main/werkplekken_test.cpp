@@ -4,7 +4,7 @@
 // customer, staff member or project information the other stored while the
 // window was open is refused with the message and shown again with both
 // changes; a list the other changed is read again when its window opens,
-// the project list when the main window is active again.
+// the project list when the main window is active again or clicked into.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QtTest/QTest>
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "common/childProcess.h"
 #include "compon/SortGrid.h"
 #include "platform/osInfo.h"
+#include "platform/sharedLockFile.h"
 
 namespace {
 
@@ -106,6 +108,39 @@ class Werkplekken : public TMainFormTest {
     QTest::keyClicks(edit, tekst);
   }
 
+  // The main window shown and in front, as the user has it.
+  TMainForm& Vooraan() {
+    TMainForm& main = Form();
+    main.show();
+    main.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
+    return main;
+  }
+  // The other workstation stores a new project, Q2 "Schuur", copied from Q1.
+  void SchuurElders() {
+    ASSERT_EQ(TAndereWerkplek::Doe(
+                  {zyl2, "kopie", "project", "code", "Q1", "code", "Q2", "Omschrijving", "Schuur"}),
+              0);
+  }
+  // The rows of the main window's quotation list, each its cells joined.
+  std::vector<std::string> Rijen() {
+    std::vector<std::string> lijst;
+    TSortGrid* g = Form().Grid(0);
+    for (int row = 1; row < MainGridView::RowCount(g); ++row) {
+      std::string rij;
+      for (int col = 0; col < MainGridView::ColCount(g); ++col)
+        rij += MainGridView::Cell(g, col, row) + "|";
+      lijst.push_back(rij);
+    }
+    return lijst;
+  }
+  bool Toont(const std::string& tekst) {
+    const std::vector<std::string> lijst = Rijen();
+    return std::any_of(lijst.begin(), lijst.end(), [&](const std::string& rij) {
+      return rij.find(tekst) != std::string::npos;
+    });
+  }
+
   TScriptedRunner runner;
 };
 
@@ -149,6 +184,34 @@ TEST_F(Werkplekken, AProjectTheOtherEditsOpensReadOnlyWithItsComputerNameAndIsLe
   EXPECT_EQ(readOnly, (std::vector<bool>{true, false}));
   EXPECT_EQ(Meldingen().size(), 3u);
   EXPECT_TRUE(runner.Done());
+}
+
+// Its lock file refused as another user's file without rights: the quote
+// opens read-only with why and what to do, and nothing of it is saved.
+TEST_F(Werkplekken, AProjectWhoseLockFileCannotBeOpenedOpensReadOnlyWithWhatToDo) {
+  TMainStandIn editor("TcalcForm");
+  TProject* q = NieuwProject("Q1", 0);
+  q->update();
+  Form();
+  Selecteer(q);
+  platform::SharedLockFileRefusal weigering(".lck", EACCES);
+  bool readOnly = false;
+  runner.Then([&](QDialog& form) {
+    readOnly = static_cast<TZylBaseForm&>(form).GetReadOnly();
+    q->SetOmschrijving("hier getypt");
+    form.done(1);
+  });
+  Form().Actie("OpenOfferteAct")->trigger();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_TRUE(readOnly);
+  EXPECT_TRUE(q->NeedsSaving()) << "nothing of a read-only window is saved";
+  ASSERT_EQ(Meldingen().size(), 1u);
+  EXPECT_EQ(Meldingen()[0].find("Dit project kan niet voor bewerken worden vastgezet: Palentor "
+                                "kan het slotbestand " +
+                                zyl2 + "/projectsloten/" + std::to_string(q->GetID()) +
+                                ".lck niet openen (u hebt geen rechten om het te openen)."),
+            0u)
+      << Meldingen()[0];
 }
 
 TEST_F(Werkplekken, TheProjectInformationStoredElsewhereIsShownAgainWithBothChangesAndThenStored) {
@@ -226,10 +289,7 @@ TEST_F(Werkplekken, TheProjectListShowsWhatTheOtherStoredWhenTheMainWindowIsActi
   TMainStandIn editor("TcalcForm");
   TProject* q = NieuwProject("Q1", 0);
   q->update();
-  TMainForm& main = Form();
-  main.show();
-  main.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  TMainForm& main = Vooraan();
   Selecteer(q);
   runner.Then([](QDialog& form) { form.done(1); });
   main.Actie("OpenOfferteAct")->trigger();
@@ -242,43 +302,43 @@ TEST_F(Werkplekken, TheProjectListShowsWhatTheOtherStoredWhenTheMainWindowIsActi
   ASSERT_TRUE(QTest::qWaitForWindowActive(&elders));
   Elders("project", "code", "Q1", "Omschrijving", "Woning na verbouwing");
   ASSERT_EQ(TAndereWerkplek::Doe({zyl2, "stempel", std::to_string(q->GetID())}), 0);
-  ASSERT_EQ(TAndereWerkplek::Doe(
-                {zyl2, "kopie", "project", "code", "Q1", "code", "Q2", "Omschrijving", "Schuur"}),
-            0);
-  auto rijen = [&] {
-    std::vector<std::string> lijst;
-    TSortGrid* g = main.Grid(0);
-    for (int row = 1; row < MainGridView::RowCount(g); ++row) {
-      std::string rij;
-      for (int col = 0; col < MainGridView::ColCount(g); ++col)
-        rij += MainGridView::Cell(g, col, row) + "|";
-      lijst.push_back(rij);
-    }
-    return lijst;
-  };
-  auto toont = [&](const std::string& tekst) {
-    const std::vector<std::string> lijst = rijen();
-    return std::any_of(lijst.begin(), lijst.end(), [&](const std::string& rij) {
-      return rij.find(tekst) != std::string::npos;
-    });
-  };
-  EXPECT_FALSE(toont("Schuur"));
+  SchuurElders();
+  EXPECT_FALSE(Toont("Schuur"));
 
   main.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-  EXPECT_TRUE(toont("Schuur")) << ::testing::PrintToString(rijen());
-  EXPECT_TRUE(toont("Woning na verbouwing")) << ::testing::PrintToString(rijen());
+  EXPECT_TRUE(Toont("Schuur")) << ::testing::PrintToString(Rijen());
+  EXPECT_TRUE(Toont("Woning na verbouwing")) << ::testing::PrintToString(Rijen());
   EXPECT_EQ(q->GetOmschrijving(), "Woning na verbouwing");
   EXPECT_FALSE(q->NeedsSaving());
   EXPECT_FALSE(q->IsOpened()) << "the stale quote is put away, to be read again";
   EXPECT_EQ(main.GeselecteerdProject(), q);
   // Nothing changed since: the list stays as it is.
-  const size_t aantal = rijen().size();
+  const size_t aantal = Rijen().size();
   elders.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&elders));
   main.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-  EXPECT_EQ(rijen().size(), aantal);
+  EXPECT_EQ(Rijen().size(), aantal);
+}
+
+// The main window in front all the while (the only window on its screen, as
+// on each of two seats): a project the other added shows once the user
+// clicks into the list, on the row clicked.
+TEST_F(Werkplekken, TheProjectListShowsWhatTheOtherStoredAfterAClickInTheWindowThatStayedInFront) {
+  TProject* q = NieuwProject("Q1", 0);
+  q->update();
+  TMainForm& main = Vooraan();
+  SchuurElders();
+  TSortGrid* grid = main.Grid(0);
+  int rij = -1;
+  for (int row = 1; row < MainGridView::RowCount(grid); ++row)
+    if (MainGridView::RowObject(grid, row) == q) rij = row;
+  ASSERT_GT(rij, 0);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, rij).center());
+  EXPECT_TRUE(main.isActiveWindow());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Toont("Schuur"); }, 5000));
+  EXPECT_EQ(main.GeselecteerdProject(), q);
 }
 
 TEST_F(Werkplekken, AStaffMemberStoredElsewhereKeepsTheWindowOpenWithBothChanges) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QtTest/QTest>
 #include <cstdlib>
 #include <optional>
 
@@ -27,6 +28,7 @@
 #include "UI/master/wijzigPrijzenWizardU.h"
 #include "UI/programCloseDown.h"
 #include "UI/stamgegevensStappen.h"
+#include "classes/Glas/ruitU.h"
 #include "classes/artikelPrijsRegelsU.h"
 #include "classes/prijsU.h"
 #include "classes/producentU.h"
@@ -92,9 +94,11 @@ TEST_F(ArtikelenVenster, NewArticleCopyAndPricesRaisedRestoredAndRaisedAgain) {
     VulArtikelIn(*editor, producent->GetName(), "Proefverf");
     EXPECT_EQ(nieuw->GetProducent(), producent);
     EXPECT_EQ(form.lbArtikelen->currentItem()->text().toStdString(), "ProefverfXXX");
-    // An invalid price is refused and put back.
+    // An invalid price is refused and stays to be mended; nothing is stored.
     TypEnVerlaat(editor->edInkoop, "12,3x");
-    EXPECT_EQ(editor->edInkoop->text().toStdString(), "0,00");
+    EXPECT_EQ(editor->edInkoop->text().toStdString(), "12,3x");
+    EXPECT_EQ(Meldingen().back(), "x is niet toegestaan voor een getal");
+    EXPECT_EQ(nieuw->GetPrijs()->GetInkoop(), 0);
     TypEnVerlaat(editor->edInkoop, "-1");
     EXPECT_EQ(Meldingen().back(), "De prijs mag niet negatief zijn");
     TypEnVerlaat(editor->edInkoop, "12,34");
@@ -146,24 +150,25 @@ TEST_F(ArtikelenVenster, NewArticleCopyAndPricesRaisedRestoredAndRaisedAgain) {
     EXPECT_EQ(kopie->GetPrijs()->GetInkoop(), 123400);
     EXPECT_NE(kopie->GetID(), -1);
 
-    WijzigPrijzenStappen(runner, hoofdNaam, producent->GetName(), {"Proefverf"},
-                         [&](TArtikelPrijzenForm& prijzen) {
-      EXPECT_EQ(prijzen.grArtikelen->RowCount(), 3);
-      EXPECT_EQ(prijzen.grArtikelen->Cells(TArtikelPrijzenForm::kolInkoop, 1), "12,34");
-      runner.Then(PercentageAntwoord("10"));
-      prijzen.WijzigInkoopprijzen->trigger();
-      EXPECT_EQ(prijzen.grArtikelen->Cells(TArtikelPrijzenForm::kolInkoop, 1), "13,57");
-      EXPECT_TRUE(prijzen.actUndo->isEnabled());
-      prijzen.actUndo->trigger();
-      EXPECT_EQ(prijzen.grArtikelen->Cells(TArtikelPrijzenForm::kolInkoop, 2), "12,34");
-      EXPECT_FALSE(prijzen.actUndo->isEnabled());
-      runner.Then(PercentageAntwoord("-10"));
-      prijzen.WijzigInkoopprijzen->trigger();
-      prijzen.Next->trigger();
-    });
+    WijzigPrijzenStappen(
+        runner, hoofdNaam, producent->GetName(), {"Proefverf"}, [&](TArtikelPrijzenForm& prijzen) {
+          EXPECT_EQ(prijzen.grArtikelen->RowCount(), 3);
+          EXPECT_EQ(prijzen.grArtikelen->Cells(TArtikelPrijzenForm::kolInkoop, 1), "12,34");
+          runner.Then(PercentageAntwoord("10"));
+          prijzen.WijzigInkoopprijzen->trigger();
+          EXPECT_EQ(prijzen.grArtikelen->Cells(TArtikelPrijzenForm::kolInkoop, 1), "13,57");
+          EXPECT_TRUE(prijzen.actUndo->isEnabled());
+          prijzen.actUndo->trigger();
+          EXPECT_EQ(prijzen.grArtikelen->Cells(TArtikelPrijzenForm::kolInkoop, 2), "12,34");
+          EXPECT_FALSE(prijzen.actUndo->isEnabled());
+          runner.Then(PercentageAntwoord("-10"));
+          prijzen.WijzigInkoopprijzen->trigger();
+          prijzen.Next->trigger();
+        });
     form.WijzigPrijzen->trigger();
     EXPECT_EQ(nieuw->GetPrijs()->GetInkoop(), 111060);
-    EXPECT_EQ(editor->edInkoop->text().toStdString(), "11,11");
+    // The editor shows the price that is used.
+    EXPECT_EQ(editor->edInkoop->text().toStdString(), "11,106");
     form.Afsluiten->trigger();
   });
   form.Execute();
@@ -471,7 +476,8 @@ TEST_F(ArtikelenVenster, DataEntryModeShowsIdsMakesProgramArticlesAndRefusesCopi
   EXPECT_EQ(Meldingen(), std::vector<std::string>{"Je kunt geen artikelen kopieren in de "
                                                   "invoerversie. Artikelen gaat met xls-en"});
   // The mode is a flag: its access text is never shown.
-  for (const std::string& c : ui->calls) EXPECT_EQ(c.find(toegang), std::string::npos) << c;
+  for (const std::string& c : ui->calls)
+    EXPECT_EQ(c.find(toegang), std::string::npos) << c;
 }
 
 TEST_F(ArtikelenVenster, AnArticleTakenOutOfTheSelectionKeepsItsRaisedPrice) {
@@ -499,4 +505,68 @@ TEST_F(ArtikelenVenster, AnArticleTakenOutOfTheSelectionKeepsItsRaisedPrice) {
   CloseDownAsTheProgramDoes();
   Create().Initialize();
   EXPECT_EQ(ZylSession().GetArtikelById(eruitId)->GetPrijs()->GetInkoop(), verhoogd);
+}
+
+// The price and the percentage as a painter types them: a price with a
+// third decimal shows the amount the sales price is computed from, a price
+// or percentage the rule refuses stays in the field with one message and
+// keeps the window open, 0 % is taken; after a new start the database holds
+// what the window showed.
+TEST_F(ArtikelenVenster, APriceShowsWhatIsUsedAndARefusedOneStaysToBeMended) {
+  TArtikel* artikel = nullptr;
+  for (TArtikel* a : ZylSession().Artikelen())
+    if (artikel == nullptr && a->IsVisible() && a->GetPrijs() != nullptr &&
+        a->GetVerpakking() == nullptr && !Is<TRuit>(a) && a->GetArtikelGroep() != nullptr)
+      artikel = a;
+  ASSERT_NE(artikel, nullptr);
+  const int id = artikel->GetID();
+  TArtikelenForm form;
+  runner.Then([&](QDialog&) {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    KiesInLijst(form.lbHoofdArtikelgroepen,
+                artikel->GetArtikelGroep()->GetHoofdArtikelGroep()->GetName());
+    KiesInLijst(form.lbArtikelGroepen, artikel->GetArtikelGroep()->GetName());
+    KiesInLijst(form.lbArtikelen, artikel->GetName());
+    ASSERT_EQ(form.SelectedArtikel(), artikel);
+    auto* editor = dynamic_cast<TGeenGlasForm*>(form.Editor());
+    ASSERT_NE(editor, nullptr);
+    const auto typ = [](QLineEdit* edit, const char* tekst) {
+      QTest::mouseClick(edit, Qt::LeftButton);
+      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(edit, QString::fromUtf8(tekst));
+      QTest::keyClick(edit, Qt::Key_Tab);
+    };
+    typ(editor->edPercVerkoop, "35");
+    typ(editor->edInkoop, "12,345");
+    EXPECT_EQ(editor->edInkoop->text().toStdString(), "12,345");
+    EXPECT_EQ(editor->lblVerkoop->text().toStdString(), "16,67");
+    EXPECT_EQ(Meldingen(), std::vector<std::string>{});
+    for (const auto& [edit, tekst, melding, herstel] :
+         {std::tuple{editor->edInkoop, "1.234,56", ". is niet toegestaan voor een getal", "12,345"},
+          std::tuple{editor->edPercVerkoop, "-10", "Het percentage mag niet negatief zijn", "0"}}) {
+      ui->calls.clear();
+      typ(edit, tekst);
+      EXPECT_EQ(edit->text().toStdString(), tekst);
+      EXPECT_EQ(Meldingen(), std::vector<std::string>{melding});
+      // The window stays open on it, nothing of it stored.
+      form.Afsluiten->trigger();
+      EXPECT_TRUE(form.isVisible());
+      EXPECT_EQ(Meldingen().size(), 2u);
+      EXPECT_EQ(Meldingen().back(), melding);
+      EXPECT_EQ(artikel->GetPrijs()->GetVerpakkingPrijs(PrijsInkoop), 123450);
+      typ(edit, herstel);
+    }
+    EXPECT_EQ(editor->edPercVerkoop->text().toStdString(), "0");
+    form.Afsluiten->trigger();
+  });
+  form.Execute();
+  EXPECT_TRUE(runner.Done());
+  Create().Initialize();
+  TArtikel* terug = nullptr;
+  for (TArtikel* a : ZylSession().Artikelen())
+    if (a->GetID() == id) terug = a;
+  ASSERT_NE(terug, nullptr);
+  EXPECT_EQ(terug->GetPrijs()->GetVerpakkingPrijs(PrijsInkoop), 123450);
+  EXPECT_EQ(terug->GetPrijs()->GetPercVerkoop(), 0);
 }

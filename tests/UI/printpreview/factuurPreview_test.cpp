@@ -4,13 +4,16 @@
 // invoice's own file; a time-and-material invoice with the kinds chosen
 // itemised and its summary; a cancelled kinds chooser shows nothing; the
 // reminder warns once when its template lacks the invoice number; the
-// number dialog stores the last number issued.
+// quote invoice issues its running number as it opens; the number dialog
+// stores the last number issued.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QTextBlock>
 
 #include "DataAccess/zylCodesU.h"
+#include "UI/printpreview/PrintPrevOfferteFactuurFormU.h"
 #include "UI/printpreview/printPrevBaseFactuurFormNewU.h"
 #include "UI/printpreview/printPrevBaseFactuurFormU.h"
 #include "UI/printpreview/printPrevProjectDocumentenU.h"
@@ -18,6 +21,7 @@
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
 #include "classes/orders.h"
+#include "classes/oudeFacturenU.h"
 #include "classes/personeelU.h"
 #include "classes/verbruikU.h"
 #include "documents/docTestApp.h"
@@ -275,6 +279,64 @@ TEST_F(FactuurVoorbeeld, ReminderWarnsWhenItsTemplateLacksTheNumber) {
   }
   brief->SetTekst(0, metNummer);
   brief->SetNeedsSaving(false);
+}
+
+QAbstractButton* Knop(QWidget& form, const char* naam) {
+  auto* knop = form.findChild<QAbstractButton*>(QString::fromLatin1(naam));
+  EXPECT_NE(knop, nullptr) << naam;
+  return knop;
+}
+
+// The quote invoice's running number is issued as its preview opens:
+// stored as the last one issued at once, so no other workstation prints it
+// too. "Factuurnummering" shows the number before it and issues it anew
+// after what is set there; "Afbreken" gives it back, closing keeps it with
+// the project.
+TEST_F(FactuurVoorbeeld, TheQuoteInvoiceIssuesItsNumberAsItOpensAndBreakingOffGivesItBack) {
+  TBrief* brief = ZylSession().Brieven().FindBriefById(2004);
+  ASSERT_NE(brief, nullptr);
+  auto laatste = [] { return ZylSession().CodeHandler().Store().GetFactuurNummer(); };
+  auto toont = [](TPrintPrevOfferteFactuurForm& form, int nummer) {
+    return form.Document()->toPlainText().contains(QStringLiteral("Factuurnummer: %1").arg(nummer));
+  };
+  const int voor = laatste();
+  const size_t oude = project->GetFactuurHandler()->OudeFacturen().size();
+  {
+    TPrintPrevOfferteFactuurForm form;
+    int inDialoog = -1;
+    runner.Then([&](QDialog&) {
+      EXPECT_EQ(laatste(), voor + 1);
+      EXPECT_TRUE(toont(form, voor + 1));
+      Knop(form, "btnFactuurNummering")->click();
+      EXPECT_EQ(inDialoog, voor);
+      EXPECT_EQ(laatste(), voor + 41);
+      EXPECT_TRUE(toont(form, voor + 41));
+      form.SetModified(false);
+      Knop(form, "btnAfbreken")->click();
+    });
+    runner.Then([&](QDialog& d) {
+      auto& dialoog = dynamic_cast<TEditFactuurNummeringForm&>(d);
+      inDialoog = dialoog.Nummer()->value();
+      dialoog.Nummer()->setValue(voor + 40);
+      dialoog.OkAction()->trigger();
+    });
+    form.Execute(project.get(), brief);
+    ASSERT_TRUE(runner.Done());
+  }
+  EXPECT_EQ(laatste(), voor + 40);
+  EXPECT_EQ(project->GetFactuurHandler()->OudeFacturen().size(), oude);
+
+  TPrintPrevOfferteFactuurForm form;
+  runner.Then([&](QDialog&) {
+    EXPECT_TRUE(toont(form, voor + 41));
+    form.SetModified(false);
+    form.Actie("actSluit")->trigger();
+  });
+  form.Execute(project.get(), brief);
+  ASSERT_TRUE(runner.Done());
+  EXPECT_EQ(laatste(), voor + 41);
+  ASSERT_EQ(project->GetFactuurHandler()->OudeFacturen().size(), oude + 1);
+  EXPECT_EQ(project->GetFactuurHandler()->OudeFacturen().back()->nummer, voor + 41);
 }
 
 TEST_F(FactuurVoorbeeld, NumberDialogStoresTheLastNumberIssued) {

@@ -331,7 +331,7 @@ TEST_F(KlantenForm, PhonesAndEmailAreCheckedWhereTyped) {
     } velden[] = {
         {form.edTelefoon, "abc", "'abc' is geen telefoonnummer", "+49 30 1234567",
          &TNawObject::GetTelefoon},
-        {form.edTelefoon2, "0032 2 123 45 67", "is te lang", "0032 2 1234567",
+        {form.edTelefoon2, "0032 2 123 4a", "is geen telefoonnummer", "0032 2 1234567",
          &TNawObject::GetTelefoon2},
         {form.edFax, "030#123", "is geen telefoonnummer", "(030) 111.22/23", &TNawObject::GetFax},
         {form.edMobiel, "+31 6 1234 567x", "is geen telefoonnummer", "+31 6 1234 5678",
@@ -454,4 +454,37 @@ TEST_F(KlantenForm, TheWindowOpensTheSameWayEachTime) {
     EXPECT_EQ(later.velden, eerste.velden) << klant->GetName();
     EXPECT_EQ(later.kolommen, eerste.kolommen) << klant->GetName();
   }
+}
+
+// A German address typed as a painter types it: each field takes no more
+// than its column holds (a ß counts two), so the window shows what is
+// stored, also after a new start.
+TEST_F(KlantenForm, AFieldTakesWhatItsColumnHoldsSoWhatIsShownIsStored) {
+  BewaardeKlant("Jansen");
+  ZylSession().Settings().SetFlag(settingsoffset::PlaatsHoofdletters, true);
+  TKlantenForm form;
+  std::string straat, plaats;
+  runner.Then([&](QDialog&) {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    for (const auto& [edit, tekst] :
+         {std::pair{form.edStraat, "Kaiser-Friedrich-Wilhelm-Straße 123a Hinterhaus"},
+          std::pair{form.edPlaats, "Sankt Augustin-Niederpleis"}}) {
+      QTest::mouseClick(edit, Qt::LeftButton);
+      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(edit, QString::fromUtf8(tekst));
+      QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    straat = Tekst(form.edStraat);
+    plaats = Tekst(form.edPlaats);
+    form.Sluiten->trigger();
+  });
+  form.Execute("Klanten", nullptr);
+  EXPECT_EQ(straat, "Kaiser-Friedrich-Wilhelm-Straße 123a Hi");
+  EXPECT_EQ(plaats, "SANKT AUGUSTIN-NIEDERPLEI");
+  Create().Initialize();
+  ASSERT_EQ(ZylSession().Klanten().Count(), 1);
+  const TKlant* terug = ZylSession().Klanten().Get(0);
+  EXPECT_EQ(terug->GetStraat(), straat);
+  EXPECT_EQ(terug->GetPlaats(), plaats);
 }

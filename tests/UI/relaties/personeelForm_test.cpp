@@ -255,3 +255,54 @@ TEST_F(PersoneelForm, ADayTheCalendarLacksIsRefused) {
   form.Execute();
   EXPECT_EQ(bos->GetInDienst(), EncodeDate(2026, 2, 28));
 }
+
+// "In dienst" however the painter enters it: a day typed whole is taken as
+// typed (29-02-2028, a leap day, with its year) and a day the calendar lacks
+// is refused with a message, after a click as after Tab and each time it is
+// typed; a new start reads back the day taken.
+TEST_F(PersoneelForm, EveryWayIntoAServiceDateTakesADayAsTyped) {
+  Tpersoneel* bos = Personeelslid("Bos");
+  bos->SetInDienst(EncodeDate(2026, 5, 14));
+  bos->update();
+  TpersoneelForm form;
+  runner.Then([&](QDialog&) {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QDateTimeEdit* datum = form.inDienstDTPicker;
+    auto* tekst = datum->findChild<QLineEdit*>();
+    const auto geweigerd = [&](const char* dag) {
+      return std::vector<std::string>{std::string("'") + dag + "' is geen geldige datum"};
+    };
+    // A click into it, a day the calendar lacks, a click elsewhere.
+    QTest::mouseClick(tekst, Qt::LeftButton, {}, QPoint(4, tekst->height() / 2));
+    QTest::keyClicks(datum, QStringLiteral("31-02-2026"));
+    QTest::mouseClick(form.edStraat, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(Meldingen(), geweigerd("31-02-2026"));
+    EXPECT_EQ(bos->GetInDienst(), EncodeDate(2026, 5, 14));
+    // Tab into it: a leap day is taken with the year typed, a day that is
+    // none refused, also when it is typed a second time.
+    const auto tabEnTyp = [&](const char* getypt) {
+      form.edWerktijdPerWeekMinuten->setFocus();
+      QTest::keyClick(form.edWerktijdPerWeekMinuten, Qt::Key_Tab);
+      ASSERT_TRUE(datum->hasFocus());
+      QTest::keyClicks(datum, QString::fromLatin1(getypt));
+      QTest::keyClick(datum, Qt::Key_Tab);
+      QApplication::processEvents();
+    };
+    tabEnTyp("29022028");
+    EXPECT_EQ(bos->GetInDienst(), EncodeDate(2028, 2, 29));
+    EXPECT_EQ(Meldingen().size(), 1u);
+    for (int keer = 0; keer < 2; ++keer) {
+      ui->calls.clear();
+      tabEnTyp("29022026");
+      EXPECT_EQ(Meldingen(), geweigerd("29-02-2026")) << keer;
+      EXPECT_EQ(datum->text().toStdString(), "29-02-2028");
+    }
+    form.Afsluiten->trigger();
+  });
+  form.Execute();
+  Create().Initialize();
+  ASSERT_EQ(ZylSession().Personeel().Count(), 1);
+  EXPECT_EQ(ZylSession().Personeel().Get(0)->GetInDienst(), EncodeDate(2028, 2, 29));
+}

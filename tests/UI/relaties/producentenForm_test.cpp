@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
+
 #include "All/invoerModusAan.h"
+#include "All/log.h"
 #include "DataAccess/producentenUpdateU.h"
 #include "DataAccess/sessionInstallFixture.h"
-#include "All/log.h"
 #include "UI/baseForms/formProgressInfoU.h"
 #include "UI/relaties/contactPersoonFormU.h"
 #include "UI/uiTestSupport.h"
@@ -198,5 +200,33 @@ TEST_F(ProducentenForm, DataEntryModeShowsIdsAndMakesProgramSuppliers) {
   EXPECT_NE(lakhuis->GetID(), -1);
   EXPECT_TRUE(lakhuis->IsProgramItem());
   // The mode is a flag: its access text is never shown.
-  for (const std::string& c : ui->calls) EXPECT_EQ(c.find(toegang), std::string::npos) << c;
+  for (const std::string& c : ui->calls)
+    EXPECT_EQ(c.find(toegang), std::string::npos) << c;
+}
+
+// A fax number the phone rule takes is as long as the supplier's fax column
+// holds (twelve): the window shows what is stored, also after a new start.
+TEST_F(ProducentenForm, AFaxNumberTakesWhatItsColumnHolds) {
+  Tproducent* lakhuis = EigenProducent("Lakhuis");
+  TProducentenForm form;
+  std::string fax;
+  runner.Then([&](QDialog&) {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.SelectCopy(Kopie(form, "Lakhuis"));
+    QTest::mouseClick(form.edFax, Qt::LeftButton);
+    QTest::keyClicks(form.edFax, QStringLiteral("(030) 123 45 67"));
+    QTest::keyClick(form.edFax, Qt::Key_Tab);
+    fax = form.edFax->text().toStdString();
+    form.Sluit->trigger();
+  });
+  EXPECT_EQ(form.Execute(nullptr, false), 1);
+  EXPECT_EQ(fax, "(030) 123 45");
+  EXPECT_EQ(Meldingen(), std::vector<std::string>{});
+  const int id = lakhuis->GetID();
+  Create().Initialize();
+  Tproducent* terug = SessieProducent("Lakhuis");
+  ASSERT_NE(terug, nullptr);
+  EXPECT_EQ(terug->GetID(), id);
+  EXPECT_EQ(terug->GetFax(), fax);
 }

@@ -60,9 +60,17 @@ TEST_F(LicentieHouderFormTest, TheCheckKeepsTheDialogOnTheFieldAndOkSavesEveryFi
     Typ(f, "mobiel", "06-12345678");
     Typ(f, "fax", "030-7654321");
     Typ(f, "btwnummer", "NL123456782B01");
-    Typ(f, "kvkNummer", "30123456");
     Typ(f, "rekeningnummer", "NL91ABNA0417164300");
     Typ(f, "G_Rekening", "NL02ABNA0123456789");
+    // A chamber-of-commerce number is eight digits.
+    Typ(f, "kvkNummer", "12ab");
+    QTest::mouseClick(f.OkButton(), Qt::LeftButton);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(ui->CallsOf("ShowMessage").back(),
+              "KvK-nummer: Het KvK-nummer '12ab' moet uit 8 cijfers bestaan");
+    EXPECT_EQ(QApplication::focusWidget(), f.Veld("kvkNummer"));
+    EXPECT_TRUE(ZylSession().GetLicentieHouder().GetName().empty());
+    Typ(f, "kvkNummer", "30123456");
     QTest::mouseClick(f.OkButton(), Qt::LeftButton);
   });
   TLicentieHouderForm form;

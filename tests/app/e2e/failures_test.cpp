@@ -9,8 +9,12 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "UI/relaties/klantenFormU.h"
+#include "compon/guardedU.h"
 #include "kluis/kluisDiskFaults.h"
 #include "programRun.h"
 
@@ -183,11 +187,75 @@ TEST_F(Failures, TheDataFolderGoneIsNamedWithTheWaysBack) {
   DescriptionStored(code, "Kozijnen en deuren");
 }
 
+// The data folder gone while the main window is in front: every activation
+// looks for what other workstations stored, and closing the message
+// activates the window again. The painter reads the message once, however
+// often the window comes in front, reads nothing once the folder is back,
+// reads it once more when it goes again, and can close the program.
+TEST_F(Failures, TheDataFolderGoneIsToldOncePerFailureAndTheProgramCloses) {
+  FirstStart(painter);
+  RunProgram([&](TMainForm& main) {
+    // Each message read and closed, and the main window back in front as
+    // the window manager puts it; a message that keeps coming back stops
+    // doing so after twenty, so that it shows as a count.
+    std::vector<std::string> meldingen;
+    std::function<void(QDialog&)> lees = [&](QDialog& d) {
+      meldingen.push_back(As<QMessageBox>(d).text().toStdString());
+      painter.Then(lees);
+      d.done(QMessageBox::Ok);
+      if (meldingen.size() < 20) main.activateWindow();
+    };
+    QWidget elders;
+    elders.setWindowTitle(QStringLiteral("Een ander programma"));
+    elders.show();
+    // The program's application reports what an event raises (its notify
+    // is guarded); the tests' application is not, so the activation runs
+    // under that guard here.
+    auto inBeeld = [](QWidget& venster) {
+      bool actief = false;
+      RunGuarded([&] {
+        venster.activateWindow();
+        actief = QTest::qWaitForWindowActive(&venster);
+        Events();
+      });
+      EXPECT_TRUE(actief) << venster.windowTitle().toStdString();
+    };
+    auto weg = [&] { fs::rename(Zyl2(), Zyl2() + "-weg"); };
+    auto terug = [&] { fs::rename(Zyl2() + "-weg", Zyl2()); };
+    inBeeld(main);
+    weg();
+    painter.Then(lees);
+    for (int keer = 0; keer < 3; ++keer) {
+      inBeeld(elders);
+      inBeeld(main);
+    }
+    ASSERT_EQ(meldingen.size(), 1u);
+    EXPECT_TRUE(StartsWith(
+        meldingen[0], "De map met uw gegevens is niet gevonden: " + Zyl2() + "/. Zet de map terug"))
+        << meldingen[0];
+    terug();
+    for (int keer = 0; keer < 3; ++keer) {
+      inBeeld(elders);
+      inBeeld(main);
+    }
+    EXPECT_EQ(meldingen.size(), 1u) << "told again with the folder back";
+    weg();
+    inBeeld(elders);
+    inBeeld(main);
+    EXPECT_EQ(meldingen.size(), 2u) << "the folder gone again is a failure of its own";
+    Trigger(main, "Afsluiten");
+    EXPECT_TRUE(main.IsClosed());
+    EXPECT_EQ(meldingen.size(), 2u);
+    terug();
+  });
+}
+
 // A damaged table at start: the sentence names it and the way to mend it,
 // and the start-up offers the check and repair that "Onderhoud" runs. A
-// record file whose last record was cut off is mended and the next start
-// works; one cut into its field definitions cannot be, and the painter is
-// sent to a backup.
+// record file whose last record was cut off is mended, the message says
+// which table lost how many records and that a backup brings them back, and
+// the next start works; one cut into its field definitions cannot be, and
+// the painter is sent to a backup.
 TEST_F(Failures, ADamagedTableAtStartIsNamedAndItsRepairOffered) {
   FirstStart(painter);
   RunProgram([&](TMainForm& main) {
@@ -202,7 +270,10 @@ TEST_F(Failures, ADamagedTableAtStartIsNamedAndItsRepairOffered) {
   };
   const uintmax_t size = fs::file_size(klantFile);
   for (const TCase& c :
-       {TCase{size - 10, "De tabellen zijn gecontroleerd en hersteld. Start Palentor opnieuw.",
+       {TCase{size - 10,
+              "De tabellen zijn gecontroleerd en hersteld.\n\nBij het herstellen konden niet "
+              "alle records bewaard blijven:\n- tabel klant: 1 record\nZet met ZylBackup een "
+              "backup terug om die records terug te krijgen.\n\nStart Palentor opnieuw.",
               true},
         TCase{size / 2,
               "Het herstellen van de tabellen is niet gelukt. Zet met ZylBackup een backup "

@@ -38,13 +38,12 @@ namespace {
 
 // A field of a window: the value it takes and, where a rule exists, one it
 // refuses with a message holding the text given. A refused text stays in the
-// field to be mended, unless the window's rule undoes the typing (terug).
+// field to be mended.
 struct TVeld {
   const char* veld;  // the control's object name
   const char* goed;
   const char* fout = nullptr;
   const char* melding = nullptr;
-  bool terug = false;
 };
 
 // Phone numbers are taken as people write them, foreign ones too; only text
@@ -66,7 +65,7 @@ const TVenster kKlanten{"ToonKlantGegevens",
                          {"edPlaats", "UTRECHT"},
                          {"edLand", "Nederland"},
                          {"edTelefoon", "+49 30 1234567", "abc-def", kGeenNummer},
-                         {"edTelefoon2", "0032 2 1234567", "0032 2 123 45 67", "te lang"},
+                         {"edTelefoon2", "0032 2 1234567", "0032 2 12a", kGeenNummer},
                          {"edFax", "(030) 111.22/23", "030#123", kGeenNummer},
                          {"edMobiel", "06-12345678", "06-1234567x", kGeenNummer},
                          {"edPostbus", "Postbus 12"},
@@ -106,8 +105,8 @@ const TVenster kProducenten{"ToonProducenten",
 
 const TVenster kArtikelen{"ToonArtikelen",
                           {{"edNaam", "Grondverf wit"},
-                           {"edInkoop", "12,50", "abc", nullptr, true},
-                           {"edPercVerkoop", "25", "2x", nullptr, true},
+                           {"edInkoop", "12,50", "abc", "a is niet toegestaan voor een getal"},
+                           {"edPercVerkoop", "25", "2x", "x is niet toegestaan voor een getal"},
                            {"edKleur", "RAL 9010"},
                            {"memoOmschrijving", "Voor hout buiten"}}};
 
@@ -266,7 +265,6 @@ class MasterDataWalk : public TProgramTest {
         // A field the row does not have (an article's colour) is left alone.
         if (!control->isEnabled()) continue;
         if (veld.fout != nullptr) {
-          const std::string was = Tekst(control);
           std::string melding;
           painter.Then(LeesMelding(melding));
           TypInVeld(control, veld.fout);
@@ -275,8 +273,7 @@ class MasterDataWalk : public TProgramTest {
           if (veld.melding != nullptr) {
             EXPECT_NE(melding.find(veld.melding), std::string::npos) << melding;
           }
-          EXPECT_EQ(Tekst(control), veld.terug ? std::string(was) : std::string(veld.fout))
-              << (veld.terug ? "the refused typing is undone" : "the refused text stays");
+          EXPECT_EQ(Tekst(control), veld.fout) << "the refused text stays";
         }
         TypInVeld(control, veld.goed);
         EXPECT_EQ(Tekst(control), veld.goed);

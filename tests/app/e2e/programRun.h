@@ -348,9 +348,12 @@ inline TStep NieuweRegel(TProjectDeelRegel*& regel, std::function<void(TcalcForm
     Events();
     auto* kiezer = FindChildOfClass<TKiesBouwdeelSoortCBForm>(&calc);
     ASSERT_NE(kiezer, nullptr);
-    ASSERT_GT(kiezer->lbIDObjecten->count(), 0);
+    // The inner door, which the walks' figures were written for.
+    const QList<QListWidgetItem*> deur =
+        kiezer->lbIDObjecten->findItems("Deur binnen", Qt::MatchStartsWith);
+    ASSERT_FALSE(deur.isEmpty());
     kiezer->lbIDObjecten->clearSelection();
-    kiezer->lbIDObjecten->item(0)->setSelected(true);
+    deur.front()->setSelected(true);
     kiezer->btnKies->click();
     Events();
     kiezer->btnAfbreken->click();

@@ -4,7 +4,8 @@
 // kept; a measurement mended from the project check's error list is stored
 // once and shows in the calculation's totals at once; an invoice an older
 // letter printed is known to the invoice windows and asked about before a
-// new one, and the older partial invoice bills the share asked; the notice on
+// new one, none is made while another workstation edits the project, and
+// the older partial invoice bills the share asked; the notice on
 // rounding minutes shows its text and stays away once ticked off, also after
 // the program's own close-down and a new start; the table check of
 // "Onderhoud" shows the hourglass while it runs.
@@ -24,6 +25,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "DataAccess/kluisData.h"
+#include "DataAccess/projectSlotU.h"
 #include "UI/baseForms/warnFormU.h"
 #include "UI/calc/calcFormU.h"
 #include "UI/factuur/KiesFactuurSoortFormU.h"
@@ -43,6 +45,7 @@
 #include "classes/meetstaatU.h"
 #include "classes/projectdeelU.h"
 #include "kluis/kluisError.h"
+#include "platform/osInfo.h"
 #include "previewStep.h"
 #include "programRun.h"
 
@@ -623,11 +626,53 @@ TEST_F(ProgramWalk, AnInvoicePrintedOnTheQuotationIsShownAndAskedAboutBeforeANew
   });
 }
 
+// While another workstation edits the project, "Maak factuur" says so and
+// makes no invoice: no number is issued. Once the project is free the
+// invoice gets the first number.
+TEST_F(ProgramWalk, NoInvoiceOnTheQuotationIsMadeWhileAnotherWorkstationEditsTheProject) {
+  FirstStart(painter);
+  RunProgram([&](TMainForm& main) {
+    TProject* project = ProjectInUitvoering(main, painter, "Garage");
+    ASSERT_NE(project, nullptr);
+    TKluisData& data = *ZylSession().Data();
+    std::string melding;
+    {
+      // The other workstation's lock: an open of its own on the lock file.
+      TProjectSloten ander(data.GetDatabaseDir(kZyl2));
+      std::string houder;
+      ASSERT_TRUE(ander.Neem(project->GetID(), houder));
+      painter.Then(KiesFactuurSoort(&TKiesFactuurSoortForm::rbOfferte));
+      painter.Then(LeesMelding(melding));
+      Trigger(main, "MaakFactuur");
+      ASSERT_TRUE(painter.Done());
+    }
+    EXPECT_EQ(melding.rfind("Dit project wordt op een andere plek bewerkt (computer: " +
+                                platform::ComputerName() + ")",
+                            0),
+              0u)
+        << melding;
+    EXPECT_NE(melding.find("Er wordt nu geen factuur voor dit project gemaakt."), std::string::npos)
+        << melding;
+    EXPECT_EQ(data.GetFactuurNummer(), 0) << "no number issued";
+    EXPECT_TRUE(project->GetFactuurHandler()->OudeFacturen().empty());
+
+    const std::string pdf = home / "factuur-vrij.pdf";
+    painter.Then(KiesFactuurSoort(&TKiesFactuurSoortForm::rbOfferte));
+    painter.Then(ExportPreviewAndClose(pdf));
+    Trigger(main, "MaakFactuur");
+    ASSERT_TRUE(painter.Done());
+    EXPECT_NE(ReadPdf(pdf).find("Factuurnummer: 1"), std::string::npos);
+    EXPECT_EQ(data.GetFactuurNummer(), 1);
+    EXPECT_EQ(project->GetFactuurHandler()->OudeFacturen().size(), 1u);
+    Trigger(main, "Afsluiten");
+  });
+}
+
 // "Deelfactuur" opens the older partial invoice for the percentage asked.
 // The installation numbers its invoices per year: the project's first
-// invoice then gets the plain first-number question and starts where the
-// user says, whatever the older letter printed, and bills the rest; the
-// older letter once more continues its own running number.
+// invoice then gets the plain first-number question, which proposes the
+// number after the one the older letter printed, and bills the rest; the
+// older letter once more continues its running number above it.
 TEST_F(ProgramWalk, TheOlderPartialInvoiceAsksItsShareAndTheNextInvoiceBillsTheRest) {
   FirstStart(painter);
   RunProgram([&](TMainForm& main) {
@@ -680,11 +725,11 @@ TEST_F(ProgramWalk, TheOlderPartialInvoiceAsksItsShareAndTheNextInvoiceBillsTheR
     Trigger(main, "actFacturen");
     ASSERT_TRUE(painter.Done());
     EXPECT_FALSE(oudeStijl);
-    EXPECT_EQ(nummer, 1);
+    EXPECT_EQ(nummer, 2);
     EXPECT_EQ(vraag.find("Voor dit project is al factuur 1 van "), 0u) << vraag;
     TFactuurHandler* facturen = project->GetFactuurHandler();
     ASSERT_EQ(facturen->AantalFacturen(0), 1);
-    EXPECT_EQ(facturen->GetFactuur(0)->GetCodeInt(), 1);
+    EXPECT_EQ(facturen->GetFactuur(0)->GetCodeInt(), 2);
     EXPECT_EQ(facturen->GetFactuur(0)->GetBedrag(1, 1), excl - veertig);
 
     // The invoices now cover the quote: "Deelfactuur" proposes 0 % and says
@@ -710,7 +755,8 @@ TEST_F(ProgramWalk, TheOlderPartialInvoiceAsksItsShareAndTheNextInvoiceBillsTheR
     EXPECT_EQ(facturen->AantalFacturen(0), 1);
     EXPECT_EQ(facturen->OudeFacturen().size(), 1u);
 
-    // The older letter once more: asked, then its next number.
+    // The older letter once more: asked, then its next number, above this
+    // year's invoice 2 (the letter prints no year).
     SelectRow(main, project);
     const std::string tweede = home / "factuur-offerte-2.pdf";
     painter.Then(KiesFactuurSoort(&TKiesFactuurSoortForm::rbOfferte));
@@ -718,7 +764,7 @@ TEST_F(ProgramWalk, TheOlderPartialInvoiceAsksItsShareAndTheNextInvoiceBillsTheR
     painter.Then(ExportPreviewAndClose(tweede));
     Trigger(main, "MaakFactuur");
     ASSERT_TRUE(painter.Done());
-    EXPECT_NE(ReadPdf(tweede).find("Factuurnummer: 2"), std::string::npos);
+    EXPECT_NE(ReadPdf(tweede).find("Factuurnummer: 3"), std::string::npos);
     Trigger(main, "Afsluiten");
   });
 }

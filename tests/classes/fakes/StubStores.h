@@ -321,6 +321,12 @@ class TStubInvoiceStore : public TInvoiceStore {
                               int /*jaar*/, int /*nummer*/) override {
     NotFaked("ReserveerFactuurNummer");
   }
+  // One program: nothing to wait for.
+  void MetNummering(const std::function<void()>& work) override { work(); }
+  int GeefOudNummerUit(const std::function<int(int)>& /*volgende*/) override {
+    NotFaked("GeefOudNummerUit");
+  }
+  bool NeemOudNummerTerug(int /*nummer*/) override { NotFaked("NeemOudNummerTerug"); }
 };
 
 class TStubConsumptionStore : public TConsumptionStore {

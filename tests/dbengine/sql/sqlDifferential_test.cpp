@@ -25,6 +25,9 @@
 //   each joined row.
 // - Each operand of a comparison reads one table at most (a comparison of
 //   two tables is a join condition, whose operands may not mix tables).
+// - A text that names a column stands for that column where no column
+//   stands beside it: texts that name columns are compared with a column
+//   only (on either side), where they are texts in both dialects.
 // - The members of a UNION have the same column types (the rows are copied
 //   into the first member's columns as they are); GROUP BY and ORDER BY name
 //   result columns; the aggregates of HAVING stand in the select list, and
@@ -362,9 +365,10 @@ class TGenerator {
     const std::string column = Name(t, ColumnOf(t, type), qualify);
     switch (kind) {
       case 0:
+        if (type == 'T') return TextComparison(scope, column);
         return column + " " + Comparison() + " " + Constant(type);
       case 1: {
-        if (type == 'T') return column + " " + Comparison() + " " + Constant(type);
+        if (type == 'T') return TextComparison(scope, column);
         const std::vector<const TTable*> one = {&t};
         const std::vector<const TTable*>& right = across ? scope : one;
         return NumberExpression(one, 'I', qualify) + " " + Comparison() + " " +
@@ -388,6 +392,21 @@ class TGenerator {
         return column + (Chance(30) ? " NOT" : "") + " IN (" + sub + ")";
       }
     }
+  }
+
+  // A text column compared with a text, on either side. The text is often
+  // the name of a column, mostly of a table of the FROM list (scope): beside
+  // a column it is the text all the same.
+  std::string TextComparison(const std::vector<const TTable*>& scope, const std::string& column) {
+    std::string text = Constant('T');
+    if (Chance(50)) {
+      const TTable& named =
+          Chance(70) ? *scope[static_cast<size_t>(Pick(static_cast<int>(scope.size())))]
+                     : tables_[static_cast<size_t>(Pick(static_cast<int>(tables_.size())))];
+      text = "'" + named.columns[static_cast<size_t>(Pick(4))].name + "'";
+    }
+    const std::string op = Comparison();
+    return Chance(30) ? text + " " + op + " " + column : column + " " + op + " " + text;
   }
 
   // FROM and the join conditions. The conditions are made one table at a

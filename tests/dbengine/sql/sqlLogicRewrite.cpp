@@ -167,12 +167,27 @@ std::string NotNullAnd(const TNullTest& n, const std::string& condition) {
   return And("(NOT " + n.when + ")", condition);
 }
 
+// Whether a value is NULL or not as a condition of the dialect.
+std::string IsNull(const TNullTest& n) {
+  return n.always ? kTrue : n.never ? kFalse : n.when;
+}
+std::string IsNotNull(const TNullTest& n) {
+  return n.always ? kFalse : n.never ? kTrue : "(NOT " + n.when + ")";
+}
+std::string Not(const std::string& c) {
+  return c == kTrue ? kFalse : c == kFalse ? kTrue : "(NOT " + c + ")";
+}
+
 class TRestater {
  public:
   TRestater(const std::vector<TSqlToken>& t, const TRestateOptions& o) : t_(t), o_(o) {}
 
   // A token run (a whole statement or a parenthesised part of one) restated.
   std::string Statement(size_t b, size_t e);
+  // Called with each expression read (select items, conditions, ORDER BY and
+  // GROUP BY items, at every depth), and whether it is the column of an IN
+  // sub-select.
+  std::function<void(const TNode&, bool)> onExpression;
 
  private:
   const std::vector<TSqlToken>& t_;
@@ -199,7 +214,9 @@ class TRestater {
     out += piece;
   }
   size_t ClauseEnd(size_t i, size_t e) const;
-  std::string Items(size_t b, size_t e);
+  // inColumn: the select list of an IN sub-select.
+  std::string Items(size_t b, size_t e, bool inColumn = false);
+  bool inSubSelect_ = false;  // the statement being read is an IN sub-select
   std::string Condition(size_t b, size_t e);
   TNodePtr Expression(size_t b, size_t e, size_t& stop);
 
@@ -224,6 +241,13 @@ class TRestater {
   std::string Truth(const TNode& n, bool want) const;
   std::pair<std::string, std::string> Comparison(const TNode& l, const std::string& op,
                                                  const TNode& r) const;
+  // Where the condition holds under the dialect's two-valued NULL rules.
+  std::string DialectTruth(const TNode& n) const;
+  std::string DialectComparison(const TNode& l, const std::string& op, const TNode& r) const;
+  bool Text(const TNode& n) const;
+  // Where an IN sub-select's rows hold a NULL: a NULL of the operand's kind
+  // is in them under the dialect's rule that NULL = NULL.
+  std::string HoldsNull(const TNode& in) const;
 };
 
 bool IsClauseWord(const TSqlToken& t) {
@@ -250,13 +274,16 @@ size_t TRestater::ClauseEnd(size_t i, size_t e) const {
 std::string TRestater::Statement(size_t b, size_t e) {
   std::string out;
   size_t i = b;
+  const bool inSubSelect = inSubSelect_;
+  inSubSelect_ = false;
   while (i < e) {
     if (IsWord(t_, i, "SELECT")) {
+      const bool column = inSubSelect && i == b;  // the IN sub-select's own column
       Append(out, "SELECT");
       ++i;
       if (IsWord(t_, i, "DISTINCT") || IsWord(t_, i, "ALL")) Append(out, t_[i++].upper);
       const size_t j = ClauseEnd(i, e);
-      Append(out, Items(i, j));
+      Append(out, Items(i, j, column));
       i = j;
     } else if (IsWord(t_, i, "WHERE") || IsWord(t_, i, "HAVING") || IsWord(t_, i, "ON")) {
       Append(out, t_[i].upper);
@@ -282,12 +309,13 @@ std::string TRestater::Statement(size_t b, size_t e) {
 
 // Comma-separated items: each an expression with what follows it (an alias,
 // ASC or DESC) kept as written.
-std::string TRestater::Items(size_t b, size_t e) {
+std::string TRestater::Items(size_t b, size_t e, bool inColumn) {
   std::string out;
   size_t i = b;
   while (i < e) {
     size_t stop = i;
     TNodePtr item = Expression(i, e, stop);
+    if (onExpression) onExpression(*item, inColumn);
     std::string piece = Print(*item);
     int depth = 0;
     for (; stop < e; ++stop) {
@@ -307,7 +335,10 @@ std::string TRestater::Condition(size_t b, size_t e) {
   size_t stop = b;
   TNodePtr c = Expression(b, e, stop);
   if (stop != e) throw TUnreadable();
-  const std::string condition = o_.threeValued ? Truth(*c, true) : Print(*c);
+  if (onExpression) onExpression(*c, false);
+  const std::string condition = o_.threeValued ? Truth(*c, true)
+                                : o_.twoValued ? DialectTruth(*c)
+                                               : Print(*c);
   return o_.withoutNull ? NotNullAnd(AnyColumnNull(*c), condition) : condition;
 }
 
@@ -422,6 +453,7 @@ TNodePtr TRestater::ParseEquality() {
       const size_t close = ClosingParenthesis(t_, pos_);
       if (close >= end_) throw TUnreadable();
       if (IsWord(t_, pos_ + 1, "SELECT")) {
+        inSubSelect_ = true;
         TNodePtr n = Make(TNode::kInSelect, Statement(pos_ + 1, close));
         n->negated = negated;
         n->args.push_back(std::move(l));
@@ -779,10 +811,11 @@ std::string TRestater::Truth(const TNode& n, bool want) const {
     }
     case TNode::kInSelect: {
       // NOT IN is true (IN false) only where the value is none of the
-      // sub-select's and the sub-select holds no NULL: that is left unsaid.
-      if (want == n.negated) throw TUnreadable();
+      // sub-select's and the sub-select holds no NULL.
       const TNullTest v = NullTest(*n.args[0]);
-      return NotNullAnd(v, "(" + Print(*n.args[0]) + " IN (" + n.text + "))");
+      const std::string in = "(" + Print(*n.args[0]) + " IN (" + n.text + "))";
+      if (want != n.negated) return NotNullAnd(v, in);
+      return NotNullAnd(v, And("(NOT " + in + ")", Not(HoldsNull(n))));
     }
     case TNode::kIsNull:
       if (want) return Print(n);
@@ -798,7 +831,155 @@ std::string TRestater::Truth(const TNode& n, bool want) const {
   throw TUnreadable();
 }
 
+bool TRestater::Text(const TNode& n) const {
+  switch (n.kind) {
+    case TNode::kString:
+      return true;
+    case TNode::kColumn:
+      return o_.text && o_.text(n.table, n.text);
+    case TNode::kBinary:
+      return n.text == "||";
+    case TNode::kCast:
+      return n.text.rfind("VARCHAR", 0) == 0 || n.text.rfind("CHAR", 0) == 0;
+    case TNode::kFunction:
+      return n.text == "UPPER" || n.text == "LOWER" || n.text == "SUBSTRING" || n.text == "TRIM" ||
+             n.text == "REPLACE" ||
+             ((n.text == "MIN" || n.text == "MAX" || n.text == "COALESCE") && !n.args.empty() &&
+              Text(*n.args[0]));
+    default:
+      return false;
+  }
+}
+
+std::string TRestater::HoldsNull(const TNode& in) const {
+  return "(CAST(NULL AS " + std::string(Text(*in.args[0]) ? "VARCHAR(250)" : "INTEGER") + ") IN (" +
+         in.text + "))";
+}
+
+// = holds for two NULLs and for equal values, <> for one NULL and for
+// unequal values; >= and <= for two NULLs (their zero values compare equal)
+// and ordered values, > and < only for ordered values. A NULL text is
+// ordered as the empty text, which cannot be written apart from NULL.
+std::string TRestater::DialectComparison(const TNode& l, const std::string& op,
+                                         const TNode& r) const {
+  const TNullTest nl = NullTest(l), nr = NullTest(r);
+  const std::string both = And(IsNull(nl), IsNull(nr));
+  const std::string values =
+      And(And(IsNotNull(nl), IsNotNull(nr)), "(" + Print(l) + " " + op + " " + Print(r) + ")");
+  if (op == "=") return Or(both, values);
+  if (op == "<>")
+    return Or(Or(And(IsNull(nl), IsNotNull(nr)), And(IsNotNull(nl), IsNull(nr))), values);
+  if ((Text(l) || Text(r)) && !(nl.never && nr.never)) throw TUnreadable();
+  return op == ">=" || op == "<=" ? Or(both, values) : values;
+}
+
+std::string TRestater::DialectTruth(const TNode& n) const {
+  switch (n.kind) {
+    case TNode::kUnary:
+      if (n.text != "NOT") break;
+      return Not(DialectTruth(*n.args[0]));
+    case TNode::kBinary:
+      if (n.text == "AND") return And(DialectTruth(*n.args[0]), DialectTruth(*n.args[1]));
+      if (n.text == "OR") return Or(DialectTruth(*n.args[0]), DialectTruth(*n.args[1]));
+      if (n.text == "=" || n.text == "<>" || n.text == "<" || n.text == ">" || n.text == "<=" ||
+          n.text == ">=")
+        return DialectComparison(*n.args[0], n.text, *n.args[1]);
+      break;
+    case TNode::kBetween: {
+      const std::string between = And(DialectComparison(*n.args[0], ">=", *n.args[1]),
+                                      DialectComparison(*n.args[0], "<=", *n.args[2]));
+      return n.negated ? Not(between) : between;
+    }
+    case TNode::kInList: {
+      std::string any = kFalse;
+      for (size_t i = 1; i < n.args.size(); ++i)
+        any = Or(any, DialectComparison(*n.args[0], "=", *n.args[i]));
+      return n.negated ? Not(any) : any;
+    }
+    case TNode::kInSelect: {
+      // A value that is not NULL is in the sub-select's rows as in standard
+      // SQL; a NULL one where they hold a NULL.
+      const TNullTest v = NullTest(*n.args[0]);
+      const std::string in =
+          Or(And(IsNotNull(v), "(" + Print(*n.args[0]) + " IN (" + n.text + "))"),
+             And(IsNull(v), HoldsNull(n)));
+      return n.negated ? Not(in) : in;
+    }
+    case TNode::kIsNull:
+      return Print(n);
+    case TNode::kLike: {
+      const std::string like = And(IsNotNull(Either(NullTest(*n.args[0]), NullTest(*n.args[1]))),
+                                   "(" + Print(*n.args[0]) + " LIKE " + Print(*n.args[1]) + ")");
+      return n.negated ? Not(like) : like;
+    }
+    default:
+      break;
+  }
+  throw TUnreadable();
+}
+
+// A value without a type: the NULL literal, a sign before one, arithmetic
+// with one.
+bool Untyped(const TNode& n) {
+  if (n.kind == TNode::kNull) return true;
+  if (n.kind == TNode::kUnary && n.text != "NOT") return Untyped(*n.args[0]);
+  if (n.kind == TNode::kBinary && (n.text == "+" || n.text == "-" || n.text == "*" ||
+                                   n.text == "/" || n.text == "%" || n.text == "||"))
+    return Untyped(*n.args[0]) || Untyped(*n.args[1]);
+  return false;
+}
+
+bool ReadsColumn(const TNode& n) {
+  if (n.kind == TNode::kColumn) return true;
+  for (const auto& a : n.args)
+    if (ReadsColumn(*a)) return true;
+  return false;
+}
+
+bool IsComparison(const TNode& n) {
+  return n.kind == TNode::kBinary && (n.text == "=" || n.text == "<>" || n.text == "<" ||
+                                      n.text == ">" || n.text == "<=" || n.text == ">=");
+}
+
+bool UntypedLeftOperand(const TNode& n) {
+  switch (n.kind) {
+    case TNode::kUnary:
+    case TNode::kBinary:
+    case TNode::kBetween:
+    case TNode::kInList:
+    case TNode::kInSelect:
+    case TNode::kIsNull:
+    case TNode::kLike: {
+      if (n.kind == TNode::kUnary && n.text != "NOT") break;
+      const bool turned = IsComparison(n) && !ReadsColumn(*n.args[0]) && ReadsColumn(*n.args[1]);
+      if (Untyped(*n.args[turned ? 1 : 0])) return true;
+      break;
+    }
+    default:
+      break;
+  }
+  for (const auto& a : n.args)
+    if (UntypedLeftOperand(*a)) return true;
+  return false;
+}
+
 }  // namespace
+
+std::optional<TUntypedValues> UntypedValues(const std::vector<TSqlToken>& t) {
+  const TRestateOptions options;
+  TUntypedValues found;
+  try {
+    TRestater r(t, options);
+    r.onExpression = [&](const TNode& n, bool inColumn) {
+      found.leftOperand = found.leftOperand || UntypedLeftOperand(n);
+      found.inColumn = found.inColumn || (inColumn && Untyped(n));
+    };
+    r.Statement(0, t.size());
+  } catch (const TUnreadable&) {
+    return std::nullopt;
+  }
+  return found;
+}
 
 std::optional<std::string> RestateQuery(const std::string& sql, const TRestateOptions& options) {
   const std::vector<TSqlToken> t = TokenizeSql(sql);

@@ -29,15 +29,33 @@ struct TRestateOptions {
   bool threeValued = false;    // WHERE, ON and HAVING keep the rows that are true
   bool withoutNull = false;    // WHERE, ON and HAVING also keep only rows whose
                                // columns there may be NULL and are not
+  // WHERE, ON and HAVING keep the rows the dialect's two-valued NULL rules
+  // keep (NULL = NULL holds, x <> NULL holds for a value x, NOT of a false
+  // comparison is true), spelled without comparing with NULL anywhere.
+  bool twoValued = false;
   // Whether a column (its qualifier as written, possibly empty, and its name)
-  // may hold NULL, and whether it holds whole numbers.
+  // may hold NULL, whether it holds whole numbers, and whether text.
   std::function<bool(const std::string&, const std::string&)> mayBeNull;
   std::function<bool(const std::string&, const std::string&)> wholeNumber;
+  std::function<bool(const std::string&, const std::string&)> text;
 };
 
 // The query restated; nullopt when a part of it cannot be read or has no
 // restatement.
 std::optional<std::string> RestateQuery(const std::string& sql, const TRestateOptions& options);
+
+// Values without a type (the NULL literal, or a sign or arithmetic with it)
+// where the dialect's type rules want one, in the expressions of a statement
+// (its select lists, conditions and sub-selects): as the left operand of an
+// operator or a predicate, or NOT's operand (a comparison whose left operand
+// reads no column and whose right one does is read the other way round),
+// or as the column of an IN sub-select. nullopt when the statement cannot
+// be read.
+struct TUntypedValues {
+  bool leftOperand = false;
+  bool inColumn = false;
+};
+std::optional<TUntypedValues> UntypedValues(const std::vector<TSqlToken>& sql);
 
 // A chain of three or more SELECTs joined by both UNION and UNION ALL, which
 // the dialect groups from its end (A x B y C is A x (B y C)), restated so

@@ -273,17 +273,81 @@ REPLACE INTO t1 VALUES(3, 5, 'z')
   EXPECT_EQ(r.failures[0].substr(0, 8), "line 48:");
 }
 
+// Each skip names the rule of the dialect that refused the record or gave its
+// rows: one record per rule, with the rows the file gives (three-valued
+// logic, as SQLite computes them). A NULL literal (or arithmetic with one)
+// as a left operand, also in parentheses and where a text before it holds
+// another construct; a sub-select without FROM; NULL as an IN sub-select's
+// column; rows the two-valued NULL rules give, with a NULL literal, a column
+// holding NULL or a sub-select holding one.
+TEST(SqlLogicRunner, EachSkipNamesTheRuleThatRefusedIt) {
+  const struct {
+    const char* query;
+    const char* rows;  // the file's rows, one a line
+    const char* skip;  // the skip's kind and reason
+  } cases[] = {
+      {"SELECT a FROM t1 WHERE ( NULL ) IS NOT NULL", "",
+       "outside the dialect: NULL as the left operand"},
+      {"SELECT a FROM t1 WHERE ( NULL ) NOT IN ( 1, 2 )", "",
+       "outside the dialect: NULL as the left operand"},
+      {"SELECT a FROM t1 WHERE NOT NULL IS NULL", "",
+       "outside the dialect: NULL as the left operand"},
+      {"SELECT a FROM t1 WHERE - b + - NULL IS NULL", "1\n3\nNULL\n",
+       "outside the dialect: NULL as the left operand"},
+      {"SELECT a FROM t1 WHERE 1 IN (SELECT 1)", "1\n3\nNULL\n",
+       "outside the dialect: SELECT without FROM"},
+      {"SELECT a FROM t1 WHERE b IN (SELECT NULL FROM t1)", "",
+       "outside the dialect: NULL as the column of an IN sub-select"},
+      {"SELECT a FROM t1 WHERE a NOT NULL", "1\n3\n",
+       "outside the dialect: ISNULL, NOTNULL and NOT NULL after a value"},
+      {"SELECT a FROM t1 WHERE NOT NOT a = 1", "1\n", "outside the dialect: two NOTs in a row"},
+      {"SELECT a FROM t1 WHERE + b <> NULL", "", "three-valued NULL logic: conditions on NULL"},
+      {"SELECT a FROM t1 WHERE NOT c >= NULL", "", "three-valued NULL logic: conditions on NULL"},
+      {"SELECT a FROM t1 WHERE 1 NOT IN (NULL, 2)", "",
+       "three-valued NULL logic: conditions on NULL"},
+      {"SELECT a FROM t1 WHERE b NOT BETWEEN NULL AND 4", "NULL\n",
+       "three-valued NULL logic: conditions on NULL"},
+      {"SELECT a FROM t1 WHERE b NOT IN (SELECT c FROM t1)", "",
+       "three-valued NULL logic: conditions on NULL"},
+  };
+  std::string file =
+      "statement ok\nCREATE TABLE t1(a INTEGER, b INTEGER, c INTEGER)\n\n"
+      "statement ok\nINSERT INTO t1 VALUES(1, 2, NULL)\n\n"
+      "statement ok\nINSERT INTO t1 VALUES(3, NULL, 5)\n\n"
+      "statement ok\nINSERT INTO t1 VALUES(NULL, 6, 7)\n\n";
+  std::vector<std::string> expected;
+  for (const auto& c : cases) {
+    file += std::string("query I rowsort\n") + c.query + "\n----\n" + c.rows + "\n";
+    expected.push_back(c.skip);
+  }
+  TTempFolder folder;
+  TLogicTestOptions options;
+  options.listSkips = true;
+  const TLogicTestReport r = RunLogicTestFile(folder.WriteFile("rules.test", file), options);
+  std::vector<std::string> skips;
+  for (const std::string& s : r.skips)
+    skips.push_back(s.substr(s.find(": ") + 2));
+  EXPECT_EQ(skips, expected);
+  EXPECT_EQ(r.failures, std::vector<std::string>());
+}
+
 // The restatements the runner checks a difference with: three-valued logic
-// keeps a row only where a condition is true, so NOT, NOT BETWEEN and IN lists
-// holding NULL turn on whether each value is NULL (and without NULL the rows
-// whose columns there are NULL go); a whole-number division keeps its whole
-// part and stays NULL for NULL.
+// keeps a row only where a condition is true, so NOT, NOT BETWEEN, IN lists
+// holding NULL and NOT IN a sub-select turn on whether each value is NULL
+// (and without NULL the rows whose columns there are NULL go); the dialect's
+// two-valued rules spelled out compare with NULL nowhere (an ordering of a
+// text that may be NULL cannot be spelled); a whole-number division keeps
+// its whole part and stays NULL for NULL.
 TEST(SqlLogicRunner, RestatesQueriesForTheDialect) {
   TRestateOptions nullLogic;
   nullLogic.threeValued = true;
   nullLogic.mayBeNull = [](const std::string&, const std::string& c) { return c != "k"; };
   TRestateOptions nullLogicWithout = nullLogic;
   nullLogicWithout.withoutNull = true;
+  TRestateOptions dialect = nullLogic;
+  dialect.threeValued = false;
+  dialect.twoValued = true;
+  dialect.text = [](const std::string&, const std::string& c) { return c == "s"; };
   TRestateOptions division;
   division.wholeDivision = true;
   division.wholeNumber = [](const std::string&, const std::string& c) { return c != "f"; };
@@ -304,7 +368,18 @@ TEST(SqlLogicRunner, RestatesQueriesForTheDialect) {
        "SELECT a FROM t WHERE ((k = 1) OR (a IS NULL))"},
       {"SELECT a FROM t WHERE coalesce(a, k) <> 0", nullLogic,
        "SELECT a FROM t WHERE (COALESCE(a, k) <> 0)"},
-      {"SELECT a FROM t WHERE k NOT IN (SELECT b FROM u)", nullLogic, nullptr},
+      {"SELECT a FROM t WHERE k NOT IN (SELECT b FROM u)", nullLogic,
+       "SELECT a FROM t WHERE ((NOT (k IN (SELECT b FROM u))) AND (NOT (CAST(NULL AS INTEGER) IN "
+       "(SELECT b FROM u))))"},
+      {"SELECT a FROM t WHERE + k <> NULL AND NOT a >= NULL", dialect,
+       "SELECT a FROM t WHERE (NOT (a IS NULL))"},
+      {"SELECT a FROM t WHERE 1 NOT IN (NULL, a) OR k BETWEEN a AND 3", dialect,
+       "SELECT a FROM t WHERE ((NOT ((NOT (a IS NULL)) AND (1 = a))) OR (((NOT (a IS NULL)) AND "
+       "(k >= a)) AND (k <= 3)))"},
+      {"SELECT a FROM t WHERE a IN (SELECT b FROM u)", dialect,
+       "SELECT a FROM t WHERE (((NOT (a IS NULL)) AND (a IN (SELECT b FROM u))) OR ((a IS NULL) "
+       "AND (CAST(NULL AS INTEGER) IN (SELECT b FROM u))))"},
+      {"SELECT a FROM t WHERE s < 'x'", dialect, nullptr},
       {"SELECT a / 2, f / 2, NULL / a FROM t", division,
        "SELECT CAST((a / 2) AS INTEGER), (f / 2), CAST(NULL AS INTEGER) FROM t"},
       {"SELECT a FROM t WHERE a IN (SELECT b / 2 FROM u) ORDER BY 1", division,

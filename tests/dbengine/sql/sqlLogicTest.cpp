@@ -95,6 +95,8 @@ std::string Upper(std::string s) {
 
 using TTokens = std::vector<TSqlToken>;
 
+const char* const kNullLeftOperand = "NULL as the left operand";
+
 bool Punct(const TTokens& t, size_t i, const char* text) {
   return i < t.size() && t[i].kind == TSqlToken::kPunct && t[i].text == text;
 }
@@ -241,7 +243,8 @@ std::string QuotedAfter(const std::string& message, const std::string& marker) {
   return to == std::string::npos ? std::string() : message.substr(from, to - from);
 }
 
-// Constructs the engine's message names itself.
+// Constructs the engine's message names itself, or that its type check
+// refused.
 std::string ConstructOfMessage(const TTokens& t, const std::string& message) {
   if (message.find("is target of multiple join conditions") != std::string::npos)
     return "join conditions that make a table the target of two joins";
@@ -255,11 +258,22 @@ std::string ConstructOfMessage(const TTokens& t, const std::string& message) {
   if (message.find("Type mismatch between '+' operator and") != std::string::npos ||
       message.find("Type mismatch between '-' operator and") != std::string::npos)
     return "a sign before a text";
+  // A value without a type (the NULL literal, or arithmetic with it) where
+  // an operator or a predicate wants one: its left operand, NOT's operand,
+  // the column of an IN sub-select.
+  if (message.find("Type mismatch between ") != std::string::npos) {
+    const TUntypedValues untyped = UntypedValues(t).value_or(TUntypedValues{});
+    if (untyped.leftOperand) return kNullLeftOperand;
+    if (message.find(" operator and expression 'SELECT'") != std::string::npos && untyped.inColumn)
+      return "NULL as the column of an IN sub-select";
+  }
   if (Upper(QuotedAfter(message, "keyword expected, instead found '")) == "REPLACE" &&
       IsWord(t, 0, "REPLACE"))
     return "REPLACE INTO";
+  // NOT before a parenthesis is read as a function name where it stands
+  // after another NOT: no function.
   const std::string function = Upper(QuotedAfter(message, "Unknown or unexpected function '"));
-  if (!function.empty()) {
+  if (!function.empty() && function != "NOT") {
     if (function == "EXISTS") return "EXISTS";
     if (!DialectFunction(function)) return "a function outside the dialect";
   }
@@ -279,6 +293,17 @@ bool NullLeftOperand(const TTokens& t, size_t i) {
   for (const char* word : {"IS", "IN", "BETWEEN", "LIKE"})
     if (IsWord(t, i + 1, word) || (IsWord(t, i + 1, "NOT") && IsWord(t, i + 2, word))) return true;
   return false;
+}
+
+// Whether the token at i can end a value (a NOT after it negates nothing).
+bool EndsValue(const TTokens& t, size_t i) {
+  if (i >= t.size()) return false;
+  if (t[i].kind == TSqlToken::kPunct) return t[i].text == ")";
+  if (t[i].kind != TSqlToken::kName) return true;
+  static const std::set<std::string> kWords = {
+      "NOT", "AND", "OR", "WHERE", "ON",   "HAVING", "SELECT",  "WHEN",     "THEN",  "ELSE",
+      "BY",  "IN",  "IS", "ALL",   "CASE", "LIKE",   "BETWEEN", "DISTINCT", "EXISTS"};
+  return kWords.count(t[i].upper) == 0;
 }
 
 // Each construct outside the dialect that the text holds, with the token it
@@ -304,7 +329,7 @@ std::vector<std::pair<size_t, std::string>> ConstructsOfText(const TTokens& t) {
       continue;
     }
     if (k.kind != TSqlToken::kName) continue;
-    if (NullLeftOperand(t, i)) add(i, "NULL as the left operand");
+    if (NullLeftOperand(t, i)) add(i, kNullLeftOperand);
     if (k.upper == "CASE") add(i, "CASE");
     if (k.upper == "EXISTS") add(i, "EXISTS");
     if (k.upper == "LIMIT" || k.upper == "OFFSET") add(i, "LIMIT");
@@ -315,7 +340,7 @@ std::vector<std::pair<size_t, std::string>> ConstructsOfText(const TTokens& t) {
     if (k.upper == "COLLATE") add(i, "COLLATE");
     if (k.upper == "NOT" && IsWord(t, i + 1, "NOT")) add(i, "two NOTs in a row");
     if (k.upper == "ISNULL" || k.upper == "NOTNULL" ||
-        (k.upper == "NOT" && IsWord(t, i + 1, "NULL") && !IsWord(t, i - 1, "IS")))
+        (k.upper == "NOT" && IsWord(t, i + 1, "NULL") && EndsValue(t, i - 1)))
       add(i, "ISNULL, NOTNULL and NOT NULL after a value");
     if (k.upper == "IS" && !IsWord(t, i + 1, "NULL") &&
         !(IsWord(t, i + 1, "NOT") && IsWord(t, i + 2, "NULL")))
@@ -360,12 +385,34 @@ std::string ConstructOfSelect(const TTokens& t) {
   return reason;
 }
 
+// Whether the SELECT the token at stop stands in (at any depth; stop may be
+// t.size(), the end) has no FROM.
+bool SelectWithoutFrom(const TTokens& t, size_t stop) {
+  size_t select = t.size();
+  for (size_t i = std::min(stop, t.size()), depth = 0; i-- > 0;) {
+    if (Punct(t, i, ")")) ++depth;
+    if (Punct(t, i, "(") && depth > 0) --depth;
+    if (depth == 0 && IsWord(t, i, "SELECT")) {
+      select = i;
+      break;
+    }
+  }
+  if (select == t.size()) return false;
+  for (size_t i = select + 1, depth = 0; i < t.size(); ++i) {
+    if (Punct(t, i, "(")) ++depth;
+    if (Punct(t, i, ")") && depth-- == 0) break;
+    if (depth == 0 && IsWord(t, i, "FROM")) return false;
+  }
+  return true;
+}
+
 // The construct that makes the engine refuse a record, or "" when its text
 // holds none (the refusal is then a failure). It is named from the engine's
-// error: the construct its message names, else the one at or before the
-// token where the parser stopped (errorAt, a byte of the text; beyond its
-// end when the refusal came after the text was read), else the first the
-// text holds, else what the whole SELECT lacks.
+// error: the construct its message names (or its type check refused), a
+// SELECT without FROM where the parser wanted one, else the one at or before
+// the token where the parser stopped (errorAt, a byte of the text; beyond
+// its end when the refusal came after the text was read), else the first
+// the text holds, else what the whole SELECT lacks.
 std::string RefusedConstruct(const TTokens& t, const std::string& message, size_t errorAt) {
   std::string reason = ConstructOfMessage(t, message);
   if (!reason.empty()) return reason;
@@ -379,9 +426,12 @@ std::string RefusedConstruct(const TTokens& t, const std::string& message, size_
       stop = i;
       break;
     }
+  if (message.find("FROM keyword expected") != std::string::npos && SelectWithoutFrom(t, stop))
+    return "SELECT without FROM";
+  // The parser refuses no NULL as a left operand (its type check does).
   if (stop < t.size()) {
     for (auto c = found.rbegin(); c != found.rend(); ++c)
-      if (c->first <= stop) return c->second;
+      if (c->first <= stop && c->second != kNullLeftOperand) return c->second;
   }
   if (!found.empty()) return found.front().second;
   return ConstructOfSelect(t);
@@ -530,7 +580,10 @@ class TRunner {
   // Why a query's rows differ from the file's, shown by a restated query
   // giving the file's rows; false when no rule explains it.
   bool ExplainRows(const TRecord& r, const TTokens& t, const std::string& types,
-                   const std::string& sort);
+                   const std::string& sort, const std::vector<std::string>& written);
+  bool FollowsDialectNullRules(const std::string& sql, const TRestateOptions& threeValued,
+                               const std::string& types, const std::string& sort,
+                               const std::vector<std::string>& written);
   std::vector<const TTableDef*> TablesRead(const TTokens& t);
   bool HoldsNull(const TTableDef& table, const std::string& column);
   bool TouchesStale(const TTokens& t) const;
@@ -848,7 +901,7 @@ bool TRunner::HoldsNull(const TTableDef& table, const std::string& column) {
 }
 
 bool TRunner::ExplainRows(const TRecord& r, const TTokens& t, const std::string& types,
-                          const std::string& sort) {
+                          const std::string& sort, const std::vector<std::string>& written) {
   if (const std::optional<std::string> regrouped = RegroupUnionChain(JoinSql(r))) {
     const TOutcome o = RunQuery(*regrouped, types, sort);
     std::string got;
@@ -884,6 +937,10 @@ bool TRunner::ExplainRows(const TRecord& r, const TTokens& t, const std::string&
     const auto found = columnOf(column);
     return !found.empty() && found.front().second == kdtInteger;
   };
+  restate.text = [&](const std::string&, const std::string& column) {
+    const auto found = columnOf(column);
+    return !found.empty() && found.front().second == kdtString;
+  };
   const std::string sql = JoinSql(r);
   struct TTry {
     bool division, nullLogic;
@@ -897,19 +954,9 @@ bool TRunner::ExplainRows(const TRecord& r, const TTokens& t, const std::string&
     const TOutcome o = RunQuery(*restated, types, sort);
     std::string got;
     if (o.error || !Matches(o.values, r, got)) continue;
+    if (attempt.nullLogic && !FollowsDialectNullRules(sql, restate, types, sort, written))
+      return false;
     if (attempt.nullLogic) {
-      // Where no column of a condition is NULL the two logics agree: there
-      // the record as written must give the rows of its restatement, or its
-      // rows differ for another reason.
-      TRestateOptions without = restate;
-      without.withoutNull = true;
-      const std::optional<std::string> restatedWithout = RestateQuery(sql, without);
-      without.threeValued = false;
-      const std::optional<std::string> writtenWithout = RestateQuery(sql, without);
-      if (!restatedWithout || !writtenWithout) return false;
-      const TOutcome a = RunQuery(*restatedWithout, types, sort);
-      const TOutcome b = RunQuery(*writtenWithout, types, sort);
-      if (a.error || b.error || a.values != b.values) return false;
       SkipNullLogic(attempt.division ? "conditions on NULL (and '/' between whole numbers)"
                                      : "conditions on NULL");
     } else {
@@ -918,6 +965,35 @@ bool TRunner::ExplainRows(const TRecord& r, const TTokens& t, const std::string&
     return true;
   }
   return false;
+}
+
+// The file's rows follow three-valued logic (the restated record gave
+// them); the record's own rows must follow the dialect's two-valued NULL
+// rules, or they differ for another reason: the record restated with those
+// rules spelled out, comparing with NULL nowhere, gives its rows. Where they
+// cannot be spelled out (an ordering of texts that may be NULL), the two
+// logics must agree where no column of a condition is NULL: there the
+// record as written gives the rows of its three-valued restatement.
+bool TRunner::FollowsDialectNullRules(const std::string& sql, const TRestateOptions& threeValued,
+                                      const std::string& types, const std::string& sort,
+                                      const std::vector<std::string>& written) {
+  TRestateOptions dialect = threeValued;
+  dialect.threeValued = false;
+  dialect.wholeDivision = false;
+  dialect.twoValued = true;
+  if (const std::optional<std::string> spelled = RestateQuery(sql, dialect)) {
+    const TOutcome o = RunQuery(*spelled, types, sort);
+    return !o.error && o.values == written;
+  }
+  TRestateOptions without = threeValued;
+  without.withoutNull = true;
+  const std::optional<std::string> restatedWithout = RestateQuery(sql, without);
+  without.threeValued = false;
+  const std::optional<std::string> writtenWithout = RestateQuery(sql, without);
+  if (!restatedWithout || !writtenWithout) return false;
+  const TOutcome a = RunQuery(*restatedWithout, types, sort);
+  const TOutcome b = RunQuery(*writtenWithout, types, sort);
+  return !a.error && !b.error && a.values == b.values;
 }
 
 void TRunner::Query(const TRecord& r) {
@@ -946,7 +1022,7 @@ void TRunner::Query(const TRecord& r) {
     ++report_.passed;
     return;
   }
-  if (ExplainRows(r, t, types, sort)) return;
+  if (ExplainRows(r, t, types, sort, o.values)) return;
   if (TouchesStale(t)) {
     SkipDialect("a table that a statement outside the dialect left otherwise");
     return;

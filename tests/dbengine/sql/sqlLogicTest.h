@@ -13,9 +13,9 @@
 // rows; or it reads a table that a statement skipped so left otherwise), or
 // its rows follow three-valued NULL logic, which the dialect does not have
 // (only where it compares with NULL or reads a column holding NULL; the
-// restated record gives the file's rows, and on the rows whose columns in
-// its conditions hold no NULL the record as written gives the same rows as
-// its restatement). Anything else is a failure.
+// restated record gives the file's rows, and the record as written gives
+// the rows of the dialect's two-valued NULL rules, spelled out in a
+// restatement that compares with NULL nowhere). Anything else is a failure.
 #pragma once
 
 #include <map>

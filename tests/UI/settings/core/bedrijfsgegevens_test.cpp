@@ -57,6 +57,10 @@ TEST(Bedrijfsgegevens, TheFirstFaultNamesItsFieldAndAnOptionalFieldMayStayEmpty)
        "G-rekening: ", "G_Rekening"},
       {"btw-nummer te kort", [](TLicentieHouder& h) { h.SetBtwNummer("NL12"); },
        "BTW-nummer: Het btwnummer moet 14 karakters lang zijn", "btwnummer"},
+      {"KvK-nummer met letters", [](TLicentieHouder& h) { h.SetKvkNummer("12ab"); },
+       "KvK-nummer: Het KvK-nummer '12ab' moet uit 8 cijfers bestaan", "kvkNummer"},
+      {"telefoon langer dan 15 tekens",
+       [](TLicentieHouder& h) { h.SetTelefoon("+31 (0)30 123 45 67"); }, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.wat);
