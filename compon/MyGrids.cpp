@@ -706,36 +706,24 @@ void TMyCustomGrid::FitToContent() {
 
 bool TMyCustomGrid::GiveUpSlack() {
   // Columns grown to their content (or widths rounded to a new grid width)
-  // may push the last ones out of the view: the others give up what they
-  // hold beyond their own content, in proportion, so that every column
-  // shows where the room allows it.
+  // may push the last ones out of the view: the columns give up what they
+  // hold beyond their own content, the last first, so that every column
+  // shows where the room allows it and the first keep their share.
   int total = 0;
   for (int c = 0; c < ColCount(); ++c)
     if (colWidths_[c] > 0 && !header_->isSectionHidden(c)) total += colWidths_[c];
-  const int excess = total - viewport()->width();
-  if (excess <= 0) return false;
-  std::vector<int> needs(static_cast<size_t>(ColCount()), 0);
-  int slack = 0;
-  for (int c = 0; c < ColCount(); ++c) {
+  int excess = total - viewport()->width();
+  bool changed = false;
+  for (int c = ColCount() - 1; c >= 0 && excess > 0; --c) {
     if (colWidths_[c] <= 0 || userSized_[c] || header_->isSectionHidden(c)) continue;
-    needs[static_cast<size_t>(c)] = ContentWidth(c);
-    slack += std::max(0, colWidths_[c] - needs[static_cast<size_t>(c)]);
-  }
-  if (slack <= 0) return false;
-  const int take = std::min(excess, slack);
-  int taken = 0;
-  for (int c = 0; c < ColCount() && taken < take; ++c) {
-    if (colWidths_[c] <= 0 || userSized_[c] || header_->isSectionHidden(c)) continue;
-    const int spare = std::max(0, colWidths_[c] - needs[static_cast<size_t>(c)]);
-    const int part =
-        std::min({spare, take - taken,
-                  static_cast<int>((static_cast<int64_t>(spare) * take + slack - 1) / slack)});
+    const int part = std::min(excess, colWidths_[c] - ContentWidth(c));
     if (part <= 0) continue;
     colWidths_[c] -= part;
     ApplyWidth(c);
-    taken += part;
+    excess -= part;
+    changed = true;
   }
-  return taken > 0;
+  return changed;
 }
 
 int TMyCustomGrid::RowHeights(int row) const {
@@ -1722,8 +1710,9 @@ void TMyCustomGrid::resizeEvent(QResizeEvent* event) {
     ColWidthsChanged();
   }
   lastWidth_ = newWidth;
-  // The widths rounded to the new width: measured again against the view.
-  if (ScaleCols) ContentChanged();
+  // The widths rounded to the new width stay within the view; measured as
+  // it is shown, not later (a hidden grid's rows may be on their way out).
+  if (ScaleCols && isVisible() && !updating_ && GiveUpSlack()) ColWidthsChanged();
   QTableView::resizeEvent(event);
   if (editor_ && editor_->isVisible()) editor_->UpdateLoc(CellRect(Col(), Row()));
   ContentChanged();

@@ -225,16 +225,13 @@ TEST_F(MainFormFormsTest, EveryTabHasItsSearchBarAndTheTabsShareTheWidth) {
   TSortGrid* grid = form.Grid(0);
   const int breed = MainGridView::AsWidget(grid)->width();
   ASSERT_GT(breed, 300);
-  // At this width the code, kind and amount columns need more than their
-  // share: the description and customer give up room so that the amount
-  // stays in view, the description still the widest.
+  EXPECT_NEAR(MainGridView::ColWidth(grid, 2), breed * 35 / 100, 3);
+  // At this width the code, date and last columns need more than their
+  // share: the customer gives up room so that the last column stays in view.
   int rechts = 0;
   for (int c = 0; c < 5; ++c)
     rechts += MainGridView::ColWidth(grid, c);
   EXPECT_LE(rechts, grid->viewport()->width() + 1);
-  EXPECT_LE(MainGridView::ColWidth(grid, 2), breed * 35 / 100 + 3);
-  for (int c : {0, 1, 3, 4})
-    EXPECT_GT(MainGridView::ColWidth(grid, 2), MainGridView::ColWidth(grid, c)) << c;
   // The code column takes its share, or what its caption needs beside the
   // sort arrow when that is more.
   EXPECT_GE(MainGridView::ColWidth(grid, 0), breed * 9 / 100 - 3);

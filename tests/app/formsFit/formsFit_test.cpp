@@ -336,6 +336,9 @@ TEST_P(FormsFit, EveryRegisteredFormShowsItsTextsWhole) {
       blind.looks = false;
       std::vector<std::string> openedBefore;
       OpenEveryForm(main, demo, blind, openedBefore, notOpened);
+      // What those windows changed shows as the program shows it after them.
+      main.LaadProjecten();
+      Events();
     }
     for (int tab = 0; tab < 3; ++tab) {
       main.SetCurrentTab(tab);
