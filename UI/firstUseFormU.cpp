@@ -1,6 +1,8 @@
 // The first-use dialog, the e-mail question and the conditional warning.
 #include "UI/firstUseFormU.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
@@ -15,6 +17,7 @@
 #include "classes/ports/baseSessionUIu.h"
 #include "classes/veldRegels.h"
 #include "compon/guardedU.h"
+#include "platform/scopeGuard.h"
 
 namespace {
 
@@ -63,9 +66,9 @@ TFirstUseForm::TFirstUseForm(QWidget* owner)
   for (QComboBox* box : {cbBTW_, cbDecimaal_, cbLengte_})
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
-  QAction* actSluit = BaseActions()->AddAction("actSluit", "Ok", 64, [this] { SetModalResult(1); });
+  QAction* actSluit = BaseActions()->AddAction("actSluit", "Ok", 64, [this] { Ok(); });
   QAction* actCancel =
-      BaseActions()->AddAction("actCancel", "Afbreken", 10, [this] { SetModalResult(2); });
+      BaseActions()->AddAction("actCancel", "Afbreken", 10, [this] { Afbreken(); });
   btnOk_->setObjectName(QStringLiteral("btnOk"));
   btnCancel_->setObjectName(QStringLiteral("btnCancel"));
   btnOk_->SetAction(actSluit);
@@ -108,10 +111,10 @@ TFirstUseForm::TFirstUseForm(QWidget* owner)
   resize(640, 420);
 
   // Leaving a wage edit stores it at once (or says why it cannot).
-  for (QLineEdit* edit : {edUurloonInkoop_, edUurloonVerkoop_})
-    Guarded::connect(edit, &QLineEdit::editingFinished, this, [this] {
-      if (session_ != nullptr && isVisible()) Apply();
-    });
+  for (QLineEdit* edit : {edUurloonInkoop_, edUurloonVerkoop_}) {
+    edit->installEventFilter(this);
+    Guarded::connect(edit, &QLineEdit::editingFinished, this, [this] { WageLeft(); });
+  }
   Guarded::connect(cbDecimaal_, &QComboBox::currentIndexChanged, this,
                    [this] { DecimaalChanged(); });
   Guarded::connect(cbLengte_, &QComboBox::currentIndexChanged, this, [this] { LengteChanged(); });
@@ -137,10 +140,52 @@ int TFirstUseForm::Execute(TSessionRecords& session) {
   FillBtw();
   ShowWages();
   btnOk_->setFocus();
+  // The buttons apply what is entered before the dialog closes.
   const int result = ShowModal();
-  Apply();
   session_ = nullptr;
   return result;
+}
+
+void TFirstUseForm::Ok() {
+  if (QLineEdit* refused = Apply()) {
+    FocusRefused(refused);
+    return;
+  }
+  SetModalResult(1);
+}
+
+void TFirstUseForm::Afbreken() {
+  // The program ends after it: what was entered is taken all the same, a
+  // refused wage said while the dialog still shows.
+  Apply();
+  SetModalResult(2);
+}
+
+bool TFirstUseForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut) wageLeftBy_ = static_cast<QFocusEvent*>(event)->reason();
+  return TZylBaseForm::eventFilter(watched, event);
+}
+
+void TFirstUseForm::WageLeft() {
+  if (session_ == nullptr || !isVisible() || applying_) return;
+  // A click on "Ok" or "Afbreken" leaves the word to that button, which
+  // applies the same; a message now would swallow the click.
+  QWidget* next = QApplication::focusWidget();
+  if (wageLeftBy_ == Qt::MouseFocusReason && (next == btnOk_ || next == btnCancel_)) return;
+  // The window lost the focus to the message itself or to another window.
+  if (wageLeftBy_ == Qt::ActiveWindowFocusReason || wageLeftBy_ == Qt::PopupFocusReason) return;
+  if (QLineEdit* refused = Apply()) FocusRefused(refused);
+}
+
+void TFirstUseForm::FocusRefused(QLineEdit* edit) {
+  // After the focus change under way has ended.
+  QMetaObject::invokeMethod(
+      this,
+      [edit] {
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+      },
+      Qt::QueuedConnection);
 }
 
 void TFirstUseForm::FillBtw() {
@@ -164,23 +209,31 @@ void TFirstUseForm::ShowWages() {
       ToQString(MoneyToText(2, false, settings.GetInt64(settingsoffset::UurloonVerkoop))));
 }
 
-void TFirstUseForm::ApplyWage(QLineEdit* edit, size_t offset) {
+bool TFirstUseForm::ApplyWage(QLineEdit* edit, size_t offset) {
   const std::string text = TrimText(FromQString(edit->text()));
   if (const std::string problem = CheckStandaardUurloon(text); !problem.empty()) {
     ShowMessageBeep(problem);
-    return;
+    return false;
   }
   session_->Settings().SetInt64(offset, StrToMoney(text));
+  return true;
 }
 
-void TFirstUseForm::Apply() {
-  if (session_ == nullptr) return;
+QLineEdit* TFirstUseForm::Apply() {
+  if (session_ == nullptr || applying_) return nullptr;
+  // The message of a refused wage takes the focus from the edit, which must
+  // not apply again.
+  applying_ = true;
+  const auto klaar = platform::OnExit([this] { applying_ = false; });
   if (cbDecimaal_->currentIndex() >= 0)
     session_->Settings().SetDecimalSeparator(cbDecimaal_->currentIndex() == 0 ? '.' : ',');
   if (cbBTW_->currentIndex() >= 0)
     session_->SetStandaardBtw(static_cast<TBTW*>(cbBTW_->currentData().value<void*>()));
-  ApplyWage(edUurloonInkoop_, settingsoffset::UurloonInkoop);
-  ApplyWage(edUurloonVerkoop_, settingsoffset::UurloonVerkoop);
+  QLineEdit* refused = nullptr;
+  if (!ApplyWage(edUurloonInkoop_, settingsoffset::UurloonInkoop)) refused = edUurloonInkoop_;
+  if (!ApplyWage(edUurloonVerkoop_, settingsoffset::UurloonVerkoop) && refused == nullptr)
+    refused = edUurloonVerkoop_;
+  return refused;
 }
 
 void TFirstUseForm::DecimaalChanged() {

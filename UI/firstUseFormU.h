@@ -20,11 +20,13 @@ class TFirstUseForm : public TZylBaseForm {
  public:
   explicit TFirstUseForm(QWidget* owner = nullptr);
   // Runs on the session's settings; applies what is entered whatever the
-  // answer. mrOk, or mrCancel for "Afbreken" (and closing the window).
+  // answer. mrOk, or mrCancel for "Afbreken" (and closing the window). "Ok"
+  // keeps the dialog open, the cursor in the wage refused, until every wage
+  // given is taken.
   int Execute(TSessionRecords& session);
 
   bool FillsWorkArea() override { return false; }
-  void reject() override { done(2); }
+  void reject() override { Afbreken(); }
 
   QLineEdit* UurloonInkoop() const { return edUurloonInkoop_; }
   QLineEdit* UurloonVerkoop() const { return edUurloonVerkoop_; }
@@ -35,14 +37,23 @@ class TFirstUseForm : public TZylBaseForm {
   TZylBitButton* CancelButton() const { return btnCancel_; }
 
  private:
-  void Apply();
-  void ApplyWage(QLineEdit* edit, size_t offset);
+  // Applies what is entered; answers the first wage edit whose text was
+  // refused (with its message shown), or nullptr.
+  QLineEdit* Apply();
+  bool ApplyWage(QLineEdit* edit, size_t offset);
+  void Ok();
+  void Afbreken();
+  void WageLeft();
+  void FocusRefused(QLineEdit* edit);
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void ShowWages();
   void FillBtw();
   void DecimaalChanged();
   void LengteChanged();
 
   TSessionRecords* session_ = nullptr;
+  bool applying_ = false;
+  Qt::FocusReason wageLeftBy_ = Qt::OtherFocusReason;
   QLineEdit* edUurloonInkoop_;
   QComboBox* cbBTW_;
   QComboBox* cbDecimaal_;

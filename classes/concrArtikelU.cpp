@@ -231,7 +231,7 @@ std::string TConcrArtikel::PrijsTekst(int kind) const {
 }
 
 std::string TConcrArtikel::VerpakkingPrijsTekst(int kind) const {
-  return MoneyToStr2(GetVerpakkingPrijs(kind));
+  return MoneyToStr(GetVerpakkingPrijs(kind));
 }
 
 bool TConcrArtikel::CheckNormVerbruikTekst(const std::string& text, std::string& msg) {

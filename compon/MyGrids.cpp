@@ -696,11 +696,34 @@ void TMyCustomGrid::FitToContent() {
     ApplyWidth(c);
     changed = true;
   }
+  if (GiveUpSlack()) changed = true;
   if (changed) {
     if (editor_ && editor_->isVisible()) editor_->UpdateLoc(CellRect(Col(), Row()));
     ColWidthsChanged();
   }
   if (const int height = HeaderContentHeight(); height > RowHeights(0)) SetRowHeights(0, height);
+}
+
+bool TMyCustomGrid::GiveUpSlack() {
+  // Columns grown to their content (or widths rounded to a new grid width)
+  // may push the last ones out of the view: the columns give up what they
+  // hold beyond their own content, the last first, so that every column
+  // shows where the room allows it and the first keep their share.
+  int total = 0;
+  for (int c = 0; c < ColCount(); ++c)
+    if (colWidths_[c] > 0 && !header_->isSectionHidden(c)) total += colWidths_[c];
+  int excess = total - viewport()->width();
+  bool changed = false;
+  for (int c = ColCount() - 1; c >= 0 && excess > 0; --c) {
+    if (colWidths_[c] <= 0 || userSized_[c] || header_->isSectionHidden(c)) continue;
+    const int part = std::min(excess, colWidths_[c] - ContentWidth(c));
+    if (part <= 0) continue;
+    colWidths_[c] -= part;
+    ApplyWidth(c);
+    excess -= part;
+    changed = true;
+  }
+  return changed;
 }
 
 int TMyCustomGrid::RowHeights(int row) const {
@@ -1687,6 +1710,9 @@ void TMyCustomGrid::resizeEvent(QResizeEvent* event) {
     ColWidthsChanged();
   }
   lastWidth_ = newWidth;
+  // The widths rounded to the new width stay within the view; measured as
+  // it is shown, not later (a hidden grid's rows may be on their way out).
+  if (ScaleCols && isVisible() && !updating_ && GiveUpSlack()) ColWidthsChanged();
   QTableView::resizeEvent(event);
   if (editor_ && editor_->isVisible()) editor_->UpdateLoc(CellRect(Col(), Row()));
   ContentChanged();

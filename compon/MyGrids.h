@@ -410,6 +410,10 @@ class TMyCustomGrid : public QTableView {
   void FitToContent();
 
  protected:
+  // Shrinks the columns the user has not sized, the last first, towards
+  // their content's width while the columns are wider than the view;
+  // whether any changed.
+  bool GiveUpSlack();
   // What a column's texts need across and what the header row needs down,
   // margins included; 0 for nothing. The sort grid measures its cells.
   virtual int ContentWidth(int col) {

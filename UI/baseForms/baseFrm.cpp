@@ -177,19 +177,68 @@ void TZylBaseForm::FitToFont() {
 }
 
 void TZylBaseForm::KeepContentWhole() {
-  const QSize least = minimumSizeHint();
-  if (!least.isValid()) return;
   const QRect area = GetWorkArea();
-  const QSize floor = minimumSize().expandedTo(least.boundedTo(area.size()));
-  // The content's least size wins over a most size the design gave.
-  setMaximumSize(maximumSize().expandedTo(floor));
-  setMinimumSize(floor);
-  // A window at the design's size takes its size hint; a size the user
-  // chose (remembered bounds) only needs to hold the content.
-  const bool ownSize = FillsWorkArea() || boundsRemembered_;
-  const QSize want = (ownSize ? least : sizeHint().expandedTo(least)).boundedTo(area.size());
-  if (isMaximized() || (width() >= want.width() && height() >= want.height())) return;
-  resize(size().expandedTo(want));
+  const QSize least = minimumSizeHint();
+  if (least.isValid()) {
+    const QSize floor = minimumSize().expandedTo(least.boundedTo(area.size()));
+    // The content's least size wins over a most size the design gave.
+    setMaximumSize(maximumSize().expandedTo(floor));
+    setMinimumSize(floor);
+    // A window at the design's size takes its size hint; a size the user
+    // chose (remembered bounds) only needs to hold the content.
+    const bool ownSize = FillsWorkArea() || boundsRemembered_;
+    const QSize want = (ownSize ? least : sizeHint().expandedTo(least)).boundedTo(area.size());
+    if (!isMaximized() && (width() < want.width() || height() < want.height()))
+      GrowTo(size().expandedTo(want));
+  }
+  GrowToHandPlacedContent();
+}
+
+void TZylBaseForm::GrowToHandPlacedContent() {
+  // What no layout holds: controls the form places by hand (in its resize
+  // handling) that a size chosen at a smaller font, or the design's, leaves
+  // sticking out of their panel or too small for their text. The window
+  // grows while that helps.
+  if (isMaximized() || !isWindow()) return;
+  // Its frame too stays on the work area: before the show, as wide as its
+  // owner's.
+  const QWidget* framed =
+      isVisible() ? this : (parentWidget() ? parentWidget()->window() : nullptr);
+  const QSize frame =
+      framed != nullptr && framed->isVisible()
+          ? (framed->frameGeometry().size() - framed->size()).expandedTo(QSize(0, 0))
+          : QSize(0, 0);
+  const QSize areaSize = GetWorkArea().size() - frame;
+  for (int pass = 0; pass < 4; ++pass) {
+    const QSize over = ContentOverflow(*this);
+    if (over.width() <= 0 && over.height() <= 0) return;
+    const QSize before = size();
+    const QSize grown =
+        (before + QSize(std::max(0, over.width()), std::max(0, over.height()))).boundedTo(areaSize);
+    if (grown == before) return;
+    setMaximumSize(maximumSize().expandedTo(grown));
+    GrowTo(grown);
+    if (!isVisible()) {
+      // Hidden, the form's resize handling waits for the show: it places
+      // its controls now, to be measured again.
+      QResizeEvent placed(size(), before);
+      QCoreApplication::sendEvent(this, &placed);
+    }
+    MakeRoomForTexts(*this);
+    const QSize after = ContentOverflow(*this);
+    if (after.width() >= over.width() && after.height() >= over.height()) {
+      // Nothing placed follows the window's size: its own size stays.
+      GrowTo(before);
+      return;
+    }
+    // The user cannot make it smaller than its content again.
+    setMinimumSize(minimumSize().expandedTo(grown.boundedTo(size())));
+  }
+}
+
+void TZylBaseForm::GrowTo(QSize wanted) {
+  const QRect area = GetWorkArea();
+  resize(wanted);
   // A window without a place of its own yet gets one when it is shown (a
   // dialog over its owner, on the screen).
   if (!isVisible() && !testAttribute(Qt::WA_Moved)) return;

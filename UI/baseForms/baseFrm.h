@@ -127,8 +127,9 @@ class TZylBaseForm : public QDialog {
   // The window at least as large as its content needs (its layout's minimum
   // size hint; a window that keeps its own size, at the design's size: its
   // size hint), within the work area; the user cannot make it smaller than
-  // the least. Runs when the form is first shown, and after remembered
-  // bounds are applied.
+  // the least; controls placed by hand inside their panels with the room
+  // their texts need. Runs when the form is first shown, and after
+  // remembered bounds are applied.
   void KeepContentWhole();
   // Remembered bounds were applied: the size is the user's, not the design's.
   void SetBoundsRemembered() { boundsRemembered_ = true; }
@@ -185,6 +186,9 @@ class TZylBaseForm : public QDialog {
 
  private:
   void Activated();
+  void GrowToHandPlacedContent();
+  // Resizes the window; one on the screen (or placed) stays on the work area.
+  void GrowTo(QSize wanted);
   void FirstActivate();
   // The design scaled to the form's font, then the content kept whole.
   void FitToFont();

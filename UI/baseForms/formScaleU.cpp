@@ -135,7 +135,31 @@ void MakeRoomUnder(QWidget& parent) {
   }
 }
 
+// The overflow of the controls under the parent beyond its right and bottom
+// edges, each control at least as large as its text needs.
+void OverflowUnder(QWidget& parent, QSize& over) {
+  const QLayout* layout = parent.layout();
+  for (QObject* o : parent.children()) {
+    auto* child = qobject_cast<QWidget*>(o);
+    if (child == nullptr || child->isWindow() || child->isHidden()) continue;
+    if (layout == nullptr || !InLayout(*layout, child)) {
+      QRect needs = child->geometry();
+      const QSize need = NeededSize(*child);
+      if (need.isValid()) needs.setSize(needs.size().expandedTo(need));
+      over = over.expandedTo(
+          QSize(needs.right() - parent.width() + 1, needs.bottom() - parent.height() + 1));
+    }
+    if (!HasOwnParts(*child)) OverflowUnder(*child, over);
+  }
+}
+
 }  // namespace
+
+QSize ContentOverflow(QWidget& top) {
+  QSize over(0, 0);
+  OverflowUnder(top, over);
+  return over;
+}
 
 void MakeRoomForTexts(QWidget& top) {
   MakeRoomUnder(top);

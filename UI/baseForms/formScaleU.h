@@ -42,6 +42,12 @@ void ScaleDesign(QWidget& top, TFontScale scale);
 // already touch. Where the room is taken it keeps its bounds.
 void MakeRoomForTexts(QWidget& top);
 
+// How much wider and higher the widget must be for every control placed by
+// hand under it to lie inside its parent with the room its text needs (as
+// MakeRoomForTexts measures it); an empty size when all fit. What scrolls
+// and the parts of the toolkit's composite widgets are not counted.
+QSize ContentOverflow(QWidget& top);
+
 // Set (true) on a panel whose window grows to what is placed on it by hand:
 // its controls may take room beyond its bounds.
 inline constexpr const char* kGrowsToContent = "zylGrowsToContent";

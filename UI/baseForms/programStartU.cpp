@@ -7,11 +7,13 @@
 #include "All/widgets/workAreaU.h"
 #include "UI/baseForms/modalRunner.h"
 #include "UI/baseForms/qtDutchU.h"
+#include "UI/baseForms/qtFileDialogU.h"
 #include "classes/ports/baseSessionUIu.h"
 
 void PrepareProgram() {
   UseDutchForQt();
   KeepWindowsOnWorkArea();
+  FitFileDialogsAsTheyOpen();
   // Palentor shows the guard's errors through its session; a tool has none.
   SetGuardShow([](const std::string& text) {
     if (gSessionUI != nullptr) return ShowMessageBeep(text);

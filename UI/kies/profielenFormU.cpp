@@ -115,7 +115,11 @@ TprofielenForm::TprofielenForm(QWidget* owner)
                                             TFormatOptions& format, TEditorKind& kind) {
     if (row < 1) return;
     if (col == kolArtikel) kind = ekEllipsis;
-    format.Font.Color = col == kolArtikel && row == grProfielRegels->Row() ? clWhiteColor : clBlack;
+    // The current line's article in white on the selection's colour, as the
+    // selected cells are drawn: on the cell's own white it was unreadable.
+    const bool huidig = col == kolArtikel && row == grProfielRegels->Row();
+    format.Font.Color = huidig ? clWhiteColor : clBlack;
+    if (huidig) format.Brush.Color = grProfielRegels->selColor();
   };
   grProfielRegels->OnSetEllipsis = [this](QObject*, int, int row) { KiesArtikel(row); };
   grProfielRegels->OnClick = [this](QObject*) { UpdateActies(); };

@@ -848,6 +848,8 @@ void TMainForm::VernieuwRijen(int tab) {
 void TMainForm::VernieuwAlles() {
   for (int tab = 0; tab < MainGrid::TabCount; ++tab)
     VernieuwRijen(tab);
+  // A letter saved into the project gives it documents.
+  UpdateActies();
 }
 
 void TMainForm::SorteerKolom(int tab, int kolom, bool oplopend) {

@@ -5,17 +5,20 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "All/Intlist.h"
+#include "All/widgets/zylControls.h"
 #include "All/zylDates.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "UI/formRegistryU.h"
 #include "UI/management/managementAfdrukkenU.h"
 #include "UI/management/projectenSelectieInfoFormU.h"
 #include "UI/management/walkVensterU.h"
 #include "classes/klantU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "compon/SortGrid.h"
 #include "compon/guardedU.h"
 #include "compon/setup.h"
@@ -104,9 +107,10 @@ TprjOverzUrenTeDoenForm::TprjOverzUrenTeDoenForm(QWidget* owner)
   resize(900, 500);
   // Opened by name as well as through Execute: the settings come with it.
   LoadSettings();
+  // The columns before the bounds: the grid's least width holds its headers.
+  InitKolommen();
   LoadBounds();
   layout->activate();
-  InitKolommen();
   UpdateActies();
 }
 
@@ -139,6 +143,18 @@ void TprjOverzUrenTeDoenForm::InitKolommen() {
                                 JoinLines({"uren", Parenthesized("resterend")})};
   for (int col = 0; col < kUrenKolommen; ++col)
     grid_->SetCells(col, 0, koppen[col]);
+  // The grid at least as wide as its headers, so that a window sized at a
+  // smaller font grows until the last column shows.
+  const QFontMetrics fm(grid_->font());
+  int koppenBreed =
+      2 * grid_->frameWidth() + grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  for (const std::string& kop : koppen) {
+    int regel = 0;
+    for (const QString& deel : ToQString(kop).split(QLatin1Char('\n')))
+      regel = std::max(regel, fm.horizontalAdvance(deel));
+    koppenBreed += regel + 24;  // margins and the sort arrow
+  }
+  grid_->setMinimumWidth(koppenBreed);
   TFloatList breedtes;
   for (float b : {10.f, 30.f, 20.f, 10.f, 10.f, 10.f, 10.f})
     breedtes.Add(b);

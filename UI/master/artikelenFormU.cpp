@@ -667,6 +667,10 @@ void TArtikelenForm::WijzigPrijzenExecute() {
     wizard.Execute();
   }
   if (editor_ != nullptr && editor_->GetArtikel() != nullptr) editor_->LoadArtikel();
+  // The prices changed are the user's now: the list's colours and "Herstel"
+  // follow at once.
+  FillArtikelen(SelectedGroep(), SelectedArtikel());
+  UpdateActions();
 }
 
 void TArtikelenForm::ToonLegenda() {

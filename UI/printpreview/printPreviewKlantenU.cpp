@@ -98,6 +98,8 @@ void TPrintPreviewKlantenForm::PaintKlantRegels() {
   SetupKlantTable();
   for (TKlant* klant : Klanten())
     AddKlantRow(*klant);
+  // Each header where its column's texts start, not centred beside them.
+  GetTablePainter()->AlignHeadersWithColumns();
   PaintTable(true);
 }
 

@@ -461,7 +461,7 @@ void TbaseKlantenForm::SpreadButtons(int offset) {
 
 void TbaseKlantenForm::ArrangeControls() {
   // The design's width, or what the customer's fields need.
-  const int paneel = std::max(330, gbKlant->minimumSizeHint().width());
+  const int paneel = RelatieKolomBreedte(*this, std::max(330, gbKlant->minimumSizeHint().width()));
   const QPoint kolom =
       LegRelatieVensterNeer(this, menu, toolbar, grKlanten, ZoekPanel, zoek, paneel);
   gbKlant->adjustSize();

@@ -609,8 +609,9 @@ void TpersoneelForm::done(int result) {
 
 void TpersoneelForm::ArrangeControls() {
   // The design's width, or what the fields need.
-  const int paneel = std::max({420, gbPersoneelslid->minimumSizeHint().width(),
-                               gbPersoonsgegevens->minimumSizeHint().width()});
+  const int paneel =
+      RelatieKolomBreedte(*this, std::max({420, gbPersoneelslid->minimumSizeHint().width(),
+                                           gbPersoonsgegevens->minimumSizeHint().width()}));
   const QPoint kolom =
       LegRelatieVensterNeer(this, menu, toolbar, grPersoneel, Zoekpanel, zoek, paneel);
   gbPersoneelslid->setGeometry(kolom.x(), kolom.y(), paneel, gbPersoneelslid->sizeHint().height());

@@ -498,7 +498,7 @@ void TProducentenForm::done(int result) {
 }
 
 void TProducentenForm::ArrangeControls() {
-  const int paneel = std::max(360, gbFabrikant->sizeHint().width());
+  const int paneel = RelatieKolomBreedte(*this, std::max(360, gbFabrikant->sizeHint().width()));
   const QPoint kolom =
       LegRelatieVensterNeer(this, menu, toolbar, grFabrikanten, ZoekPanel, zoek, paneel);
   gbFabrikant->setGeometry(kolom.x(), kolom.y(), paneel, gbFabrikant->sizeHint().height());

@@ -5,10 +5,14 @@
 #include <algorithm>
 
 #include "All/zylStream.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "UI/relaties/ExtraInfoFormU.h"
 #include "classes/IDObject.h"
 #include "classes/adresOpKaartU.h"
+#include "classes/ports/baseSessionUIu.h"
+
+int RelatieKolomBreedte(const QWidget& venster, int nodig) {
+  return std::max(nodig, venster.width() * 32 / 100);
+}
 
 QPoint LegRelatieVensterNeer(QWidget* venster, QMenuBar* menu, QToolBar* toolbar, QWidget* grid,
                              QWidget* zoekPaneel, QWidget* zoek, int kolomBreedte) {
@@ -36,7 +40,8 @@ bool BewerkExtraInfo(TExtraInfoForm& dialog, TNamedIdObject& object, const std::
   return true;
 }
 
-void ToonAdresOpKaart(const std::string& voorvoegsel, const std::string& naam, const TAdres& adres) {
+void ToonAdresOpKaart(const std::string& voorvoegsel, const std::string& naam,
+                      const TAdres& adres) {
   const std::string melding = ShowAddressOnMap(voorvoegsel, naam, adres);
   if (!melding.empty()) ShowMessageBeep(melding);
 }

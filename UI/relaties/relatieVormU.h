@@ -14,6 +14,9 @@
 class TExtraInfoForm;
 class TNamedIdObject;
 
+// The right column's width: what its fields need, and in a wide window a
+// share of it, so that names and streets show whole in their edits.
+int RelatieKolomBreedte(const QWidget& venster, int nodig);
 // Places the menu, tool bar, grid and search bar; answers where the right
 // column of the given width starts (its left edge and top).
 QPoint LegRelatieVensterNeer(QWidget* venster, QMenuBar* menu, QToolBar* toolbar, QWidget* grid,

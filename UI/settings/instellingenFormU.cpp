@@ -733,6 +733,9 @@ void TInstellingenForm::ZetLogo(const QImage& image, bool placeholder) {
   else
     imgLogo_->clear();
   actResetLogo_->setEnabled(kopie_.GetFlag(so::LogoInDocumenten));
+  // The width is stored with the logo: without one a width typed would be
+  // dropped on "Ok".
+  edLogoBreedte_->setEnabled(!placeholder && kopie_.GetFlag(so::LogoInDocumenten));
 }
 
 void TInstellingenForm::ToonLogo() {

@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QMenuBar>
 #include <QPainter>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <vector>
 
@@ -72,7 +75,10 @@ TsystemenForm::TsystemenForm(QWidget* owner)
       toolbar(new QToolBar(this)),
       session_(SystemenSessie()),
       pnlZoek_(new QWidget(this)),
-      pnlPrikbord_(new QWidget(this)) {
+      pnlPrikbord_(new QWidget(this)),
+      gbBewerkingen_(new QGroupBox(QStringLiteral("Bewerkingen"), this)),
+      gbBewerking_(new QGroupBox(QStringLiteral("Bewerking"), this)),
+      gbSysteem_(new QGroupBox(QStringLiteral("Systeem"), this)) {
   zoek_ = new TzoekForm(this, pnlZoek_, nullptr, TNamedListSearcher::StaticClass());
   zoek_->move(0, 0);
   zoek_->show();
@@ -99,6 +105,8 @@ TsystemenForm::TsystemenForm(QWidget* owner)
   grSystemen->OnEndDrag = [this](QObject*, QObject*, int, int) { prullenbak->ShowClosed(); };
 
   lbBewerkingen->setObjectName(QStringLiteral("lbBewerkingen"));
+  lbBewerkingen->setParent(gbBewerkingen_);
+  (new QVBoxLayout(gbBewerkingen_))->addWidget(lbBewerkingen);
   lbBewerkingen->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lbBewerkingen->viewport()->setAcceptDrops(true);
   lbBewerkingen->viewport()->installEventFilter(this);
@@ -140,6 +148,22 @@ TsystemenForm::TsystemenForm(QWidget* owner)
   for (const char* naam : {"NieuwSysteem", "KopierSysteem", "WisSysteem", "ExtraInfo",
                            "actNieuweBewerking", "KopieerBewerking", "WisBewerking"})
     toolbar->addAction(Actie(naam));
+  // Each group's buttons under its caption, so that the two "Nieuw",
+  // "Kopiëer" and "Verwijder" say what they act on.
+  auto* bewerkingKnoppen = new QHBoxLayout(gbBewerking_);
+  for (const char* naam : {"actNieuweBewerking", "KopieerBewerking", "WisBewerking"}) {
+    auto* knop = findChild<TZylBitButton*>(naam);
+    knop->setParent(gbBewerking_);
+    bewerkingKnoppen->addWidget(knop);
+  }
+  auto* systeemKnoppen = new QGridLayout(gbSysteem_);
+  int plek = 0;
+  for (const char* naam : {"NieuwSysteem", "KopierSysteem", "WisSysteem", "ExtraInfo"}) {
+    auto* knop = findChild<TZylBitButton*>(naam);
+    knop->setParent(gbSysteem_);
+    systeemKnoppen->addWidget(knop, plek / 2, plek % 2);
+    ++plek;
+  }
   QMenu* bestand = menu->addMenu(QStringLiteral("Bestand"));
   bestand->addAction(Actie("Afsluiten"));
   QMenu* systeem = menu->addMenu(QStringLiteral("Systeem"));
@@ -670,34 +694,17 @@ void TsystemenForm::resizeEvent(QResizeEvent* event) {
   zoek_->resize(pnlZoek_->width(), 30);
   grSystemen->setGeometry(8, y0 + 34, links - 16, height() - y0 - 42);
   const int rechts = width() - links - 8;
-  lbBewerkingen->setGeometry(links, y0, rechts * 92 / 100, height() / 2 - y0);
-  int y = height() / 2 + 4;
-  int x = links;
-  for (const char* naam : {"actNieuweBewerking", "KopieerBewerking", "WisBewerking"}) {
-    if (auto* knop = findChild<TZylBitButton*>(naam)) knop->setGeometry(x, y, 90, 26);
-    x += 94;
-  }
-  y += 32;
-  x = links;
   const TFontScale& s = DesignScale();
-  std::vector<TZylBitButton*> systeemKnoppen;
-  int nodig = 0;
-  for (const char* naam : {"NieuwSysteem", "KopierSysteem", "WisSysteem", "ExtraInfo"})
-    if (auto* knop = findChild<TZylBitButton*>(naam)) {
-      systeemKnoppen.push_back(knop);
-      nodig = std::max(nodig, knop->minimumSizeHint().width());
-    }
-  const int perRij = std::max(60, (rechts - 12) / 4) >= nodig ? 4 : 2;
-  const int breed = std::max(60, (rechts - 4 * (perRij - 1)) / perRij);
-  for (size_t i = 0; i < systeemKnoppen.size(); ++i) {
-    if (i > 0 && i % static_cast<size_t>(perRij) == 0) {
-      x = links;
-      y += s.Y(30);
-    }
-    systeemKnoppen[i]->setGeometry(x, y, breed, s.Y(26));
-    x += breed + 4;
-  }
-  y += s.Y(34);
+  // Below the operations the two groups of buttons at the height they
+  // need, the pinboard under them and "Sluit" at the bottom.
+  const int knoppenHoogte = gbBewerking_->sizeHint().height() + gbSysteem_->sizeHint().height();
+  const int onder = height() - 48 - s.Y(84) - knoppenHoogte;
+  gbBewerkingen_->setGeometry(links, y0, rechts, std::max(s.Y(80), onder - 4 - y0));
+  int y = gbBewerkingen_->geometry().bottom() + 5;
+  gbBewerking_->setGeometry(links, y, rechts, gbBewerking_->sizeHint().height());
+  y = gbBewerking_->geometry().bottom() + 1;
+  gbSysteem_->setGeometry(links, y, rechts, gbSysteem_->sizeHint().height());
+  y = gbSysteem_->geometry().bottom() + 5;
   pnlPrikbord_->setGeometry(links, y, rechts, s.Y(80));
   prullenbak->setGeometry(0, 0, s.X(132), s.Y(73));
   imgPrikbordLeeg->setGeometry(s.X(170), s.Y(24), s.X(48), s.Y(40));

@@ -5,6 +5,7 @@
 // Thread-safety: GUI thread only.
 #pragma once
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -99,6 +100,11 @@ class TsystemenForm : public TZylBaseForm {
   TzoekForm* zoek_;
   QWidget* pnlZoek_;
   QWidget* pnlPrikbord_;
+  // The right column's groups: the system's operations, the operation's
+  // buttons and the system's.
+  QGroupBox* gbBewerkingen_;
+  QGroupBox* gbBewerking_;
+  QGroupBox* gbSysteem_;
   std::map<std::string, QAction*> acties_;
   std::string rapport_;
   bool waarschuwing12_ = false;

@@ -54,7 +54,17 @@ TEST_F(FirstUseTest, ShowsTheSettingsAndStoresValidWagesOnOk) {
   EXPECT_EQ(session.GetStandaardBtw()->GetPercentage(), 9 * MoneyScale);
 }
 
-TEST_F(FirstUseTest, BadWagesAreReportedAndKeepTheStoredOnes) {
+// Types the text over the edit's content as a user does: a click into it,
+// all selected, the keys.
+void TypeOver(QLineEdit* edit, const char* text) {
+  QTest::mouseClick(edit, Qt::LeftButton);
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit, text);
+}
+
+// A refused wage keeps the dialog open with the cursor in the refused field,
+// also at a second "Ok"; the wage then typed is the one stored.
+TEST_F(FirstUseTest, ARefusedWageKeepsTheDialogOpenUntilAGoodOneIsTyped) {
   const struct {
     const char* text;
     const char* message;  // the start of it
@@ -65,16 +75,50 @@ TEST_F(FirstUseTest, BadWagesAreReportedAndKeepTheStoredOnes) {
     SCOPED_TRACE(c.text);
     TFirstUseUser user([&](QDialog& dialog) {
       auto& form = static_cast<TFirstUseForm&>(dialog);
-      form.UurloonInkoop()->setText(c.text);
+      TypeOver(form.UurloonVerkoop(), c.text);
+      for (int ok = 0; ok < 2; ++ok) {
+        QTest::mouseClick(form.OkButton(), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(form.isVisible()) << "Ok " << ok + 1;
+        EXPECT_EQ(form.focusWidget(), form.UurloonVerkoop());
+        EXPECT_EQ(form.UurloonVerkoop()->selectedText(), QString::fromUtf8(c.text));
+      }
+      EXPECT_EQ(user.messages.size(), 2u);
+      // Typing replaces the refused text.
+      QTest::keyClicks(form.UurloonVerkoop(), "47,50");
       QTest::mouseClick(form.OkButton(), Qt::LeftButton);
     });
     TFirstUseForm form;
-    EXPECT_EQ(form.Execute(session), mrOk);  // the dialog never refuses to close
-    ASSERT_EQ(user.messages.size(), 1u);
-    EXPECT_EQ(user.messages[0].substr(0, strlen(c.message)), c.message);
-    EXPECT_FALSE(user.messages[0].empty());
+    EXPECT_EQ(form.Execute(session), mrOk);
+    ASSERT_EQ(user.messages.size(), 2u);
+    for (const std::string& message : user.messages) {
+      EXPECT_FALSE(message.empty());
+      EXPECT_EQ(message.substr(0, strlen(c.message)), c.message);
+    }
+    EXPECT_EQ(Stored(settingsoffset::UurloonVerkoop), 4750 * 100);
     EXPECT_EQ(Stored(settingsoffset::UurloonInkoop), 3250 * 100);
+    session.Settings().SetInt64(settingsoffset::UurloonVerkoop, 4500 * 100);
   }
+}
+
+// Leaving the field by Tab says at once why the wage is refused and brings
+// the cursor back; "Afbreken" says it again and keeps the stored wage.
+TEST_F(FirstUseTest, TabOutOfARefusedWageComesBackAndAfbrekenKeepsTheStoredOne) {
+  TFirstUseUser user([&](QDialog& dialog) {
+    auto& form = static_cast<TFirstUseForm&>(dialog);
+    TypeOver(form.UurloonInkoop(), "0");
+    QTest::keyClick(form.UurloonInkoop(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(form.focusWidget(), form.UurloonInkoop());
+    QTest::mouseClick(form.CancelButton(), Qt::LeftButton);
+    // Said while the dialog still showed.
+    EXPECT_EQ(user.messages.size(), 2u);
+  });
+  TFirstUseForm form;
+  EXPECT_EQ(form.Execute(session), mrCancel);
+  EXPECT_EQ(user.messages.size(), 2u);
+  EXPECT_EQ(Stored(settingsoffset::UurloonInkoop), 3250 * 100);
 }
 
 TEST_F(FirstUseTest, ThePointShowsTheWagesAnewAndAfbrekenStillApplies) {

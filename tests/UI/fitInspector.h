@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QFont>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTreeView>
 #include <QWindow>
 #include <QtTest/QTest>
 #include <cctype>
@@ -99,6 +101,7 @@ class TFitInspector : public TModalRunner {
     form.setResult(0);
     form.show();
     Settle(form);
+    if (auto* files = qobject_cast<QFileDialog*>(&form)) AwaitFiles(*files);
     Inspect(form);
     if (!form.isVisible()) return form.result();
     if (auto* box = qobject_cast<QMessageBox*>(&form);
@@ -114,6 +117,7 @@ class TFitInspector : public TModalRunner {
 
   // The faults of the window, once per window class and caption.
   void Inspect(QWidget& window, const std::string& part = "") {
+    if (!looks) return;
     const std::string name = WindowName(window) + part;
     if (!seen_.insert(name).second) return;
     for (const std::string& fault : LayoutFaults(window))
@@ -124,6 +128,15 @@ class TFitInspector : public TModalRunner {
       if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     window.grab().save(QDir(QString::fromStdString(shots_))
                            .filePath(QString::fromStdString(prefix_ + file + ".png")));
+  }
+
+  // A file chooser reads its folder in a thread of its own: the files it
+  // lists are seen once they came.
+  static void AwaitFiles(QFileDialog& dialog) {
+    auto* tree = dialog.findChild<QTreeView*>();
+    if (tree == nullptr || tree->model() == nullptr) return;
+    (void)QTest::qWaitFor([tree] { return tree->model()->rowCount(tree->rootIndex()) > 0; }, 1000);
+    FitEvents();
   }
 
   static std::string WindowName(const QWidget& window) {
@@ -141,6 +154,8 @@ class TFitInspector : public TModalRunner {
 
   std::vector<std::string> faults;
   bool answerYes = false;
+  // False: the windows are shown and closed unseen (a home used before).
+  bool looks = true;
 
  private:
   TModalRunner* previous_;

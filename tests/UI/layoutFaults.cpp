@@ -35,6 +35,7 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <algorithm>
 #include <cstdlib>
 #include <typeinfo>
@@ -76,6 +77,7 @@ class TChecker {
   void Widget(QWidget& w) {
     if (auto* grid = dynamic_cast<TSortGrid*>(&w)) return Grid(*grid);
     if (auto* table = qobject_cast<QTableWidget*>(&w)) return Table(*table);
+    if (auto* tree = qobject_cast<QTreeView*>(&w)) return Tree(*tree);
     if (auto* label = qobject_cast<QLabel*>(&w)) return Label(*label);
     if (auto* label = dynamic_cast<TSKPLabel*>(&w)) return WrappedLabel(*label);
     if (auto* button = dynamic_cast<TZylButtonBase*>(&w)) return PaintedButton(*button);
@@ -201,6 +203,7 @@ class TChecker {
   // and every line the caption wraps to fits the header's height.
   void Grid(TSortGrid& grid) {
     const QHeaderView* header = grid.horizontalHeader();
+    ColumnsInView(grid);
     for (int col = 0; col < grid.ColCount(); ++col) {
       const int width = grid.ColWidths(col);
       if (width <= 0 || header->isSectionHidden(col)) continue;
@@ -236,6 +239,56 @@ class TChecker {
                           text.toStdString() + "\" under \"" + Oneline(grid.Cells(col, 0)) + "\" " +
                           NeedsWidth(need, width));
           break;  // one cut value per column says it
+        }
+      }
+    }
+  }
+
+  // Every column shows at the grid's width: none left for the user to
+  // scroll to (what was cut off at its right was as good as not there).
+  void ColumnsInView(TSortGrid& grid) {
+    const QHeaderView* header = grid.horizontalHeader();
+    int right = 0;
+    for (int col = 0; col < grid.ColCount(); ++col) {
+      const int width = grid.ColWidths(col);
+      if (width <= 0 || header->isSectionHidden(col)) continue;
+      right += width;
+      if (right > grid.viewport()->width() + 1) {
+        Fault(grid, "column \"" + Oneline(grid.Cells(col, 0)) + "\" ends at " +
+                        std::to_string(right) + " px, the view is " +
+                        std::to_string(grid.viewport()->width()) + " px wide");
+        return;
+      }
+    }
+  }
+
+  // A list of files (Qt's file chooser): every value whole in its column.
+  void Tree(QTreeView& tree) {
+    const QAbstractItemModel* model = tree.model();
+    if (model == nullptr || tree.isHeaderHidden()) return;
+    const QHeaderView* header = tree.header();
+    const int margin = 2 * (tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    const QFontMetrics fm(tree.font());
+    const int rows = std::min(model->rowCount(tree.rootIndex()), 50);
+    for (int col = 0; col < model->columnCount(tree.rootIndex()); ++col) {
+      if (header->isSectionHidden(col)) continue;
+      const int width = header->sectionSize(col);
+      for (int row = 0; row < rows; ++row) {
+        const QModelIndex index = model->index(row, col, tree.rootIndex());
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.isEmpty()) continue;
+        int need = fm.horizontalAdvance(text) + margin;
+        if (!index.data(Qt::DecorationRole).isNull())
+          need +=
+              (tree.iconSize().isValid() ? tree.iconSize().width()
+                                         : tree.style()->pixelMetric(QStyle::PM_SmallIconSize)) +
+              4;
+        if (col == 0) need += tree.rootIsDecorated() ? tree.indentation() : 0;
+        if (need > width) {
+          Fault(tree, "row " + std::to_string(row) + " \"" + text.toStdString() + "\" under \"" +
+                          Oneline(model->headerData(col, Qt::Horizontal).toString()) + "\" " +
+                          NeedsWidth(need, width));
+          break;
         }
       }
     }

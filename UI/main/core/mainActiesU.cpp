@@ -45,7 +45,7 @@ const std::map<std::string, TRegel>& Regels() {
       {"DeleteProject", [](const TToestand& t) { return HeeftProject(t) && !t.factuurRij; }},
       {"actToonProjectInfo", HeeftProject},
       {"OpenTekst",
-       [](const TToestand& t) { return HeeftProject(t) && HeeftRtfDocumenten(*t.project); }},
+       [](const TToestand& t) { return HeeftProject(t) && HeeftDocumenten(*t.project); }},
       {"NaarOrders", [](const TToestand& t) { return HeeftProject(t) && t.tab == 0; }},
       {"NaarFactuur", [](const TToestand& t) { return HeeftProject(t) && t.tab == 1; }},
       {"NaarArchief", HeeftProject},
@@ -69,22 +69,26 @@ bool HeeftFacturen(TProject& project) {
 
 }  // namespace
 
-bool HeeftDocumenten(TProject& project) {
-  const std::string map = ProjectMap(project);
-  std::error_code ec;
-  return !map.empty() && std::filesystem::is_directory(map, ec) && HasArchiefFiles(map);
-}
-
 bool IsRtfNaam(const std::string& naam) {
   const auto punt = naam.rfind('.');
   return punt != std::string::npos && LowerCaseText(naam.substr(punt + 1)) == "rtf";
 }
 
-bool HeeftRtfDocumenten(TProject& project) {
-  // Photos and other files of the folder are no documents the dialog lists.
+bool HeeftDocumenten(TProject& project) {
+  // A document is a letter saved as rich text directly in the project's
+  // folder, what "Documenten" and the archive's "Open document" list; in an
+  // archived project's zip while its folder is packed. Photos (in their own
+  // folder) and other files are none. Read from the disk at each ask.
   const std::string map = ProjectMap(project);
   std::error_code ec;
   if (map.empty() || !std::filesystem::is_directory(map, ec)) return false;
+  if (ArchiefZipExists(map)) {
+    TXStringList lijst;
+    ListArchiefZip(map, lijst);
+    for (int i = 0; i < lijst.Count(); ++i)
+      if (lijst[i].find('/') == std::string::npos && IsRtfNaam(lijst[i])) return true;
+    return false;
+  }
   for (const auto& e : std::filesystem::directory_iterator(map, ec))
     if (IsRtfNaam(e.path().filename().string()) && e.is_regular_file(ec) && !e.is_symlink(ec))
       return true;

@@ -27,14 +27,14 @@ struct TToestand {
 // rule is always enabled.
 bool IsEnabled(const std::string& actie, const TToestand& toestand);
 
-// Whether the project's folder holds documents (loose or in its archive
-// zip), and how many.
+// Whether the project has documents: a rich-text letter directly in its
+// folder (loose or in its archive zip), what the documents dialogs list;
+// the one rule of the main window's and the archive's actions.
 bool HeeftDocumenten(TProject& project);
+// How many files the project's folder holds (loose or in its archive zip).
 int AantalDocumenten(TProject& project);
-// A rich-text document's name (".rtf" in any letter case), and whether the
-// project's folder holds one directly: what the documents dialog lists.
+// A rich-text document's name (".rtf" in any letter case).
 bool IsRtfNaam(const std::string& naam);
-bool HeeftRtfDocumenten(TProject& project);
 
 // A question: caption, lines and the default answer.
 struct TVraag {

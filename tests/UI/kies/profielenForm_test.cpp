@@ -101,6 +101,16 @@ TEST_F(ProfielenForm, NewCopyArticleEmptyAndRemove) {
       form.Grid()->OnGetCellFormat(nullptr, col, 1, gdSelected, format, kind);
       EXPECT_EQ(format.Font.Color, col == 3 ? clWhiteColor : clBlack) << col;
     }
+    // The white article stands on the selection's colour, as drawn: not on
+    // the cell's own white.
+    form.resize(900, 500);
+    form.show();
+    QApplication::processEvents();
+    const QImage beeld = form.Grid()->viewport()->grab().toImage();
+    const QRect cel = form.Grid()->CellRect(3, 1);
+    ASSERT_TRUE(cel.isValid());
+    const QColor achter = beeld.pixelColor(cel.left() + 2, cel.center().y());
+    EXPECT_NE(achter, QColor(Qt::white)) << achter.name().toStdString();
     // The menus and the tool bar hold the profile's actions.
     auto* menu = form.findChild<QMenuBar*>();
     ASSERT_NE(menu, nullptr);

@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include "UI/baseForms/ZoekFormU.h"
+#include "UI/brieven/prjMenuInitU.h"
 #include "UI/formRegistryU.h"
 #include "UI/main/mainFormFixture.h"
 #include "UI/main/mainStandIn.h"
@@ -149,7 +150,7 @@ TEST_F(MainFormFormsTest, TheDocumentsFormGetsTheProjectsFolderAndItsChoiceIsCar
 }
 
 // "Documenten" lists the project's rich-text documents: photos alone leave it
-// disabled.
+// disabled; a letter saved by the print menu enables it at once.
 TEST_F(MainFormFormsTest, DocumentsAreEnabledByADocumentNotByPhotos) {
   TProject* q = NieuwProject("Q2", 0, "Bakker");
   std::string map = q->GetProjectMap(true);
@@ -160,7 +161,11 @@ TEST_F(MainFormFormsTest, DocumentsAreEnabledByADocumentNotByPhotos) {
   Form();
   Selecteer(q);
   EXPECT_FALSE(Form().Actie("OpenTekst")->isEnabled());
+  // A letter saved into the project: the window looks again once it ran.
   std::ofstream(map + "Offerte.RTF") << "{\\rtf1 a}";
+  Form().PrjMenu().NaBrief();
+  QApplication::processEvents();
+  EXPECT_TRUE(Form().Actie("OpenTekst")->isEnabled());
   Selecteer(q);
   EXPECT_TRUE(Form().Actie("OpenTekst")->isEnabled());
 }
@@ -221,6 +226,12 @@ TEST_F(MainFormFormsTest, EveryTabHasItsSearchBarAndTheTabsShareTheWidth) {
   const int breed = MainGridView::AsWidget(grid)->width();
   ASSERT_GT(breed, 300);
   EXPECT_NEAR(MainGridView::ColWidth(grid, 2), breed * 35 / 100, 3);
+  // At this width the code, date and last columns need more than their
+  // share: the customer gives up room so that the last column stays in view.
+  int rechts = 0;
+  for (int c = 0; c < 5; ++c)
+    rechts += MainGridView::ColWidth(grid, c);
+  EXPECT_LE(rechts, grid->viewport()->width() + 1);
   // The code column takes its share, or what its caption needs beside the
   // sort arrow when that is more.
   EXPECT_GE(MainGridView::ColWidth(grid, 0), breed * 9 / 100 - 3);

@@ -186,6 +186,48 @@ TEST_F(ArtikelenVenster, NewArticleCopyAndPricesRaisedRestoredAndRaisedAgain) {
   }
 }
 
+// A program article raised by "Wijzig prijzen" can be restored at once, and
+// the selling price shows as the wizard rounds it (12,345 is 12,35).
+TEST_F(ArtikelenVenster, APriceRaisedByTheWizardIsRestorableAndShowsOneRounding) {
+  TArtikel* artikel = nullptr;
+  for (TArtikel* a : ZylSession().Artikelen())
+    if (artikel == nullptr && a->IsVisible() && a->IsProgramItem() && a->GetPrijs() != nullptr &&
+        a->GetPrijs()->GetInkoop() > 0 && a->GetProducent() != nullptr &&
+        a->GetArtikelGroep()->GetHoofdArtikelGroep()->GetName() != "Glas" && !a->CanReset())
+      artikel = a;
+  ASSERT_NE(artikel, nullptr);
+  const std::string hoofdNaam = artikel->GetArtikelGroep()->GetHoofdArtikelGroep()->GetName();
+  TArtikelenForm form;
+  runner.Then([&](QDialog&) {
+    form.ArtikelGevonden(artikel);
+    ASSERT_EQ(form.SelectedArtikel(), artikel);
+    EXPECT_FALSE(form.actReset->isEnabled());
+    WijzigPrijzenStappen(runner, hoofdNaam, artikel->GetProducent()->GetName(),
+                         {artikel->GetName()}, [&](TArtikelPrijzenForm& prijzen) {
+                           runner.Then(PercentageAntwoord("10"));
+                           prijzen.WijzigInkoopprijzen->trigger();
+                           prijzen.Next->trigger();
+                         });
+    form.WijzigPrijzen->trigger();
+    EXPECT_TRUE(form.actReset->isEnabled());
+    // Sold at cost: the selling price is the purchase price, in cents.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    TBaseArtikelForm* editor = form.Editor();
+    for (const auto& [edit, tekst] :
+         {std::pair{editor->edPercVerkoop, "0"}, std::pair{editor->edInkoop, "12,345"}}) {
+      QTest::mouseClick(edit, Qt::LeftButton);
+      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(edit, tekst);
+      QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    EXPECT_EQ(editor->lblVerkoop->text().toStdString(), "12,35");
+    form.Afsluiten->trigger();
+  });
+  form.Execute();
+  EXPECT_TRUE(runner.Done());
+}
+
 TEST_F(ArtikelenVenster, RowColoursAndTheLegendFollowAllArticles) {
   TArtikelGroep* groep = nullptr;
   for (TArtikelGroep* g : ZylSession().ArtikelGroepen())

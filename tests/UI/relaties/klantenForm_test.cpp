@@ -419,6 +419,33 @@ TEST_F(KlantenForm, APastedLineBreakInANameBecomesASpace) {
 
 // The window opens the same way each time, whichever customer it shows: the
 // fields keep their places and spacing, the grid's columns their widths.
+// In a wide window the customer's fields take their share of it: a long
+// name and street show whole (they were some 155 px wide in 1600 px), and
+// every column of the list stays in view.
+TEST_F(KlantenForm, AWideWindowShowsLongNamesAndStreetsWhole) {
+  TKlant* klant = BewaardeKlant("Schildersbedrijf Van der Heijden-Vermeulen");
+  klant->SetStraat("Burgemeester van Walsum Boulevard 1234");
+  klant->update();
+  TKlantenForm form;
+  runner.Then([&](QDialog&) {
+    form.resize(1600, 1000);
+    QApplication::processEvents();
+    for (QLineEdit* e : {form.edNaam, form.edStraat}) {
+      SCOPED_TRACE(e->objectName().toStdString());
+      const int nodig = e->fontMetrics().horizontalAdvance(e->text()) + 12;
+      EXPECT_GE(e->width(), nodig) << e->text().toStdString();
+      EXPECT_LE(e->mapTo(&form, QPoint(e->width(), 0)).x(), form.width());
+    }
+    int rechts = 0;
+    for (int c = 0; c < form.grKlanten->ColCount(); ++c)
+      rechts += form.grKlanten->ColWidths(c);
+    EXPECT_LE(rechts, form.grKlanten->viewport()->width() + 1);
+    form.Sluiten->trigger();
+  });
+  form.Execute("Klanten", klant);
+  EXPECT_TRUE(runner.Done());
+}
+
 TEST_F(KlantenForm, TheWindowOpensTheSameWayEachTime) {
   TKlant* eigen = BewaardeKlant("Aalbers");
   eigen->SetFktAdresIsAdres(false);

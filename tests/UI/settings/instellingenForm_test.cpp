@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QtTest/QTest>
 #include <functional>
 
 #include "All/invoerU.h"
@@ -401,6 +402,36 @@ TEST_F(InstellingenFormTest, ChoosingALogoDecodesItWarnsOfANarrowWidthAndStoresI
     EXPECT_FALSE(form.LogoIsPlaceholder());
     EXPECT_EQ(form.Logo().size(), QSize(40, 20));
     EXPECT_EQ(Tekst(form.LogoBreedteEdit()), "3,50");
+    form.CancelButton()->click();
+  });
+}
+
+// The logo's width is stored with the logo: without one it cannot be typed
+// (it was dropped on "Ok" without a word); with one the typed width stays.
+TEST_F(InstellingenFormTest, TheLogoWidthIsTypedWithALogoAndKept) {
+  TTempFolder map;
+  const std::string png = map / "logo.png";
+  QImage beeld(40, 20, QImage::Format_RGB32);
+  beeld.fill(Qt::blue);
+  ASSERT_TRUE(beeld.save(ToQString(png)));
+  std::string zonder;
+  Open(2, [&](TInstellingenForm& form) {
+    ASSERT_TRUE(form.LogoIsPlaceholder());
+    QLineEdit* breedte = form.LogoBreedteEdit();
+    zonder = Tekst(breedte);
+    EXPECT_FALSE(breedte->isEnabled());
+    QTest::keyClick(breedte, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(breedte, "4,00");
+    EXPECT_EQ(Tekst(breedte), zonder);
+    form.KiesLogoBestand(png);
+    ASSERT_TRUE(breedte->isEnabled());
+    QTest::keyClick(breedte, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(breedte, "4,00");
+    form.OkButton()->click();
+  });
+  Open(2, [&](TInstellingenForm& form) {
+    EXPECT_FALSE(form.LogoIsPlaceholder());
+    EXPECT_EQ(Tekst(form.LogoBreedteEdit()), "4,00");
     form.CancelButton()->click();
   });
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -174,6 +175,34 @@ TEST_F(SystemenForm, NewSystemPinboardPastedTwiceAndAWrongSubstrateDrop) {
   for (int i = 0; i < n + 1; ++i)
     EXPECT_EQ(static_cast<TSysteemBewerking*>(terug.GetChild(0, i))->GetBewerking(),
               nieuw->GetSysteemBewerking(i)->GetBewerking());
+}
+
+// The two rows of "Nieuw", "Kopiëer" and "Verwijder" each stand whole under
+// the caption of what they act on.
+TEST_F(SystemenForm, EachRowOfButtonsStandsUnderWhatItActsOn) {
+  runner.Then([&](QDialog& dialog) {
+    auto& form = dynamic_cast<TsystemenForm&>(dialog);
+    const std::pair<const char*, const char*> knoppen[] = {
+        {"actNieuweBewerking", "Bewerking"}, {"KopieerBewerking", "Bewerking"},
+        {"WisBewerking", "Bewerking"},       {"NieuwSysteem", "Systeem"},
+        {"KopierSysteem", "Systeem"},        {"WisSysteem", "Systeem"}};
+    for (const auto& [naam, groep] : knoppen) {
+      SCOPED_TRACE(naam);
+      auto* knop = form.findChild<TZylBitButton*>(naam);
+      ASSERT_NE(knop, nullptr);
+      EXPECT_TRUE(knop->isVisible());
+      auto* box = qobject_cast<QGroupBox*>(knop->parentWidget());
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->title().toStdString(), groep);
+      EXPECT_TRUE(box->rect().contains(knop->geometry()));
+      EXPECT_TRUE(form.rect().contains(QRect(box->mapTo(&form, QPoint(0, 0)), box->size())));
+    }
+    form.Actie("Afsluiten")->trigger();
+  });
+  TsystemenForm form;
+  form.resize(1000, 700);
+  form.Execute("Systemen en de bijbehorende bewerkingen");
+  EXPECT_TRUE(runner.Done());
 }
 
 TEST_F(SystemenForm, ProgramSystemsAreProtectedAndUserOperationsMoveAndGo) {

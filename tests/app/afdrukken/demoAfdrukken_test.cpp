@@ -248,10 +248,12 @@ class DemoAfdrukken : public TSessionInstallTest {
     return nullptr;
   }
 
-  // The invoices and their reminder, and the list of invoices: every value
-  // of their tables stands under its header as its column aligns it.
-  static bool OverFacturen(TBrief& brief) {
-    return Is<TFactuurBrief>(&brief) || Is<TFacturenOverzichtBrief>(&brief);
+  // The invoices and their reminder, the list of invoices and the list of
+  // customers: every value of their tables stands under its header as its
+  // column aligns it.
+  static bool WaardenOnderKoppen(TBrief& brief) {
+    return Is<TFactuurBrief>(&brief) || Is<TFacturenOverzichtBrief>(&brief) ||
+           brief.GetViewerForm() == FindFormClassByName("TPrintPreviewKlantenForm");
   }
 
   // The faults of every document printed for the letter; its pages kept as
@@ -350,7 +352,7 @@ TEST_F(DemoAfdrukken, EveryDemoLetterPrintsEveryValueReadablyUnderItsHeader) {
     EXPECT_FALSE(afdrukker.Afdrukken().empty())
         << "nothing printed; windows: " << ::testing::PrintToString(afdrukker.gezien);
     gedrukt += static_cast<int>(afdrukker.Afdrukken().size());
-    std::vector<std::string> f = Controleer(afdrukker, OverFacturen(*brief));
+    std::vector<std::string> f = Controleer(afdrukker, WaardenOnderKoppen(*brief));
     // The plain quote boxes each building part's heading, the quotation's
     // articles their header.
     const std::pair<int, const char*> omlijnd[] = {{2002, "Bouwdeel:"},

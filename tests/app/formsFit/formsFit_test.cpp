@@ -4,11 +4,11 @@
 // calculation kind with lines, bookings and an invoice, and then every form
 // of the registry opened as its callers open it (with the project, line,
 // letter or invoice its interface asks for), at the desktop's font, at 125 %
-// and at 120 dpi. A window fails for a frame outside the work area, any
-// label, button, check box, tab, group title or grid header whose text does
-// not fit, a grid value that is cut, a widget that sticks out of its parent
-// or overlaps a sibling, and Qt's English in a Qt dialog (see
-// tests/UI/layoutFaults.h).
+// and at 120 dpi; at 125 % and at 120 dpi each window remembers the size it
+// had when the home was used at the desktop's font at 96 dpi. A window fails for a frame outside
+// the work area, any label, button, check box, tab, group title or grid header whose text does not
+// fit, a grid value that is cut, a widget that sticks out of its parent or overlaps a sibling, and
+// Qt's English in a Qt dialog (see tests/UI/layoutFaults.h).
 //
 // With ZYL_FORM_SHOTS=<folder> each window met is also saved there as a PNG
 // (scripts/form-shots runs this under Xvfb for a person to look through).
@@ -292,39 +292,60 @@ class FormsFit : public ::testing::TestWithParam<TFitScreen> {
   TFreshInstall install_{[](TTempFolder& home) { UseFitScreen(GetParam(), home.Path()); }};
 };
 
+// Opens every registered form as its callers do; the inspector looks at each.
+void OpenEveryForm(TMainForm& main, TDemo& demo, TInspector& inspector,
+                   std::vector<std::string>& opened, std::vector<std::string>& notOpened) {
+  for (TFormClass cls : RegisteredFormClasses()) {
+    if (cls->Create == nullptr || FormClassInheritsFrom(cls, TMainForm::StaticFormClass()))
+      continue;
+    opened.push_back(cls->Name);
+    inspector.StartOpening();
+    try {
+      std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(cls, &main);
+      if (form == nullptr) continue;
+      Open(*form, demo);
+      Events();
+      if (form->isVisible()) {
+        Settle(*form);
+        inspector.Inspect(*form);
+        // Closed as a user closes it, so that it remembers its bounds.
+        form->hide();
+      }
+    } catch (const std::exception& e) {
+      notOpened.push_back(std::string(cls->Name) + ": " + e.what());
+    }
+  }
+}
+
 TEST_P(FormsFit, EveryRegisteredFormShowsItsTextsWhole) {
   TFitFont font(GetParam());
-  TInspector inspector(std::string(GetParam().name) + "_");
   std::vector<std::string> opened, notOpened;
+  TInspector inspector(std::string(GetParam().name) + "_");
   RunProgram([&](TMainForm& main) {
     TDemo demo = MaakDemo();
     // The running project's invoice shows under it in the overview.
     Factuur(*demo.volledig);
     main.LaadProjecten();
+    if (GetParam().fontPercent != 100 || GetParam().dpi != 96) {
+      // A home used at the desktop's font at 96 dpi first: every window
+      // remembers the size it had there, which must still hold it now.
+      const TFitScreen before{"Font100", 100 * 100 * 96 / (GetParam().fontPercent * GetParam().dpi),
+                              96};
+      TFitFont used(before);
+      TInspector blind("");
+      blind.looks = false;
+      std::vector<std::string> openedBefore;
+      OpenEveryForm(main, demo, blind, openedBefore, notOpened);
+      // What those windows changed shows as the program shows it after them.
+      main.LaadProjecten();
+      Events();
+    }
     for (int tab = 0; tab < 3; ++tab) {
       main.SetCurrentTab(tab);
       Events();
       inspector.Inspect(main, " tab " + std::to_string(tab));
     }
-    for (TFormClass cls : RegisteredFormClasses()) {
-      if (cls->Create == nullptr || FormClassInheritsFrom(cls, TMainForm::StaticFormClass()))
-        continue;
-      opened.push_back(cls->Name);
-      inspector.StartOpening();
-      try {
-        std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(cls, &main);
-        if (form == nullptr) continue;
-        Open(*form, demo);
-        Events();
-        if (form->isVisible()) {
-          Settle(*form);
-          inspector.Inspect(*form);
-          form->hide();
-        }
-      } catch (const std::exception& e) {
-        notOpened.push_back(std::string(cls->Name) + ": " + e.what());
-      }
-    }
+    OpenEveryForm(main, demo, inspector, opened, notOpened);
   });
   EXPECT_GT(opened.size(), 100u);
   EXPECT_EQ(notOpened, std::vector<std::string>{});

@@ -4,6 +4,9 @@
 // area with its texts whole and Qt's own texts in Dutch.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "All/widgets/qtTestApp.h"
 #include "UI/baseForms/programStartU.h"
 #include "UI/fitInspector.h"
@@ -37,6 +40,11 @@ TEST_P(ZylBackupFit, EveryWindowFitsTheWorkAreaInDutch) {
   TmainForm form(bin, false);
   form.show();
   Settle(form);
+  // A backup to choose: its size, kind and date show whole in the chooser.
+  const std::string backups = form.Dirs()[dkBackup];
+  ASSERT_FALSE(backups.empty());
+  std::filesystem::create_directories(backups);
+  std::ofstream(backups + "/ZylBackup_12-05-2026_01.zip") << std::string(33280, 'x');
   inspector.Inspect(form);
   form.ShowSettings();
   // "Doorgaan J/N" answered yes, then the archive chooser (cancelled).

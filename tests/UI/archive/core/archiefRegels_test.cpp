@@ -73,6 +73,15 @@ TEST_F(ArchiefRegelsTest, TheActionsFollowTheSelectedProject) {
   }
   NieuweFactuur(*offerte, "F", 1);
   EXPECT_TRUE(ArchiefRegels::IsEnabled("Openfactuur", offerte.get()));
+  // Photos and other files are no documents, loose or packed.
+  home.WriteFile("data/Palentor/projecten/P10/fotos/gevel.jpg", "jpeg");
+  home.WriteFile("data/Palentor/projecten/P10/notitie.txt", "tekst");
+  EXPECT_FALSE(ArchiefRegels::IsEnabled("actOpendocument", offerte.get()));
+  Inpakken("P10");
+  EXPECT_FALSE(ArchiefRegels::IsEnabled("actOpendocument", offerte.get()));
+  TLogger stil;
+  std::string fout;
+  ASSERT_TRUE(TArchiefHandler(Map("P10")).Unzip(stil, fout)) << fout;
   // Documents count loose and packed.
   home.WriteFile("data/Palentor/projecten/P10/brief.rtf", "{\\rtf1}");
   EXPECT_TRUE(ArchiefRegels::IsEnabled("actOpendocument", offerte.get()));
