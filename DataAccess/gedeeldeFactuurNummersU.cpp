@@ -1,9 +1,7 @@
 // The invoice numbers reserved by the programs on one data folder.
 #include "DataAccess/gedeeldeFactuurNummersU.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +9,7 @@
 
 #include "All/zylBase.h"
 #include "All/zylFormat.h"
+#include "kluis/kluisBytes.h"
 #include "platform/sharedLockFile.h"
 
 namespace {
@@ -32,13 +31,9 @@ constexpr const char* kTeVeel =
     "Er zijn te veel factuurnummers gereserveerd die nog niet zijn opgeslagen. Sla de facturen "
     "op of start het programma opnieuw.";
 
-uint32_t LeesU32(const uint8_t* b) {
-  return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-}
-
 void SchrijfU32(std::vector<uint8_t>& b, uint32_t v) {
-  for (int i = 0; i < 4; ++i)
-    b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  b.resize(b.size() + 4);
+  kluis::PutU32(b.data(), b.size() - 4, v);
 }
 
 std::string MetSlash(std::string map) {
@@ -46,16 +41,12 @@ std::string MetSlash(std::string map) {
   return map;
 }
 
-// Makes the file so that every workstation that may write in the folder may
-// open it, whatever this program's umask: a file only its maker could open
-// would stop the others from numbering.
-void MaakBestand(const std::string& pad, const std::string& map) {
+// The rights of the file: every workstation that may write in the folder
+// may open it, whatever this program's umask (a file only its maker could
+// open would stop the others from numbering).
+unsigned Rechten(const std::string& map) {
   struct stat mapStat {};
-  const mode_t modus = ::stat(map.c_str(), &mapStat) == 0 ? (mapStat.st_mode & 0666) : 0660;
-  const int fd = ::open(pad.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return;  // there already (or not to be made: the open says so)
-  (void)::fchmod(fd, modus | S_IRUSR | S_IWUSR);
-  ::close(fd);
+  return (::stat(map.c_str(), &mapStat) == 0 ? (mapStat.st_mode & 0666) : 0660) | 0600;
 }
 
 }  // namespace
@@ -91,14 +82,14 @@ std::vector<TGedeeldFactuurNummer> TGedeeldeFactuurNummers::VanAnderen() {
   for (int k = 0; k < kSlots; ++k) {
     if (k == slot_ || !bestand->LockedElsewhere(kLevend + uint64_t(k))) continue;
     bestand->ReadAt(slot.data(), slot.size(), uint64_t(k) * kSlotGrootte);
-    const uint32_t aantal = LeesU32(slot.data());
+    const uint32_t aantal = kluis::GetU32(slot.data(), 0);
     size_t at = kKop;
     for (uint32_t i = 0; i < aantal; ++i) {
       if (at + kVast > slot.size() || at + kVast + slot[at + 8] > slot.size())
         throw EZylException(Format(kOnleesbaar, Bestand()));
       TGedeeldFactuurNummer n;
-      n.jaar = static_cast<int32_t>(LeesU32(&slot[at]));
-      n.nummer = static_cast<int32_t>(LeesU32(&slot[at + 4]));
+      n.jaar = kluis::GetI32(slot.data(), at);
+      n.nummer = kluis::GetI32(slot.data(), at + 4);
       const size_t lengte = slot[at + 8];
       n.prefix.assign(reinterpret_cast<const char*>(&slot[at + kVast]), lengte);
       at += kVast + lengte;
@@ -112,8 +103,7 @@ void TGedeeldeFactuurNummers::Schrijf(const std::vector<TGedeeldFactuurNummer>& 
   if (bestand_ == nullptr) {
     // Nothing reserved here yet, and nothing to tell the others.
     if (eigen.empty()) return;
-    MaakBestand(Bestand(), map_);
-    bestand_ = std::make_unique<platform::SharedLockFile>(Bestand(), false);
+    bestand_ = std::make_unique<platform::SharedLockFile>(Bestand(), true, Rechten(map_));
   }
   if (!bestand_->IsOpen()) throw EZylException(Format(kNietTeOpenen, Bestand(), map_));
   for (int k = 0; slot_ < 0 && k < kSlots; ++k)

@@ -244,10 +244,8 @@ TProjectBewerking::TProjectBewerking(TProjectSloten* sloten, TProject& project,
   if (opties.bewerken) {
     std::string houder;
     genomen_ = sloten_->Neem(projectId_, houder);
-    if (!genomen_ && !sloten_->Onbereikbaar().empty())
-      onbereikbaar_ = sloten_->Onbereikbaar();
-    else if (!genomen_)
-      houder_ = houder;
+    onbereikbaar_ = sloten_->Onbereikbaar();
+    if (!genomen_ && onbereikbaar_.empty()) houder_ = houder;
   }
   // What another workstation stored since this one read it is read again,
   // for editing as for looking.
