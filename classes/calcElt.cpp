@@ -91,7 +91,7 @@ TMoney TCalcElt::GetArbeidsKosten(int kind, TToeslagFilter filter) {
   // element itself are each priced as the line the quote prints for them.
   const float zonderEigen = GetTijd(filter & ~tfDoorberekend);
   TMoney loon = MulDivToCents(uurloon, std::llround(zonderEigen / aantal), 60) * aantal;
-  if ((filter & tfDoorberekend) && GetTijd(filter) != zonderEigen) {
+  if (filter & tfDoorberekend) {
     TToeslagList toeslagen;
     CollectToeslagen(*this, filter, toeslagen);
     for (TToeslag* t : toeslagen)

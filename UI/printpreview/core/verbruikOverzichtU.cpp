@@ -19,13 +19,15 @@ std::string EenheidsPrijsTekst(TMoney prijs) {
 }
 
 std::string HoeveelheidTekst(double hoeveelheid, TMoney prijs, TMoney bedrag) {
+  int decimalen = 2;
   int64_t schaal = 100;
-  for (int decimalen = 2; decimalen <= 6; ++decimalen, schaal *= 10) {
-    const int64_t afgerond = std::llround(hoeveelheid * static_cast<double>(schaal));
-    if (MulDivToCents(prijs, afgerond, schaal) == bedrag || decimalen == 6)
-      return NumberText(static_cast<double>(afgerond) / static_cast<double>(schaal), 2, decimalen);
+  int64_t afgerond = std::llround(hoeveelheid * static_cast<double>(schaal));
+  while (decimalen < 6 && MulDivToCents(prijs, afgerond, schaal) != bedrag) {
+    ++decimalen;
+    schaal *= 10;
+    afgerond = std::llround(hoeveelheid * static_cast<double>(schaal));
   }
-  return {};
+  return NumberText(static_cast<double>(afgerond) / static_cast<double>(schaal), 2, decimalen);
 }
 
 TVerbruikTabel BouwTotaalRegel(const std::string& label, TMoney bedrag, int labelProcent) {
