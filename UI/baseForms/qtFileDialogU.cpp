@@ -48,10 +48,6 @@ void FitAsFilesCome(QFileDialog& dialog) {
   });
 }
 
-}  // namespace
-
-namespace {
-
 class TFileDialogFitter : public QObject {
  public:
   using QObject::QObject;

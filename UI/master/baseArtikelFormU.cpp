@@ -224,10 +224,10 @@ bool TBaseArtikelForm::SaveVoor(QWidget* control) {
   return true;
 }
 
-void TBaseArtikelForm::VerlaatEdit(QLineEdit* edit) {
+void TBaseArtikelForm::NaamVerlaten() {
   if (artikel_ == nullptr || destroying_) return;
-  if (!SaveVoor(edit)) return;
-  if (edit == edNaam && edNaam->isModified()) {
+  if (!SaveVoor(edNaam)) return;
+  if (edNaam->isModified()) {
     edNaam->setModified(false);
     if (gewijzigd_) gewijzigd_(artikel_);
   }
@@ -247,7 +247,7 @@ bool TBaseArtikelForm::eventFilter(QObject* watched, QEvent* event) {
   auto* w = qobject_cast<QWidget*>(watched);
   if (event->type() == QEvent::FocusOut) {
     if (watched == edNaam)
-      VerlaatEdit(edNaam);
+      NaamVerlaten();
     else if (watched == edKleur)
       SaveVoor(edKleur);
   } else if (event->type() == QEvent::FocusIn && watched == cbProducenten) {

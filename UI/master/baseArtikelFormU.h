@@ -88,7 +88,8 @@ class TBaseArtikelForm : public QWidget {
   int rij_ = 0;
 
  private:
-  void VerlaatEdit(QLineEdit* edit);
+  // The name left: stored, and the owner told when it changed.
+  void NaamVerlaten();
   // A price or percentage text the rule took, left: stored at once and dated.
   void PrijsVerlaten(QLineEdit* edit, const std::string& geladen);
 

@@ -103,11 +103,10 @@ void TbaseSigarendoosCalcForm::CelOpmaak(TCalcElt* element, int kolom, TFormatOp
   format.AlignmentHorz = uitlijning == TCalcUitlijning::Links    ? taLeftJustify
                          : uitlijning == TCalcUitlijning::Midden ? taCenter
                                                                  : taRightJustify;
-  if (SdIsEenheidCel(editor_, element, kolom) && !GetReadOnly() &&
-      !(Calc() != nullptr && Calc()->IsLocked()))
-    kind = ekComboBox;
+  if (!SdIsEenheidCel(editor_, element, kolom)) return;
+  if (!GetReadOnly() && !(Calc() != nullptr && Calc()->IsLocked())) kind = ekComboBox;
   // A line without unit shows what is missing where it is to be chosen.
-  if (SdIsEenheidCel(editor_, element, kolom) && !SdOntbrekendeEenheid(element).empty()) {
+  if (!SdOntbrekendeEenheid(element).empty()) {
     format.Font.Color = clRed;
     format.Font.Style |= fsItalic;
   }
