@@ -348,7 +348,8 @@ class TAutomation : public QObject {
       const int width = grid->ColWidths(f.value(2).toInt());
       if (std::abs(width - f.value(3).toInt()) > 2) {
         // A loaded machine may show the window before its stored widths
-        // are laid out: the width is looked at again until patience ends.
+        // are laid out: the width is looked at again for a tenth of the
+        // patience (some three seconds) before it counts as wrong.
         if (waited_ + kStepMs <= kPatienceMs / 10) return false;
         Fail(QStringLiteral("column %1 is %2 wide").arg(f.value(2)).arg(width));
         return false;
