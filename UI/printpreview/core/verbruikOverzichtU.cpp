@@ -1,6 +1,7 @@
 #include "UI/printpreview/core/verbruikOverzichtU.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "All/zylDates.h"
 #include "All/zylFormat.h"
