@@ -766,7 +766,7 @@ class TRatioReporter : public benchmark::ConsoleReporter {
       if (std::get<1>(key) != 100000) continue;
       auto big = figures_.find({std::get<0>(key), 1000000, std::get<2>(key)});
       if (big == figures_.end()) continue;
-      auto growth = [&](const char* engine) {
+      auto growth = [&, &engines = engines](const char* engine) {
         auto small = engines.find(engine), large = big->second.find(engine);
         if (small == engines.end() || large == big->second.end() || small->second.wall <= 0)
           return std::string("-");
@@ -817,7 +817,7 @@ class TRatioReporter : public benchmark::ConsoleReporter {
     std::printf("\n%-19s %8s %7s | %9s %9s | %9s %9s   (files after the runs, MB)\n", "workload",
                 "rows", "budget", "Kluis DAT", "Kluis IDX", "SQLite", "int key");
     for (const auto& [key, engines] : figures_) {
-      auto size = [&](const char* engine, const char* file) {
+      auto size = [&, &engines = engines](const char* engine, const char* file) {
         auto e = engines.find(engine);
         if (e == engines.end()) return std::string("-");
         auto f = e->second.files.find(file);

@@ -60,7 +60,7 @@ TbaseDatumrangeForm::TbaseDatumrangeForm(QWidget* owner)
             "Sluiten", "Ok", 60, &TbaseDatumrangeForm::SluitenExecute},
         {"Afbreken", "Afbreken", 65, &TbaseDatumrangeForm::AfbrekenExecute}}) {
     auto* knop = new TZylBitButton(pnlBottom);
-    knop->SetAction(BaseActions()->AddAction(naam, tekst, beeld, [this, doe] { (this->*doe)(); }));
+    knop->SetAction(BaseActions()->AddAction(naam, tekst, beeld, [this, doe = doe] { (this->*doe)(); }));
     knop->setFixedSize(105, 32);
     knoppen->addWidget(knop);
   }
