@@ -28,6 +28,7 @@
 #include "classes/profielU.h"
 #include "classes/veldRegels.h"
 #include "classes/visitorU.h"
+#include "platform/folderRights.h"
 #include "platform/removeTree.h"
 
 namespace {
@@ -486,9 +487,11 @@ std::string TProject::GetProjectMap(bool create) {
   if (documenten.empty()) throw EZylException("Er is geen map voor projectdocumenten ingesteld");
   const std::string folder = AddTrailingBackslash(documenten) + GetCode();
   if (create) {
+    // The project's folder takes the documents folder's rights: in a folder
+    // the office shares, every workstation writes its letters and photos.
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) throw EZylException(Format("Kan map %s niet aanmaken", SingleQuoted(folder)));
+    if (!platform::MakeFolders(folder, error))
+      throw EZylException(Format("Kan map %s niet aanmaken", SingleQuoted(folder)));
   }
   return AddTrailingBackslash(folder);
 }

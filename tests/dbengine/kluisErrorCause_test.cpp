@@ -35,6 +35,8 @@ TEST(KluisErrorCause, TheCodeAndTheSystemsErrorGiveTheCauseAUserCanActOn) {
        here + "T.DAT"},
       {"refused file", KLUIS_OSEACCES, EPERM, here, here + "T.DAT", TErrorCause::fileNotWritable,
        here + "T.DAT"},
+      {"journal of another user", KLUIS_WRITEERR, EACCES, here, here + "T.JNL",
+       TErrorCause::noWriteRights, here + "T.JNL"},
       {"another seat holds it", KLUIS_OSEACCES, EAGAIN, here, "", TErrorCause::none, ""},
       {"a link planted as the journal", KLUIS_OSEACCES, ELOOP, here, here + "T.JNL",
        TErrorCause::fileNotWritable, here + "T.JNL"},
