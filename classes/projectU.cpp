@@ -307,7 +307,9 @@ void TProject::SetMwAangenomenRgl(const std::string& text) {
 }
 
 void TProject::SetLaatstGeopend(TDateTime date) {
-  SetNeedsSaving(true);
+  // When a project was opened changes nothing in it: the moment is written
+  // on its own (StampLaatstGeopend), so opening and closing a project saves
+  // nothing another workstation would then have to merge.
   laatstGeopend_ = date;
 }
 

@@ -122,7 +122,7 @@ TEST(KluisErrorCause, TheFailingDiskCallsErrorAndFileStayWithTheError) {
     errno = ENOSPC;  // what an earlier call left behind says nothing here
     const EKluisEngineError e = Raised([&] { c.ModifyRecord(r.data()); });
     EXPECT_EQ(e.ErrorCode, KLUIS_OSEACCES);
-    EXPECT_EQ(e.Cause().kind, TErrorCause::fileNotWritable);
+    EXPECT_EQ(e.Cause().kind, TErrorCause::noWriteRights);
     EXPECT_EQ(e.Cause().path, folder + "T.DAT");
   }
   {

@@ -229,7 +229,7 @@ TEST_F(Werkplekken, TheProjectInformationStoredElsewhereIsShownAgainWithBothChan
   const std::vector<std::string> geweigerd = Geweigerd();
   ASSERT_EQ(geweigerd.size(), 1u);
   EXPECT_NE(geweigerd[0].find("project \"Q1\""), std::string::npos) << geweigerd[0];
-  EXPECT_NE(geweigerd[0].find("plaats: \"Utrecht\""), std::string::npos);
+  EXPECT_NE(geweigerd[0].find("Plaats: \"Utrecht\""), std::string::npos);
   EXPECT_FALSE(q->NeedsSaving());
   TEmptyProject terug;
   terug.SetID(q->GetID());
