@@ -906,6 +906,10 @@ TEST_F(TweeGebruikersTest, TwoUsersOfOneGroupShareTheDataFolderAndEverythingMade
   const std::string documenten = folder / "documenten";
   ASSERT_EQ(::mkdir(documenten.c_str(), 0700), 0);
   ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
+  // Journals are made by the first write of each table (a backup brings
+  // back only the tables): here by the users.
+  for (const auto& e : std::filesystem::directory_iterator(zyl2))
+    if (e.path().extension() == ".JNL") std::filesystem::remove(e.path());
   for (const std::string& gedeeld : {zyl1, zyl2, documenten}) {
     for (const auto& e : std::filesystem::recursive_directory_iterator(gedeeld)) {
       ASSERT_EQ(::chown(e.path().c_str(), 0, *groep), 0);
