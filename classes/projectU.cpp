@@ -817,6 +817,11 @@ void TProject::RemoveDB() {
 
 void TProject::LoadDeep() {
   load();
+  // The totals worked out from what is read are no change of the project: a
+  // project read in full and closed without a change writes nothing (another
+  // workstation's later save would otherwise meet a row this one wrote with
+  // everything else as it read it). They go with its next save.
+  const bool teBewaren = TProjectPart::NeedsSaving();
   if (!regiewerk_) {
     if (TBaseCalc* calc = GetCalcOf()) {
       calc->LoadDeep();
@@ -828,6 +833,7 @@ void TProject::LoadDeep() {
   meerwerk->LoadDeep();
   meerwerk->StoreTotalsInProject();
   TProjectPart::LoadDeep();
+  if (!teBewaren) TProjectPart::SetNeedsSaving(false);
 }
 
 bool TProject::AcceptChildren(TVisitor& visitor) {
