@@ -357,15 +357,20 @@ TEST_F(FactuurVoorbeeld, AnInvoiceThatCouldNotBeRecordedKeepsItsLetterOpenUntilR
     fs::remove_all(projectMap, ec);
     std::ofstream(projectMap) << "in de weg";
     const int voor = laatste();
-    const size_t oude = project->GetFactuurHandler()->OudeFacturen().size();
-    const size_t meldingen = ui->CallsOf("ShowMessage").size();
+    auto nietVastgelegd = [&] {
+      std::vector<std::string> gevonden;
+      for (const std::string& m : ui->CallsOf("ShowMessage"))
+        if (m.find(" is niet bij het project vastgelegd") != std::string::npos) gevonden.push_back(m);
+      return gevonden;
+    };
+    const size_t meldingen = nietVastgelegd().size();
     TPrintPrevOfferteFactuurForm form;
     runner.Then([&](QDialog&) {
       form.SetModified(false);
       form.Actie("actSluit")->trigger();
       QApplication::processEvents();
       EXPECT_TRUE(form.isVisible());
-      const std::vector<std::string> nu = ui->CallsOf("ShowMessage");
+      const std::vector<std::string> nu = nietVastgelegd();
       ASSERT_EQ(nu.size(), meldingen + 1);
       EXPECT_THAT(nu.back(), HasSubstr("Factuur " + std::to_string(voor + 1) +
                                        " is niet bij het project vastgelegd"));
@@ -374,7 +379,7 @@ TEST_F(FactuurVoorbeeld, AnInvoiceThatCouldNotBeRecordedKeepsItsLetterOpenUntilR
       form.Actie("actSluit")->trigger();
       QApplication::processEvents();
       EXPECT_TRUE(form.isVisible());
-      EXPECT_EQ(ui->CallsOf("ShowMessage").size(), meldingen + 2);
+      EXPECT_EQ(nietVastgelegd().size(), meldingen + 2);
       fs::remove(projectMap);
       if (afbreken)
         Knop(form, "btnAfbreken")->click();
@@ -383,14 +388,14 @@ TEST_F(FactuurVoorbeeld, AnInvoiceThatCouldNotBeRecordedKeepsItsLetterOpenUntilR
     });
     form.Execute(project.get(), brief);
     ASSERT_TRUE(runner.Done());
-    project->GetFactuurHandler()->VergeetOudeFacturen();
-    const TOudeFacturen& bewaard = project->GetFactuurHandler()->OudeFacturen();
+    // The project's own file: the number in it once, or not at all.
+    const TOudeFacturen bewaard = LeesOudeFacturen(projectMap + "/");
     if (afbreken) {
       EXPECT_EQ(laatste(), voor);
-      EXPECT_EQ(bewaard.size(), oude);
+      EXPECT_TRUE(bewaard.empty());
     } else {
       EXPECT_EQ(laatste(), voor + 1);
-      ASSERT_EQ(bewaard.size(), oude + 1);
+      ASSERT_EQ(bewaard.size(), 1u);
       EXPECT_EQ(bewaard.back()->nummer, voor + 1);
     }
   }
