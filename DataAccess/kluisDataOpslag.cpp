@@ -1,8 +1,11 @@
 // The data layer's side of a project save: its transaction, the tables the
 // writers keep open meanwhile, rows found by id, unchanged rows left alone,
 // and the deletes a rolled-back save owes the next one.
+#include <map>
+
 #include "All/zylFormat.h"
 #include "DataAccess/kluisConnection.h"
+#include "DataAccess/rijVersiesU.h"
 #include "classes/projectU.h"
 #include "platform/scopeGuard.h"
 
