@@ -133,11 +133,16 @@ std::string FirstNotWritable(const std::string& folder) {
   if (dir != nullptr) ::closedir(dir);
   std::sort(names.begin(), names.end());
   const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  struct stat map {};
+  const bool metMap = ::fstat(folderFd, &map) == 0;
+  const FolderRights rights = metMap ? RightsOf(map) : FolderRights{};
   for (const std::string& name : names) {
     struct stat st {};
     if (::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
       continue;
-    if (st.st_uid == ::geteuid()) (void)GiveRightsAt(folderFd, name);
+    const bool smaller = (st.st_mode & rights.file) != rights.file ||
+                         (metMap && st.st_gid != map.st_gid && (map.st_mode & S_ISVTX) == 0);
+    if (st.st_uid == ::geteuid() && smaller) (void)GiveRightsAt(folderFd, name);
     if (first.empty() && ::faccessat(folderFd, name.c_str(), W_OK, AT_EACCESS) != 0)
       first = prefix + name;
   }
