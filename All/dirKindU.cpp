@@ -6,6 +6,7 @@
 #include "All/dirMacroU.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
+#include "platform/folderRights.h"
 #include "platform/folders.h"
 
 namespace fs = std::filesystem;
@@ -96,7 +97,7 @@ void CreateMissingUserDirs(const TDirArray& dirs) {
     const std::string& dir = dirs[kind];
     if (dir.empty() || !(IsBelow(dir, config) || IsBelow(dir, data))) continue;
     std::error_code ec;
-    fs::create_directories(dir, ec);  // a failure shows up in CheckDirs
+    platform::MakeFolders(dir, ec);  // a failure shows up in CheckDirs
   }
 }
 

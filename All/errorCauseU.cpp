@@ -19,6 +19,9 @@ std::string CauseSentence(const TErrorCause& cause) {
           "gemaakt, of staat het op een schijf of netwerkmap die niet meer bereikbaar is. Zorg "
           "dat het bestand weer beschrijfbaar en bereikbaar is en sla daarna opnieuw op.",
           cause.path);
+    case TErrorCause::noWriteRights:
+      return "Palentor kan niet opslaan: " + NoWriteRightsClause(cause.path) +
+             " en sla daarna opnieuw op.";
     case TErrorCause::dataFolderMissing:
       return Format(
           "De map met uw gegevens is niet gevonden: %s. Zet de map terug, wijs met ZylDirs de "
@@ -40,4 +43,11 @@ std::string CauseSentence(const TErrorCause& cause) {
              "zijn weggeschreven. Controleer de schijf en maak een reservekopie.";
   }
   return std::string();
+}
+
+std::string NoWriteRightsClause(const std::string& path) {
+  return Format(
+      "u hebt geen schrijfrechten op %s; laat de map en de bestanden voor de groep beschrijfbaar "
+      "maken (vraag dat zo nodig aan uw systeembeheerder)",
+      path);
 }

@@ -10,3 +10,7 @@
 
 // The sentence of the cause; empty for a cause of kind none.
 std::string CauseSentence(const TErrorCause& cause);
+
+// What a user told that they may not write the file or folder at path is to
+// do about it (a clause, starting in lower case).
+std::string NoWriteRightsClause(const std::string& path);

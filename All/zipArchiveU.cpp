@@ -24,6 +24,7 @@
 #include <set>
 
 #include "All/zylFormat.h"
+#include "platform/folderRights.h"
 #include "platform/removeTree.h"
 
 namespace zipArchive {
@@ -88,7 +89,8 @@ std::vector<std::string> SplitName(const std::string& name) {
 }
 
 // The folder below root that the first `count` parts name, opened without
-// following a link; created (mode 0777 less umask) when asked.
+// following a link; created (with the rights of the folder it is made in)
+// when asked.
 Fd OpenFolderBelow(int rootFd, const std::vector<std::string>& parts, std::size_t count,
                    bool create) {
   Fd current(::fcntl(rootFd, F_DUPFD_CLOEXEC, 0));
@@ -96,9 +98,14 @@ Fd OpenFolderBelow(int rootFd, const std::vector<std::string>& parts, std::size_
     int next =
         ::openat(current.get(), parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (next < 0 && errno == ENOENT && create) {
-      if (::mkdirat(current.get(), parts[i].c_str(), 0777) == 0 || errno == EEXIST)
+      if (::mkdirat(current.get(), parts[i].c_str(), 0777) == 0) {
+        (void)platform::GiveRightsAt(current.get(), parts[i]);
         next = ::openat(current.get(), parts[i].c_str(),
                         O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      } else if (errno == EEXIST) {
+        next = ::openat(current.get(), parts[i].c_str(),
+                        O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      }
     }
     current.reset(next);
   }
@@ -509,6 +516,9 @@ class TTempArchive {
       temp_.clear();
       return false;
     }
+    // An archive in a shared folder (a project's, a backup) is the group's
+    // as its folder is.
+    (void)platform::GiveFileRights(fd_.get(), platform::RightsAt(archive).file, FolderOf(archive));
     descriptor_ = fd_.get();
     fill_fopen64_filefunc(&io_);
     io_.zopen64_file = OpenByDescriptor;
@@ -900,6 +910,7 @@ Fd OpenParent(int rootFd, const std::string& path, std::vector<std::string>* cre
         ::openat(current.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (next < 0 && errno == ENOENT && created != nullptr &&
         ::mkdirat(current.get(), part.c_str(), 0777) == 0) {
+      (void)platform::GiveRightsAt(current.get(), part);
       created->push_back(above);
       next = ::openat(current.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     }
@@ -1116,8 +1127,10 @@ bool Place(std::vector<TDestination>& destinations,
     for (const std::string& folder : d.folders) {
       Fd parent = OpenParent(d.fd.get(), folder, &created);
       const std::string name = LastPart(folder);
-      if (parent.ok() && ::mkdirat(parent.get(), name.c_str(), 0777) == 0)
+      if (parent.ok() && ::mkdirat(parent.get(), name.c_str(), 0777) == 0) {
+        (void)platform::GiveRightsAt(parent.get(), name);
         created.push_back(folder);
+      }
       struct stat st {};
       noteCreated(created);
       if (!parent.ok() || ::fstatat(parent.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
@@ -1152,6 +1165,9 @@ bool Place(std::vector<TDestination>& destinations,
         ok = false;
         break;
       }
+      // Unpacked in the private staging folder: it takes the rights of the
+      // folder it is placed in.
+      (void)platform::GiveRightsAt(parent.get(), name);
       placed.push_back(std::move(step));
     }
   }

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "All/zylFormat.h"
+#include "platform/folderRights.h"
 
 namespace {
 const char* const kReadError = "Stream read error";
@@ -218,6 +219,8 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName
   do {
     fd_ = ::open(fileName.c_str(), flags, 0666);
   } while (fd_ < 0 && errno == EINTR);
+  // A file made beside others in a shared folder is theirs to write too.
+  if (fd_ >= 0 && mode == fmCreate) (void)platform::GiveFileRights(fd_, fileName);
   if (fd_ < 0) {
     const int err = errno;
     if (mode == fmCreate)

@@ -10,6 +10,7 @@
 #include "All/zylBase.h"
 #include "All/zylFormat.h"
 #include "kluis/kluisBytes.h"
+#include "platform/folderRights.h"
 #include "platform/sharedLockFile.h"
 
 namespace {
@@ -39,14 +40,6 @@ void SchrijfU32(std::vector<uint8_t>& b, uint32_t v) {
 std::string MetSlash(std::string map) {
   if (!map.empty() && map.back() != '/') map += '/';
   return map;
-}
-
-// The rights of the file: every workstation that may write in the folder
-// may open it, whatever this program's umask (a file only its maker could
-// open would stop the others from numbering).
-unsigned Rechten(const std::string& map) {
-  struct stat mapStat {};
-  return (::stat(map.c_str(), &mapStat) == 0 ? (mapStat.st_mode & 0666) : 0660) | 0600;
 }
 
 }  // namespace
@@ -103,7 +96,8 @@ void TGedeeldeFactuurNummers::Schrijf(const std::vector<TGedeeldFactuurNummer>& 
   if (bestand_ == nullptr) {
     // Nothing reserved here yet, and nothing to tell the others.
     if (eigen.empty()) return;
-    bestand_ = std::make_unique<platform::SharedLockFile>(Bestand(), true, Rechten(map_));
+    bestand_ = std::make_unique<platform::SharedLockFile>(
+        Bestand(), true, platform::RightsIn(map_).file);
   }
   if (!bestand_->IsOpen()) throw EZylException(Format(kNietTeOpenen, Bestand(), map_));
   for (int k = 0; slot_ < 0 && k < kSlots; ++k)

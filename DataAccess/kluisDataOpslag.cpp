@@ -1,8 +1,11 @@
 // The data layer's side of a project save: its transaction, the tables the
 // writers keep open meanwhile, rows found by id, unchanged rows left alone,
 // and the deletes a rolled-back save owes the next one.
+#include <map>
+
 #include "All/zylFormat.h"
 #include "DataAccess/kluisConnection.h"
+#include "DataAccess/rijVersiesU.h"
 #include "classes/projectU.h"
 #include "platform/scopeGuard.h"
 
@@ -126,14 +129,21 @@ bool TKluisConnection::BewerkRij(int catalogue, const std::string& tableName, in
   bool gevonden = false;
   bool geschreven = false;
   // The edit holds the stored row under the engine's record lock until the
-  // post: compared there, no other workstation can store it in between.
-  auto controleer = [&](TDataSet& ds) {
-    if (controle == nullptr) return;
-    std::vector<TEldersGewijzigdeKolom> anders =
-        versies_->AndersOpgeslagen(catalogue, tableName, id, ds, kolommen);
+  // post: compared there, no other workstation can store it in between. A
+  // column the other changed to the value this one writes is no conflict.
+  auto bewerk = [&](TDataSet& ds) {
+    std::vector<TEldersGewijzigdeKolom> anders;
+    if (controle != nullptr)
+      anders = versies_->AndersOpgeslagen(catalogue, tableName, id, ds, kolommen);
+    if (anders.empty()) {
+      edit(ds);
+      return;
+    }
+    const std::map<std::string, TFieldValue> opgeslagen = TRijVersies::Opgeslagen(ds, kolommen);
+    edit(ds);
+    TRijVersies::ZelfdeGeschreven(ds, opgeslagen, anders);
     if (!anders.empty())
-      versies_->Weiger(
-          catalogue, tableName, id, ds, kolommen, [&] { edit(ds); }, *controle, std::move(anders));
+      versies_->Weiger(catalogue, tableName, id, ds, opgeslagen, *controle, std::move(anders));
   };
   if (TKluisTable* t = OpslagTabel(catalogue, tableName)) {
     gevonden =
@@ -142,8 +152,7 @@ bool TKluisConnection::BewerkRij(int catalogue, const std::string& tableName, in
       auto cancel = platform::OnFailure([&] {
         if (t->State() != dsBrowse) t->Cancel();
       });
-      controleer(*t);
-      edit(*t);
+      bewerk(*t);
       geschreven = PostAlsGewijzigd(*t);
       versies_->Geschreven(catalogue, tableName, id, *t, kolommen);
     }
@@ -152,8 +161,7 @@ bool TKluisConnection::BewerkRij(int catalogue, const std::string& tableName, in
       q.Open();
       if (!BewerkGelezenRij(q)) return;
       gevonden = true;
-      controleer(q);
-      edit(q);
+      bewerk(q);
       q.Post();
       geschreven = true;
       versies_->Geschreven(catalogue, tableName, id, q, kolommen);

@@ -56,14 +56,17 @@ void TOudeFactuurUitgifte::Houd() {
 }
 
 void TOudeFactuurUitgifte::Bewaar(const std::string& soort, TMoney bedrag, TMoney btw) {
-  Houd();
+  ZYL_ASSERT(uitgegeven_ && !bewaard_, "een oude factuur bewaard zonder uitgegeven nummer");
   auto factuur = std::make_unique<TOudeFactuur>();
   factuur->nummer = nummer_;
   factuur->soort = soort;
   factuur->bedrag = bedrag;
   factuur->btw = btw;
   factuur->datum = Today();
+  // Kept only once the project's file holds it: a number that could not be
+  // written down is still this making's to keep or to give back.
   project_.GetFactuurHandler()->VoegOudeFactuurToe(std::move(factuur));
+  bewaard_ = true;
 }
 
 std::unique_ptr<TOudeFactuurUitgifte> MaakOudeFactuur(TProjectSloten* sloten, TProject& project) {

@@ -47,7 +47,9 @@ class TOudeFactuurUitgifte {
   bool Uitgegeven() const { return uitgegeven_; }
   int Nummer() const { return nummer_; }
   // The project keeps the number issued with what the letter billed
-  // (excluding VAT, and the VAT); soort names the letter.
+  // (excluding VAT, and the VAT); soort names the letter. Raises when the
+  // project's file cannot be written: the number is then not kept, so it
+  // can be kept by a later try or taken back.
   void Bewaar(const std::string& soort, TMoney bedrag, TMoney btw);
   // The letter keeps the number, billing nothing the program can name.
   void Houd();

@@ -18,6 +18,7 @@
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "classes/calcU.h"
 #include "classes/projectU.h"
+#include "platform/folderRights.h"
 #include "platform/scopeGuard.h"
 
 namespace {
@@ -78,7 +79,8 @@ bool ReencodeJpeg(const std::string& source, const std::string& target, int qual
     error = Format(kBestaatNiet, source);
     return false;
   }
-  int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd >= 0) (void)platform::GiveFileRights(fd, target);
   FILE* out = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
   if (out == nullptr) {
     if (fd >= 0) ::close(fd);
@@ -223,8 +225,7 @@ TFoto* TProjectFotos::AddFoto(const std::string& fileName, const std::string& ca
     return nullptr;
   }
   if (element->GetID() == -1) element->savenew();
-  fs::create_directories(folder, ec);
-  if (ec || IsLink(StripSlash(folder))) {
+  if (!platform::MakeFolders(folder, ec) || IsLink(StripSlash(folder))) {
     error = Format(kKanNietSchrijven, folder);
     return nullptr;
   }

@@ -7,7 +7,9 @@
 #include <array>
 #include <cstring>
 
+#include "All/errorCauseU.h"
 #include "classes/projectU.h"
+#include "platform/folderRights.h"
 #include "platform/osInfo.h"
 #include "platform/sharedLockFile.h"
 
@@ -94,6 +96,16 @@ std::string NietTeHebbenMelding(const std::string& bestand, const std::string& m
 
 }  // namespace
 
+std::string GeenSchrijfrechtenMelding(const std::string& folder) {
+  std::string map = folder;
+  while (map.size() > 1 && map.back() == '/')
+    map.pop_back();
+  const std::string niet = platform::FirstNotWritable(map);
+  if (niet.empty()) return niet;
+  return "Op deze werkplek kan Palentor de gegevens niet opslaan: " + NoWriteRightsClause(niet) +
+         ". Tot dan opent Palentor de projecten alleen om te bekijken.";
+}
+
 TProjectSloten::TProjectSloten(std::string folder) : folder_(WithSlash(std::move(folder))) {}
 
 TProjectSloten::~TProjectSloten() = default;
@@ -107,24 +119,22 @@ std::string TProjectSloten::Map() const {
 }
 
 unsigned TProjectSloten::MaakMap() {
-  // The folder takes the data folder's rights and its files the same
-  // without execute: whoever may write the data may open every lock file,
-  // whatever umask the one who made it had.
-  struct stat data {};
-  const mode_t rechten =
-      (::stat(folder_.c_str(), &data) == 0 ? data.st_mode & 07777 : mode_t{0770}) | 0700;
+  // The folder and its files take the data folder's rights
+  // (platform/folderRights.h): whoever may write the data may open every
+  // lock file, whatever umask the one who made it had.
+  const platform::FolderRights rechten = platform::RightsIn(folder_);
   const std::string map = Map();
-  if (::mkdir(map.c_str(), rechten) == 0) {
-    (void)::chmod(map.c_str(), rechten);
-  } else {
+  std::error_code fout;
+  struct stat st {};
+  if (::lstat(map.c_str(), &st) != 0) {
+    platform::MakeFolders(map, fout);  // a failure shows as the lock file's
+  } else if (S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+             (st.st_mode & rechten.folder) != rechten.folder) {
     // Made narrower by an older version of the program: widened where it
     // is this user's.
-    struct stat st {};
-    if (::lstat(map.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
-        (st.st_mode & rechten) != rechten)
-      (void)::chmod(map.c_str(), (st.st_mode & 07777) | rechten);
+    (void)::chmod(map.c_str(), (st.st_mode & 07777) | rechten.folder);
   }
-  return (rechten & 0666) | 0600;
+  return rechten.file;
 }
 
 std::unique_ptr<platform::SharedLockFile> TProjectSloten::Open(int projectId, bool create) {
@@ -145,6 +155,10 @@ bool TProjectSloten::Neem(int projectId, std::string& houder) {
     ++it->second.aantal;
     return true;
   }
+  // A workstation that cannot write the data would keep the others out of a
+  // project it cannot save: it takes no lock and opens the project to look.
+  onbereikbaar_ = GeenSchrijfrechtenMelding(folder_);
+  if (!onbereikbaar_.empty()) return false;
   std::unique_ptr<platform::SharedLockFile> bestand = Open(projectId, true);
   if (!bestand->IsOpen()) {
     // A lock that cannot be had keeps nobody else out: never taken as held.

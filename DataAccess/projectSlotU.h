@@ -53,7 +53,8 @@ class TProjectSloten {
   // Takes the edit lock of the project for this process; nested takes share
   // it. False when another process holds it: houder is then its computer
   // name (empty when not known). False too when the lock file cannot be
-  // had: Onbereikbaar() then says why and what to do.
+  // had, or this workstation cannot write the data folder's files (it then
+  // takes no lock at all): Onbereikbaar() then says why and what to do.
   bool Neem(int projectId, std::string& houder);
   // After a Neem that answered false: the message when the lock file could
   // not be had, empty when another process holds the lock.
@@ -98,6 +99,12 @@ class TProjectSloten {
   std::map<int, uint64_t> gelezen_;
   std::string onbereikbaar_;
 };
+
+// Whether this workstation can write the data folder (the user catalogue's
+// folder) and the files in it: the message saying which it cannot and what
+// to do, empty when it can. Files of this user's with fewer rights than the
+// folder gives are widened first (platform::FirstNotWritable).
+std::string GeenSchrijfrechtenMelding(const std::string& folder);
 
 // The message a read-only window shows while another workstation edits the
 // project: "Dit project wordt op een andere plek bewerkt", its computer name

@@ -28,6 +28,18 @@ bool IsBoekhouding(const std::string& kolom) {
   return std::find(kBoekhouding.begin(), kBoekhouding.end(), kolom) != kBoekhouding.end();
 }
 
+// A project's totals, worked out from its calculation, bookings and extra
+// work whenever they are read in full: a workstation that worked them out
+// anew changed nothing anyone entered, and one that writes its older totals
+// loses nothing (they are worked out again at the next read).
+constexpr std::array<const char*, 6> kProjectTotalen = {
+    "calcbedrink", "calcbedrverk", "verbrbedrink", "verbrbedrverk", "meerwerkink", "meerwerkverk"};
+
+bool IsBerekend(const std::string& tabel, const std::string& kolom) {
+  return tabel == "project" &&
+         std::find(kProjectTotalen.begin(), kProjectTotalen.end(), kolom) != kProjectTotalen.end();
+}
+
 }  // namespace
 
 bool TRijVersies::Bewaakt(const std::string& tabel) {
@@ -99,16 +111,35 @@ std::vector<TEldersGewijzigdeKolom> TRijVersies::AndersOpgeslagen(
   for (const std::string& kolom : kolommen) {
     const TField* field = ds.FindField(kolom);
     const TFieldValue* gelezen = AlsGelezen(sleutel, kolom);
-    if (field == nullptr || gelezen == nullptr || !TeBewaren(*field)) continue;
+    if (field == nullptr || gelezen == nullptr || !TeBewaren(*field) ||
+        IsBerekend(std::get<1>(sleutel), Klein(kolom)))
+      continue;
     if (field->AsVariant() != *gelezen) anders.push_back({field->FieldName(), field->AsString()});
   }
   return anders;
 }
 
+std::map<std::string, TFieldValue> TRijVersies::Opgeslagen(TDataSet& ds,
+                                                           const std::vector<std::string>& kolommen) {
+  std::map<std::string, TFieldValue> opgeslagen;
+  for (const std::string& kolom : kolommen)
+    if (const TField* field = ds.FindField(kolom); field != nullptr && TeBewaren(*field))
+      opgeslagen.emplace(kolom, field->AsVariant());
+  return opgeslagen;
+}
+
+void TRijVersies::ZelfdeGeschreven(TDataSet& ds, const std::map<std::string, TFieldValue>& opgeslagen,
+                                   std::vector<TEldersGewijzigdeKolom>& anders) {
+  std::erase_if(anders, [&](const TEldersGewijzigdeKolom& k) {
+    const TField* field = ds.FindField(k.kolom);
+    const auto was = opgeslagen.find(k.kolom);
+    return field != nullptr && was != opgeslagen.end() && field->AsVariant() == was->second;
+  });
+}
+
 void TRijVersies::Weiger(int catalogue, const std::string& tabel, int id, TDataSet& ds,
-                         const std::vector<std::string>& kolommen,
-                         const std::function<void()>& schrijf, const TRijControle& controle,
-                         std::vector<TEldersGewijzigdeKolom> anders) {
+                         const std::map<std::string, TFieldValue>& opgeslagen,
+                         const TRijControle& controle, std::vector<TEldersGewijzigdeKolom> anders) {
   const TSleutel sleutel = Sleutel(catalogue, tabel, id);
   {
     // Cancelled however the reading ends: nothing of the merge is stored.
@@ -122,11 +153,6 @@ void TRijVersies::Weiger(int catalogue, const std::string& tabel, int id, TDataS
         }
       }
     } annuleer{ds};
-    std::map<std::string, TFieldValue> opgeslagen;
-    for (const std::string& kolom : kolommen)
-      if (const TField* field = ds.FindField(kolom); field != nullptr && TeBewaren(*field))
-        opgeslagen.emplace(kolom, field->AsVariant());
-    schrijf();
     // A column this workstation did not change takes the other's value.
     for (const auto& [kolom, waarde] : opgeslagen) {
       TField& field = ds.FieldByName(kolom);

@@ -52,18 +52,26 @@ class TRijVersies {
   // The store of the columns of a row in edit state (ds holds the stored
   // row, locked): empty when every one of them that was read still holds
   // its value as read; otherwise the columns another workstation changed.
+  // A project's totals, worked out anew wherever it is read in full, never
+  // count as changed.
   std::vector<TEldersGewijzigdeKolom> AndersOpgeslagen(
       int catalogue, const std::string& tabel, int id, TDataSet& ds,
       const std::vector<std::string>& kolommen) const;
-  // After AndersOpgeslagen found changes: schrijf writes this workstation's
-  // values into the row being edited; each column whose value it leaves as
-  // read gets the stored value back, the controle's reader reads the result
-  // into the object, the edit is cancelled and the stored row counts as
-  // read from now on. Raises EEldersGewijzigd.
+  // The values of the columns as stored (ds before this workstation's edit).
+  static std::map<std::string, TFieldValue> Opgeslagen(TDataSet& ds,
+                                                       const std::vector<std::string>& kolommen);
+  // After this workstation's edit of the row: drops from anders the columns
+  // it writes with the value stored now (both sides agree: no conflict).
+  static void ZelfdeGeschreven(TDataSet& ds, const std::map<std::string, TFieldValue>& opgeslagen,
+                               std::vector<TEldersGewijzigdeKolom>& anders);
+  // After AndersOpgeslagen found changes and this workstation's values were
+  // written into the row being edited: each column whose value it leaves as
+  // read gets the stored value (opgeslagen) back, the controle's reader
+  // reads the result into the object, the edit is cancelled and the stored
+  // row counts as read from now on. Raises EEldersGewijzigd.
   [[noreturn]] void Weiger(int catalogue, const std::string& tabel, int id, TDataSet& ds,
-                           const std::vector<std::string>& kolommen,
-                           const std::function<void()>& schrijf, const TRijControle& controle,
-                           std::vector<TEldersGewijzigdeKolom> anders);
+                           const std::map<std::string, TFieldValue>& opgeslagen,
+                           const TRijControle& controle, std::vector<TEldersGewijzigdeKolom> anders);
 
   // A transaction (a project's save): what it notes is taken back when it is
   // rolled back, except the rows a refusal read.

@@ -25,6 +25,7 @@
 #include "DataAccess/zylSchema.h"
 #include "dbengine/dataset/sessions.h"
 #include "dbengine/dataset/tableDataSet.h"
+#include "platform/folderRights.h"
 #include "platform/replaceFile.h"
 
 namespace fs = std::filesystem;
@@ -272,7 +273,8 @@ bool FolderHoldsTables(const std::string& folder) {
 
 void CreateCatalogueTables(const std::string& folder, int catalogue) {
   RefuseFolderWithTables(folder);
-  fs::create_directories(folder);
+  std::error_code ec;
+  if (!platform::MakeFolders(folder, ec)) throw fs::filesystem_error("mkdir", folder, ec);
   TMakerSession session;
   for (const TSchemaTable& table : SchemaTables(catalogue)) {
     auto t = session.Table(folder, table.name);

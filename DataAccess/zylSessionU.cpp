@@ -20,6 +20,7 @@
 #include "All/zylText.h"
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/oudeProjectenU.h"
+#include "DataAccess/projectSlotU.h"
 #include "DataAccess/zylSessionArchiefU.h"
 #include "DataAccess/zylSessionCodeStoreU.h"
 #include "classes/artikelU.h"
@@ -453,6 +454,10 @@ void TZylSession::Initialize() {
     updateCheck_.reset();
     return;
   }
+  // A workstation that may not write the data says so before it takes
+  // anything: it then opens projects only to look at them.
+  const std::string rechten = GeenSchrijfrechtenMelding(GetDir(dkZyl2));
+  if (!rechten.empty()) ShowMessageBeep(rechten);
   ReportProgress("openen en initialiseren database", 2);
   data_->CheckDatabaseFiles(
       3, [this](const std::string& text, int percent) { ReportProgress(text, percent); });

@@ -40,6 +40,10 @@ class EEldersGewijzigd : public EZylException {
   std::vector<TEldersGewijzigdeKolom> kolommen_;
 };
 
+// A stored column as the windows name the field ("meerwerkInk": "Meerwerk
+// inkoop"); a column no window names reads as its words.
+std::string VeldNaam(const std::string& kolom);
+
 // Stores every item of the list that needs saving; a store refused because
 // another workstation stored the item meanwhile does not stop the others.
 // Answers the first item refused (none when every store went through), with

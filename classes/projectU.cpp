@@ -28,6 +28,7 @@
 #include "classes/profielU.h"
 #include "classes/veldRegels.h"
 #include "classes/visitorU.h"
+#include "platform/folderRights.h"
 #include "platform/removeTree.h"
 
 namespace {
@@ -306,7 +307,9 @@ void TProject::SetMwAangenomenRgl(const std::string& text) {
 }
 
 void TProject::SetLaatstGeopend(TDateTime date) {
-  SetNeedsSaving(true);
+  // When a project was opened changes nothing in it: the moment is written
+  // on its own (StampLaatstGeopend), so opening and closing a project saves
+  // nothing another workstation would then have to merge.
   laatstGeopend_ = date;
 }
 
@@ -486,9 +489,11 @@ std::string TProject::GetProjectMap(bool create) {
   if (documenten.empty()) throw EZylException("Er is geen map voor projectdocumenten ingesteld");
   const std::string folder = AddTrailingBackslash(documenten) + GetCode();
   if (create) {
+    // The project's folder takes the documents folder's rights: in a folder
+    // the office shares, every workstation writes its letters and photos.
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) throw EZylException(Format("Kan map %s niet aanmaken", SingleQuoted(folder)));
+    if (!platform::MakeFolders(folder, error))
+      throw EZylException(Format("Kan map %s niet aanmaken", SingleQuoted(folder)));
   }
   return AddTrailingBackslash(folder);
 }
@@ -812,6 +817,11 @@ void TProject::RemoveDB() {
 
 void TProject::LoadDeep() {
   load();
+  // The totals worked out from what is read are no change of the project: a
+  // project read in full and closed without a change writes nothing (another
+  // workstation's later save would otherwise meet a row this one wrote with
+  // everything else as it read it). They go with its next save.
+  const bool teBewaren = TProjectPart::NeedsSaving();
   if (!regiewerk_) {
     if (TBaseCalc* calc = GetCalcOf()) {
       calc->LoadDeep();
@@ -823,6 +833,7 @@ void TProject::LoadDeep() {
   meerwerk->LoadDeep();
   meerwerk->StoreTotalsInProject();
   TProjectPart::LoadDeep();
+  if (!teBewaren) TProjectPart::SetNeedsSaving(false);
 }
 
 bool TProject::AcceptChildren(TVisitor& visitor) {

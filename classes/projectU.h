@@ -177,6 +177,9 @@ class TProject : public TProjectPart {
   const std::string& GetMwAangenomenRgl() const { return mwAangenomenRgl_; }
   void SetMwAangenomenRgl(const std::string& text);
   TDateTime GetLaatstGeopend() const { return laatstGeopend_; }
+  // Not a change of the project: it does not make it need saving (a new
+  // project keeps it with its first save, a stored one through
+  // StampLaatstGeopend).
   void SetLaatstGeopend(TDateTime date);
   // Writes laatstGeopend into the project's row at once.
   void StampLaatstGeopend();

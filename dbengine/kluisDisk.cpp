@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dbengine/kluisUtils.h"
+#include "platform/folderRights.h"
 
 using osfile::TDiskHandle;
 
@@ -176,8 +177,13 @@ bool TDiskServices::Exists(const std::string& name) {
   return osfile::FileExistsOnDisk(kluis::ResolveDiskName(name));
 }
 TDiskHandle TDiskServices::CreateSideFile(const std::string& exactName) {
-  const int fd = open(exactName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0640);
-  return fd < 0 ? osfile::kInvalidHandle : fd;
+  // A table's journal is written by every program that writes the table:
+  // it takes the rights of the table's folder, as the table did.
+  const int fd = open(exactName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
+                      platform::RightsAt(exactName).file);
+  if (fd < 0) return osfile::kInvalidHandle;
+  (void)platform::GiveFileRights(fd, exactName);
+  return fd;
 }
 bool TDiskServices::DeleteSideFile(const std::string& exactName) {
   return unlink(exactName.c_str()) == 0;

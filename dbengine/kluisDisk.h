@@ -59,8 +59,8 @@ class TDiskServices {
   virtual int32_t Attributes(const std::string& name);
   virtual bool Exists(const std::string& name);
   // A side file of the engine's own (a table's journal), named exactly as
-  // given: no name resolution and no sharing locks. Created empty (0640),
-  // deleted, looked for.
+  // given: no name resolution and no sharing locks. Created empty with the
+  // rights of its folder (platform/folderRights.h), deleted, looked for.
   virtual osfile::TDiskHandle CreateSideFile(const std::string& exactName);
   virtual bool DeleteSideFile(const std::string& exactName);
   virtual bool SideFileExists(const std::string& exactName);

@@ -20,6 +20,7 @@
 #include "All/zylBase.h"
 #include "All/zylFormat.h"
 #include "documents/rtfDocument.h"
+#include "platform/folderRights.h"
 
 namespace {
 
@@ -364,6 +365,8 @@ int RenderPdf(const QTextDocument& doc, const QString& fileName, const TPdfOptio
   file.close();
   if (file.error() != QFileDevice::NoError)
     throw EZylException(Format("Kan het PDF-bestand %s niet schrijven", fileName.toStdString()));
+  // Saved in a project's folder, it is the other workstations' as well.
+  (void)platform::GiveRightsTo(fileName.toStdString());
   return pages;
 }
 

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <unordered_set>
 
+#include "platform/folderRights.h"
 #include "platform/osFile.h"
 #include "platform/removeTree.h"
 
@@ -321,11 +322,13 @@ void TIniFile::Save() const {
   for (int attempt = 0; fd < 0; ++attempt) {
     tempName =
         target.string() + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt);
-    fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 && (errno != EEXIST || attempt >= 100)) fail("");
   }
-  struct stat old;
-  if (::stat(target.c_str(), &old) == 0) (void)::fchmod(fd, old.st_mode & 07777);
+  // Beside the others' files in a shared folder the file is theirs to
+  // write too (platform/folderRights.h).
+  (void)platform::GiveFileRights(fd, platform::ReplacementRights(target.string()),
+                                 target.parent_path().empty() ? "." : target.parent_path().string());
   const bool written = osfile::WriteDiskFile(fd, contents.data(), contents.size()) ==
                            static_cast<int64_t>(contents.size()) &&
                        ::fsync(fd) == 0;

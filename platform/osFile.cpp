@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/folderRights.h"
 #include "platform/folders.h"
 #include "platform/osInfo.h"
 #include "platform/ownedTempDir.h"
@@ -315,10 +316,14 @@ TDiskHandle CreateDiskFile(const std::string& name, bool temporary) {
   // already (left by a table of that name) is opened with O_NOFOLLOW and
   // emptied below. A link under the name fails either way (EEXIST, then ELOOP).
   const int common = O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
-  TDiskHandle fd = open(name.c_str(), common | O_CREAT | O_EXCL, temporary ? 0600 : 0640);
+  // The file takes its folder's rights (platform/folderRights.h): a table
+  // made in a folder its group shares is the group's to write as well.
+  const platform::FolderRights rights = platform::RightsAt(name);
+  TDiskHandle fd = open(name.c_str(), common | O_CREAT | O_EXCL, rights.file);
   const bool made = fd >= 0;
   if (fd < 0 && errno == EEXIST && !temporary) fd = open(name.c_str(), common);
   if (fd < 0) return kInvalidHandle;
+  (void)platform::GiveFileRights(fd, name);
   // Emptied only once no other open holds the file. A file just made is
   // empty already and is not cut: ext4 takes a cut to nothing for a file
   // being replaced and writes out what it holds at its close, and deleting

@@ -72,9 +72,10 @@ bool FileExistsOnDisk(const std::string& name);
 // ELOOP (mapped to access denied).
 TDiskHandle OpenDiskFile(const std::string& name, uint8_t mode, bool temporary);
 // Creates the file anew and empty, for reading and writing, not shared: with
-// O_EXCL|O_NOFOLLOW, mode 0600 for a temporary file (it must not exist yet),
-// 0640 for another; another file that exists already is opened without
-// following a link and emptied. Fails while another open of an existing file
+// O_EXCL|O_NOFOLLOW and the rights of its folder (platform/folderRights.h);
+// a temporary file must not exist yet, another file that exists already is
+// opened without following a link, emptied, and widened to those rights
+// when it is this user's. Fails while another open of an existing file
 // of that name holds it.
 TDiskHandle CreateDiskFile(const std::string& name, bool temporary);
 // Closes the handle and drops its locks; a file opened temporary is deleted.

@@ -8,12 +8,14 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/folderRights.h"
+
 namespace platform {
 
 TReplacingFile::TReplacingFile(std::string target) : target_(std::move(target)) {
   for (int attempt = 0; fd_ < 0; ++attempt) {
     tempName_ = target_ + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt);
-    fd_ = ::open(tempName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd_ = ::open(tempName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd_ < 0 && (errno != EEXIST || attempt >= 100)) {
       const int error = errno;
       tempName_.clear();
@@ -21,6 +23,8 @@ TReplacingFile::TReplacingFile(std::string target) : target_(std::move(target)) 
                             CauseOfWriteError(error, target_));
     }
   }
+  const std::string folder = std::filesystem::path(target_).parent_path().string();
+  (void)GiveFileRights(fd_, ReplacementRights(target_), folder.empty() ? "." : folder);
 }
 
 TReplacingFile::~TReplacingFile() {

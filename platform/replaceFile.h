@@ -18,7 +18,8 @@ class EFileWriteError : public EZylError {
 
 class TReplacingFile {
  public:
-  // Creates the temporary file (mode 0666 less the umask) beside the target;
+  // Creates the temporary file beside the target, with the rights of the
+  // file it replaces or of its folder (platform/folderRights.h);
   // raises EFileWriteError when the folder cannot take it.
   explicit TReplacingFile(std::string target);
   // An uncommitted temporary file is removed.

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/folderRights.h"
+
 namespace platform {
 namespace {
 
@@ -46,22 +48,17 @@ SharedLockFile::SharedLockFile(const std::string& path, bool create, unsigned mo
     return;
   }
   const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW;
-  bool made = false;
   if (create) {
     Open(path, flags | O_CREAT | O_EXCL, mode);
-    made = fd_ >= 0;
     if (fd_ < 0 && error_ != EEXIST) return;
   }
   if (fd_ < 0) Open(path, flags, 0);
   if (fd_ < 0 || !create) return;
   // The umask narrowed what was made, or an older make gave fewer rights:
   // the file gets them, as far as it is this user's to change.
-  struct stat st {};
-  const mode_t wanted = static_cast<mode_t>(mode) & 07777;
-  if (made)
-    (void)::fchmod(fd_, wanted);
-  else if (::fstat(fd_, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & wanted) != wanted)
-    (void)::fchmod(fd_, (st.st_mode & 07777) | wanted);
+  const size_t slash = path.find_last_of('/');
+  (void)GiveFileRights(fd_, mode & 07777,
+                       slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1));
 }
 
 SharedLockFile::SharedLockFile(const std::string& path, ReadOnly) {

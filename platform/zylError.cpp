@@ -26,7 +26,8 @@ TErrorCause CauseOfWriteError(int osError, const std::string& file) {
       return {TErrorCause::fileNotWritable, file, {}};
     }
     case EACCES:
-    case EPERM:
+      return {TErrorCause::noWriteRights, file, {}};
+    case EPERM:  // also an immutable file, whatever its rights
     case EROFS:
     case EIO:
     case ENODEV:

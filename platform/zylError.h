@@ -16,6 +16,7 @@ struct TErrorCause {
     none,
     diskFull,           // path: the folder that could take no more
     fileNotWritable,    // path: the file (read-only, or on a drive that went away)
+    noWriteRights,      // path: the file or folder this user may not write
     dataFolderMissing,  // path: the folder
     dataFolderEmpty,    // path: the folder, which holds no tables
     tableDamaged,       // path: the table's folder; table: its name

@@ -287,6 +287,12 @@ int TbaseFacturenForm::Execute(TProject& project, TFactuur* selecteer, bool read
   // since they were read here.
   handler_->VergeetOudeFacturen();
   project.LoadDeep();
+  // What needed saving before the window: "Afbreken" leaves it so. (The
+  // copy made below marks the project as changed, as every invoice added to
+  // a handler does; a project closed unchanged must write nothing that
+  // another workstation's later save would meet.)
+  const bool projectTeBewaren = project.TProjectPart::NeedsSaving();
+  const bool facturenTeBewaren = handler_->TIDObject::NeedsSaving();
   selecteer_ = selecteer;
   if (!readOnly && !ControleerCodeLengtes()) {
     ResetFacturenKopieen(false);
@@ -319,6 +325,8 @@ int TbaseFacturenForm::Execute(TProject& project, TFactuur* selecteer, bool read
     std::unique_ptr<TFactuurHandler> bewerkt = project.SetFactuurHandler(std::move(kopie_));
     handler_ = terug;
     bewerkt.reset();
+    handler_->SetNeedsSaving(facturenTeBewaren);
+    project.SetNeedsSaving(projectTeBewaren);
   }
   ResetFacturenKopieen(false);
   return result;

@@ -337,7 +337,7 @@ void TMainForm::MaakActies() {
     } else {
       project->SetMeerwerkAparteFactuur(apart);
     }
-    project->SetLaatstGeopend(Now());
+    ZetLaatstGeopend(*project);
     SelecteerProject(project);
   });
   Add("MaakFactuur", "Maak factuur", "", [this] { MaakFactuurExecute(); });

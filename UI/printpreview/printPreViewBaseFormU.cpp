@@ -45,6 +45,7 @@
 #include "documents/rtfReader.h"
 #include "documents/rtfWriter.h"
 #include "documents/sessieMacrosU.h"
+#include "platform/folderRights.h"
 
 namespace fs = std::filesystem;
 
@@ -297,6 +298,8 @@ void TPrintPreviewBaseForm::WriteDocument(const std::string& fileName) {
   if (!out)
     throw EZylException(
         Format("Kan %s niet opslaan. Fout: %s", SingleQuoted(fileName), std::strerror(errno)));
+  // In the project's folder the other workstations write their letters too.
+  (void)platform::GiveRightsTo(fileName);
   documentFile_ = fileName;
   Document()->setModified(false);
   TZylBaseForm::SetModified(false);
@@ -309,8 +312,7 @@ bool TPrintPreviewBaseForm::SaveTo(const std::string& fileName) {
     if (!folder.empty()) {
       std::error_code ec;
       if (!fs::is_directory(folder, ec)) {
-        fs::create_directories(folder, ec);
-        if (ec)
+        if (!platform::MakeFolders(folder, ec))
           throw EZylException(
               Format("Kan de map %s niet aanmaken. Fout: %s", SingleQuoted(folder), ec.message()));
       }

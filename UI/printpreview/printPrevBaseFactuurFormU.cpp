@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "All/zylDates.h"
+#include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "DataAccess/oudeFactuurUitgifteU.h"
 #include "DataAccess/programSessionU.h"
@@ -14,12 +15,20 @@
 #include "classes/briefU.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurNummeringU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/ports/databaseAdminStore.h"
 #include "classes/projectU.h"
 #include "compon/zylButtons.h"
 #include "documents/macroHandlerU.h"
 #include "documents/sessieMacrosU.h"
 #include "platform/scopeGuard.h"
+
+namespace {
+constexpr const char* kNietVastgelegd =
+    "Factuur %d is niet bij het project vastgelegd.\n\n%s\n\nDe factuur blijft open. Zorg dat "
+    "het bestand kan worden opgeslagen en sluit de factuur opnieuw, of kies \"Afbreken\": dan "
+    "wordt het factuurnummer teruggegeven.";
+}  // namespace
 
 std::unique_ptr<TfactuurNummerCreater> NieuweFactuurNummerCreater() {
   TProgramSession& session = ProgramSession();
@@ -129,8 +138,16 @@ void TprintPrevBaseFactuurForm::done(int result) {
   // The invoice with its number has been made unless the user broke it off:
   // the project keeps it. ("Factuurnummering" sets the running number back
   // when the invoice was not sent.)
-  if (!afgebroken_ && uitgifte_ != nullptr && uitgifte_->Uitgegeven() && !uitgifte_->Bewaard())
-    BewaarUitgegeven();
+  if (!afgebroken_ && uitgifte_ != nullptr && uitgifte_->Uitgegeven() && !uitgifte_->Bewaard()) {
+    try {
+      BewaarUitgegeven();
+    } catch (const std::exception& e) {
+      // Never closed as if the invoice were recorded: the letter stays open
+      // until it is, or until "Afbreken" gives the number back.
+      ShowMessageBeep(Format(kNietVastgelegd, uitgifte_->Nummer(), ErrorMessageText(e)));
+      return;
+    }
+  }
   TprintPrevBasePrjForm::done(result);
 }
 

@@ -12,6 +12,7 @@
 #include "classes/klantU.h"
 #include "classes/ports/baseSessionUIu.h"
 #include "compon/SortGrid.h"
+#include "platform/folderRights.h"
 
 namespace {
 
@@ -73,7 +74,8 @@ void TKlantenForm::exportKlantenExecute() {
   const bool excel = soort == 0;
   TProgramSession* sessie = Session();
   std::string map = sessie != nullptr ? sessie->GetKlantenOverzichtDir() : std::string();
-  if (!map.empty()) QDir().mkpath(QString::fromStdString(map));
+  std::error_code ec;
+  if (!map.empty()) platform::MakeFolders(map, ec);  // a failure shows at the save
   const std::string extensie = excel ? "xlsx" : "dbf";
   const std::string bestand =
       VraagBestand ? VraagBestand(this, map, "klanten." + extensie, extensie,

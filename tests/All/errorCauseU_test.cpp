@@ -20,6 +20,10 @@ TEST(ErrorCause, EachCauseHasItsSentenceAboveTheMessageAndCode) {
        "Palentor kan niet schrijven in het bestand /data/zyl2/klant.DAT. Misschien is het "
        "bestand alleen-lezen gemaakt, of staat het op een schijf of netwerkmap die niet meer "
        "bereikbaar is."},
+      {{TErrorCause::noWriteRights, "/data/zyl2/klant.JNL", ""},
+       "Palentor kan niet opslaan: u hebt geen schrijfrechten op /data/zyl2/klant.JNL; laat de "
+       "map en de bestanden voor de groep beschrijfbaar maken (vraag dat zo nodig aan uw "
+       "systeembeheerder) en sla daarna opnieuw op."},
       {{TErrorCause::dataFolderMissing, "/data/zyl2/", ""},
        "De map met uw gegevens is niet gevonden: /data/zyl2/. Zet de map terug, wijs met "
        "ZylDirs de map aan waar uw gegevens nu staan, of zet met ZylBackup een backup terug."},

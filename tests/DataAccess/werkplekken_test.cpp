@@ -5,13 +5,16 @@
 // editor lets go of its project, a lock file that cannot be opened keeps the
 // project read-only, and a random run of both stays consistent, also when
 // one cannot open the other's lock files.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -19,18 +22,23 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/kluisData.h"
+#include "DataAccess/oudeFactuurUitgifteU.h"
 #include "DataAccess/projectSlotU.h"
 #include "classes/calcU.h"
 #include "classes/eldersGewijzigdU.h"
 #include "classes/klantU.h"
+#include "classes/oudeFacturenU.h"
 #include "classes/projectdeelU.h"
 #include "common/childProcess.h"
 #include "dataAccessFixture.h"
 #include "demoCatalogusFixture.h"
 #include "demoProject.h"
+#include "platform/osFile.h"
 #include "platform/osInfo.h"
 #include "platform/sharedLockFile.h"
 
@@ -765,4 +773,251 @@ TEST_F(WerkplekkenTest, ARandomRunLosesNothingWhenOneCannotOpenTheLockFiles) {
   WillekeurigeRunVanTwee(true);
 }
 
+
+// One workstation opens a project, reads it in full as its calculation and
+// invoices windows do, and closes it without a change; the other, which
+// read the project before, then moves it to execution and closes: neither
+// save is refused. The totals the first worked out are no change of anyone's
+// and opening writes only when it was opened.
+TEST_F(WerkplekkenTest, OpeningAndClosingAProjectWithoutAChangeRefusesNothingOfTheOther) {
+  Eerst([](TWerkplek& p) {
+    std::unique_ptr<TProject> project = MaakDemoProject(p.catalogus, 1, 1, 1);
+    project->update();
+  });
+  auto een = Plek("1", 100000, [](TChildChannel& ch, TWerkplek& p) {
+    TProject& project = p.Project("DEMO");
+    ch.Send('r');
+    Wacht(ch, 'g');
+    {
+      TProjectBewerking bewerking(p.D().ProjectSloten(), project);
+      SEAT_CHECK(!bewerking.AlleenLezen());
+      project.SetProjectState(1);
+      project.update();
+    }
+    project.update();
+    ch.Send('d');
+  });
+  auto twee = Plek("2", 200000, [](TChildChannel& ch, TWerkplek& p) {
+    TProject& project = p.Project("DEMO");
+    ch.Send('r');
+    Wacht(ch, 'g');
+    {
+      TProjectBewerking bewerking(p.D().ProjectSloten(), project);
+      project.LoadDeep();
+      project.SetLaatstGeopend(Now());
+      project.StampLaatstGeopend();
+      project.update();
+    }
+    ch.Send('d');
+  });
+  Speel({een.get(), twee.get()}, {2, 1});
+  EXPECT_EQ(Veld("project", "status", "code", "DEMO"), "11");
+}
+
+// ---- Two users of one office ----
+
+// An account of the test's office group, made where it is missing.
+std::optional<uid_t> Gebruiker(const std::string& naam, const std::string& groep) {
+  if (::getpwnam(naam.c_str()) == nullptr)
+    (void)std::system(("useradd --system --no-create-home --shell /usr/sbin/nologin --gid " +
+                       groep + " " + naam + " >/dev/null 2>&1")
+                          .c_str());
+  const passwd* pw = ::getpwnam(naam.c_str());
+  return pw != nullptr ? std::optional<uid_t>(pw->pw_uid) : std::nullopt;
+}
+
+std::optional<gid_t> Groep(const std::string& naam) {
+  if (::getgrnam(naam.c_str()) == nullptr)
+    (void)std::system(("groupadd --system " + naam + " >/dev/null 2>&1").c_str());
+  const group* gr = ::getgrnam(naam.c_str());
+  return gr != nullptr ? std::optional<gid_t>(gr->gr_gid) : std::nullopt;
+}
+
+// Every file and folder below the folder, with its rights and group.
+struct TGemaakt {
+  std::string pad;
+  bool map;
+  unsigned rechten;
+  gid_t groep;
+};
+std::vector<TGemaakt> AllesIn(const std::string& folder) {
+  std::vector<TGemaakt> alles;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+    struct stat st {};
+    if (::lstat(e.path().c_str(), &st) != 0) continue;
+    alles.push_back({e.path().string(), S_ISDIR(st.st_mode), unsigned(st.st_mode & 07777),
+                     st.st_gid});
+  }
+  return alles;
+}
+
+class TweeGebruikersTest : public WerkplekkenTest {
+ protected:
+  // A workstation run by the user (in the group), with the umask most
+  // systems give, in a process of its own.
+  std::unique_ptr<TChildProcess> Als(uid_t uid, gid_t gid, const std::string& naam, int eersteId,
+                                     std::function<void(TChildChannel&, TWerkplek&)> body) {
+    return std::make_unique<TChildProcess>(
+        [this, uid, gid, naam, eersteId, body](TChildChannel& ch) {
+          if (::setgroups(1, &gid) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) return 3;
+          ::umask(022);
+          try {
+            TWerkplek plek(zyl1, zyl2, naam, eersteId);
+            body(ch, plek);
+            return 0;
+          } catch (const std::exception& e) {
+            std::fprintf(stderr, "gebruiker %s: %s\n", naam.c_str(), e.what());
+            return 2;
+          }
+        });
+  }
+  // The older invoice of the project made as its preview makes it: the
+  // number issued, then kept in the project's folder.
+  static int OudeFactuur(TWerkplek& p, TProject& project) {
+    std::unique_ptr<TOudeFactuurUitgifte> uitgifte =
+        MaakOudeFactuur(p.D().ProjectSloten(), project);
+    SEAT_CHECK(uitgifte != nullptr);
+    const int nummer = uitgifte->GeefUit(0, "F");
+    uitgifte->Bewaar("Factuur volgens offerte", 100 * MoneyScale, 21 * MoneyScale);
+    return nummer;
+  }
+};
+
+// The office's data folder and project documents folder are its group's
+// (2770); both users run with umask 022. User A makes customers, a project
+// (its journals), its folder and an older invoice; user B then stores a
+// customer, adds one, opens the project, changes its status and invoices it;
+// then A again. Every save of both is kept, every invoice number is kept
+// once, and everything made is the group's to write (files 0660, folders
+// 2770). A user who cannot write one of the data folder's files is told so
+// and opens projects read-only without taking their locks.
+TEST_F(TweeGebruikersTest, TwoUsersOfOneGroupShareTheDataFolderAndEverythingMadeStaysTheGroups) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "two users of one group can only be made and run as root; this test runs as "
+                    "uid "
+                 << ::geteuid();
+  const std::optional<gid_t> groep = Groep("zyltest");
+  ASSERT_TRUE(groep) << "groupadd zyltest failed";
+  const std::optional<uid_t> a = Gebruiker("zyltest-a", "zyltest");
+  const std::optional<uid_t> b = Gebruiker("zyltest-b", "zyltest");
+  ASSERT_TRUE(a && b) << "useradd zyltest-a/zyltest-b failed";
+  // As the office's administrator sets it up: the program's catalogue, the
+  // data and the documents folders the group's.
+  const std::string documenten = folder / "documenten";
+  ASSERT_EQ(::mkdir(documenten.c_str(), 0700), 0);
+  ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
+  // Journals are made by the first write of each table (a backup brings
+  // back only the tables): here by the users.
+  for (const auto& e : std::filesystem::directory_iterator(zyl2))
+    if (e.path().extension() == ".JNL") std::filesystem::remove(e.path());
+  for (const std::string& gedeeld : {zyl1, zyl2, documenten}) {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(gedeeld)) {
+      ASSERT_EQ(::chown(e.path().c_str(), 0, *groep), 0);
+      ::chmod(e.path().c_str(), e.is_directory() ? 02770 : 0660);
+    }
+    ASSERT_EQ(::chown(gedeeld.c_str(), 0, *groep), 0);
+    ASSERT_EQ(::chmod(gedeeld.c_str(), 02770), 0);
+  }
+
+  // The children are forks of this process: the engine's private folder for
+  // temporary files, made by this process already, is theirs to use too.
+  ASSERT_EQ(::chmod(osfile::GetTempDir().c_str(), 01777), 0);
+  std::vector<int> nummers;
+  auto nummer = [&](TChildChannel& ch, int n) { ch.Send(static_cast<char>(n)); };
+  {
+    auto eerst = Als(*a, *groep, "A", 100000, [&](TChildChannel& ch, TWerkplek& p) {
+      SEAT_CHECK(GeenSchrijfrechtenMelding(zyl2).empty());
+      MaakKlant(p.D(), "K1", "Jansen");
+      std::unique_ptr<TProject> project = MaakDemoProject(p.catalogus, 1, 1, 1);
+      project->update();
+      project->GetProjectMap(true);
+      nummer(ch, OudeFactuur(p, *project));
+    });
+    nummers.push_back(eerst->Receive());
+    ASSERT_EQ(eerst->Wait(), 0) << "user A, first";
+  }
+  {
+    auto dan = Als(*b, *groep, "B", 200000, [&](TChildChannel& ch, TWerkplek& p) {
+      SEAT_CHECK(GeenSchrijfrechtenMelding(zyl2).empty());
+      TKlant& jansen = p.Klant("K1");
+      jansen.SetStraat("Stationsweg 2");
+      jansen.update();
+      MaakKlant(p.D(), "K2", "Pietersen");
+      TProject& project = p.Project("DEMO");
+      TProjectBewerking bewerking(p.D().ProjectSloten(), project);
+      SEAT_CHECK(!bewerking.AlleenLezen());
+      project.LoadDeep();
+      project.SetProjectState(1);
+      project.update();
+      nummer(ch, OudeFactuur(p, project));
+    });
+    nummers.push_back(dan->Receive());
+    ASSERT_EQ(dan->Wait(), 0) << "user B";
+  }
+  {
+    auto weer = Als(*a, *groep, "A", 300000, [&](TChildChannel& ch, TWerkplek& p) {
+      TKlant& pietersen = p.Klant("K2");
+      pietersen.SetName("Pietersen en Zn");
+      pietersen.update();
+      TProject& project = p.Project("DEMO");
+      TProjectBewerking bewerking(p.D().ProjectSloten(), project);
+      SEAT_CHECK(!bewerking.AlleenLezen());
+      nummer(ch, OudeFactuur(p, project));
+    });
+    nummers.push_back(weer->Receive());
+    ASSERT_EQ(weer->Wait(), 0) << "user A, again";
+  }
+
+  for (const std::string& gedeeld : {zyl2, documenten})
+    for (const TGemaakt& g : AllesIn(gedeeld)) {
+      EXPECT_EQ(g.rechten, g.map ? 02770u : 0660u) << g.pad;
+      EXPECT_EQ(g.groep, *groep) << g.pad;
+    }
+  ASSERT_EQ(nummers.size(), 3u);
+  EXPECT_EQ(nummers[1], nummers[0] + 1);
+  EXPECT_EQ(nummers[2], nummers[1] + 1);
+  std::vector<int> bewaard;
+  for (const auto& f : LeesOudeFacturen(documenten + "/DEMO/"))
+    bewaard.push_back(f->nummer);
+  EXPECT_EQ(bewaard, nummers) << "each number kept once, in the project's file";
+  EXPECT_EQ(Veld("klant", "straat", "code", "K1"), "Stationsweg 2");
+  EXPECT_EQ(Veld("klant", "naam", "code", "K2"), "Pietersen en Zn");
+  EXPECT_EQ(Veld("project", "status", "code", "DEMO"), "11");
+
+  // A journal B may not write (left by an older version under another
+  // account): B is told which file and what to do, and opens the project
+  // read-only without taking its lock.
+  const std::string journaal = zyl2 + "/klant.JNL";
+  ASSERT_TRUE(std::filesystem::exists(journaal));
+  ASSERT_EQ(::chown(journaal.c_str(), 0, 0), 0);
+  ASSERT_EQ(::chmod(journaal.c_str(), 0644), 0);
+  auto zonder = Als(*b, *groep, "B", 400000, [&](TChildChannel& ch, TWerkplek& p) {
+    const std::string melding = GeenSchrijfrechtenMelding(zyl2);
+    SEAT_CHECK(melding.find("u hebt geen schrijfrechten op " + journaal +
+                            "; laat de map en de bestanden voor de groep beschrijfbaar maken") !=
+               std::string::npos);
+    TProject& project = p.Project("DEMO");
+    TProjectBewerking bewerking(p.D().ProjectSloten(), project);
+    SEAT_CHECK(bewerking.AlleenLezen());
+    SEAT_CHECK(bewerking.Melding() == melding);
+    ch.Send(static_cast<char>(project.GetID() % 100));
+    Wacht(ch, 'g');
+  });
+  zonder->Receive();
+  std::string houder;
+  TProjectSloten sloten(zyl2);
+  int id = -1;
+  {
+    auto t = Table(zyl2, "project");
+    t->Open();
+    for (t->First(); !t->Eof(); t->Next())
+      if (t->FieldByName("code").AsString() == "DEMO") id = int(t->FieldByName("id").AsInteger());
+    t->Close();
+  }
+  EXPECT_FALSE(sloten.EldersBewerkt(id, houder)) << "the seat that cannot write took the lock";
+  zonder->Send('g');
+  EXPECT_EQ(zonder->Wait(), 0);
+}
+
 }  // namespace
+

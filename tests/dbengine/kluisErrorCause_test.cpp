@@ -35,6 +35,8 @@ TEST(KluisErrorCause, TheCodeAndTheSystemsErrorGiveTheCauseAUserCanActOn) {
        here + "T.DAT"},
       {"refused file", KLUIS_OSEACCES, EPERM, here, here + "T.DAT", TErrorCause::fileNotWritable,
        here + "T.DAT"},
+      {"journal of another user", KLUIS_WRITEERR, EACCES, here, here + "T.JNL",
+       TErrorCause::noWriteRights, here + "T.JNL"},
       {"another seat holds it", KLUIS_OSEACCES, EAGAIN, here, "", TErrorCause::none, ""},
       {"a link planted as the journal", KLUIS_OSEACCES, ELOOP, here, here + "T.JNL",
        TErrorCause::fileNotWritable, here + "T.JNL"},
@@ -120,7 +122,7 @@ TEST(KluisErrorCause, TheFailingDiskCallsErrorAndFileStayWithTheError) {
     errno = ENOSPC;  // what an earlier call left behind says nothing here
     const EKluisEngineError e = Raised([&] { c.ModifyRecord(r.data()); });
     EXPECT_EQ(e.ErrorCode, KLUIS_OSEACCES);
-    EXPECT_EQ(e.Cause().kind, TErrorCause::fileNotWritable);
+    EXPECT_EQ(e.Cause().kind, TErrorCause::noWriteRights);
     EXPECT_EQ(e.Cause().path, folder + "T.DAT");
   }
   {

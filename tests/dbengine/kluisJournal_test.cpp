@@ -1,9 +1,13 @@
 // The rollback journal: a flush cut off at any disk call leaves the table as
 // it was, whether the process lives on or dies; with the forced flush the
 // journal and the files reach the device in the order a power loss needs;
-// and a table whose index header disagrees with its indexes is refused.
+// a table whose index header disagrees with its indexes is refused; and the
+// files the engine makes take their folder's rights.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -332,6 +336,34 @@ TEST(KluisJournal, AFlushTriedAgainAfterAFailedJournalWriteSavesWhatTheFailureLo
   }
   EXPECT_GT(failed, 5);
   EXPECT_TRUE(Verify(f).sound);
+}
+
+// In a folder its group shares (2770) every file the engine makes, the
+// table's files and its journal, is the group's to write as well, whatever
+// the umask of whoever made them; in one user's own folder they stay his.
+TEST(KluisJournal, TheTableAndItsJournalTakeTheRightsOfTheirFolder) {
+  for (const auto& [folderMode, fileMode] : {std::pair{02770u, 0660u}, std::pair{0700u, 0600u}}) {
+    SCOPED_TRACE(folderMode);
+    TCursorFixture f;
+    ASSERT_EQ(::chmod(f.folder.Path().c_str(), folderMode), 0);
+    const mode_t umask = ::umask(077);
+    f.Create("T", CustomerTable());
+    FillCustomers(f, "T", 3);
+    f.CloseAll();
+    {
+      TDataSession session;
+      ChangeOneCustomer(session.OpenDatabase("", f.folder.Dir()));
+    }
+    ::umask(umask);
+    std::vector<std::string> made;
+    for (const auto& entry : std::filesystem::directory_iterator(f.folder.Path())) {
+      made.push_back(entry.path().filename().string());
+      struct stat st {};
+      ASSERT_EQ(::stat(entry.path().c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, fileMode) << entry.path();
+    }
+    EXPECT_NE(std::find(made.begin(), made.end(), "T.JNL"), made.end()) << "no journal made";
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "All/zylBase.h"
 #include "All/zylText.h"
+#include "platform/folderRights.h"
 #include "platform/replaceFile.h"
 
 namespace fs = std::filesystem;
@@ -78,7 +79,7 @@ void CopyDirContents(
     const fs::file_status status = walk->symlink_status();
     if (!fs::is_regular_file(status)) continue;
     const fs::path target = to / fs::relative(walk->path(), from);
-    fs::create_directories(target.parent_path(), ec);
+    platform::MakeFolders(target.parent_path().string(), ec);  // the copy then says why
     if (beforeFile) beforeFile(walk->path().string(), target.string());
     CopyFileVerified(walk->path().string(), target.string());
   }

@@ -7,6 +7,7 @@
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
 #include "classes/projectU.h"
+#include "platform/folderRights.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ std::string DocumentMapVan(TBrief& brief, const std::string& overzichtenDir) {
   const std::string map = brief.GetDocumentFolder(overzichtenDir);
   std::error_code ec;
   if (std::filesystem::is_directory(map, ec)) return map;
-  if (map.empty() || !std::filesystem::create_directories(map, ec) || ec) return std::string();
+  if (map.empty() || !platform::MakeFolders(map, ec)) return std::string();
   return map;
 }
 

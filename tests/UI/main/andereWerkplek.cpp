@@ -14,15 +14,29 @@
 //     the project's calculation does, and ends;
 //   andereWerkplek <zyl2> slot <project id>
 //     takes the project's edit lock, writes "r" to its output, and holds it
-//     until its input ends.
+//     until its input ends;
+//   andereWerkplek <zyl2> status <bin folder> <project code>
+//     starts the program's session on the installation of bin (the same
+//     settings and data homes), reads the projects, writes "r", and once its
+//     input ends moves the project to execution as the main window's "Naar
+//     in uitvoering" does, then closes down as the program does; writes each
+//     message it was shown to its error output and ends (0 when none said
+//     that a save was refused).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "DataAccess/projectSlotU.h"
+#include "DataAccess/zylSessionU.h"
+#include "briefKlassen.h"
+#include "classes/eldersGewijzigdU.h"
+#include "classes/ports/databaseAdminStore.h"
+#include "classes/projectU.h"
 #include "dbengine/dataset/tableDataSet.h"
+#include "recordingSessionUI.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
@@ -37,6 +51,38 @@ int main(int argc, char** argv) {
     while (std::getchar() != EOF) {
     }
     return 0;
+  }
+  if (opdracht == "status" && argc == 5) {
+    auto ui = std::make_unique<TRecordingSessionUI>();
+    TRecordingSessionUI* opname = ui.get();
+    RegisterDemoBrieven(*ui);
+    TZylSessionOptions options;
+    options.programDir = argv[3];
+    TZylSession& sessie = CreateSession(true, std::move(ui), std::move(options));
+    sessie.Initialize();
+    TProject* project = sessie.FindProjectByCode(argv[4]);
+    if (project == nullptr) return 4;
+    std::fputs("r\n", stdout);
+    std::fflush(stdout);
+    while (std::getchar() != EOF) {
+    }
+    bool geweigerd = false;
+    try {
+      TProjectBewerking bewerking(DatabaseAdminStore().ProjectSloten(), *project);
+      if (bewerking.AlleenLezen()) return 5;
+      project->SetProjectState(1);
+      project->update();
+    } catch (const EEldersGewijzigd& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      geweigerd = true;
+    }
+    sessie.CloseDown();
+    for (const std::string& melding : opname->CallsOf("ShowMessage")) {
+      std::fprintf(stderr, "%s\n", melding.c_str());
+      if (melding.find("op een andere plek gewijzigd") != std::string::npos) geweigerd = true;
+    }
+    FreeSession();
+    return geweigerd ? 6 : 0;
   }
   if (opdracht == "stempel" && argc == 4) {
     TProjectSloten(zyl2).Opgeslagen(std::atoi(argv[3]));

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "UI/formRegistryU.h"
+#include "UI/main/andereWerkplekProces.h"
 #include "UI/main/mainFormFixture.h"
 #include "UI/main/mainStandIn.h"
 #include "UI/relaties/klantenFormU.h"
@@ -33,39 +34,6 @@
 #include "platform/sharedLockFile.h"
 
 namespace {
-
-// The other workstation's process, run to its end or (for the lock) held
-// until Wacht ends its input.
-class TAndereWerkplek {
- public:
-  // Runs one command to its end; its exit code.
-  static int Doe(const std::vector<std::string>& args) {
-    TAndereWerkplek plek(args);
-    return plek.Wacht();
-  }
-  explicit TAndereWerkplek(std::vector<std::string> args)
-      : proces_([args = Met(std::move(args))](TChildChannel& ch) mutable {
-          std::vector<char*> argv;
-          for (std::string& a : args)
-            argv.push_back(a.data());
-          argv.push_back(nullptr);
-          dup2(ch.ReadFd(), 0);
-          dup2(ch.WriteFd(), 1);
-          execv(argv[0], argv.data());
-          return 127;
-        }) {}
-  // The first character it wrote; 0 when it ended without.
-  char Lees() { return proces_.Receive(); }
-  // Ends its input and waits for it: its exit code.
-  int Wacht() { return proces_.Wait(); }
-
- private:
-  static std::vector<std::string> Met(std::vector<std::string> args) {
-    args.insert(args.begin(), ZYL_ANDERE_WERKPLEK);
-    return args;
-  }
-  TChildProcess proces_;
-};
 
 class Werkplekken : public TMainFormTest {
  protected:
@@ -229,7 +197,7 @@ TEST_F(Werkplekken, TheProjectInformationStoredElsewhereIsShownAgainWithBothChan
   const std::vector<std::string> geweigerd = Geweigerd();
   ASSERT_EQ(geweigerd.size(), 1u);
   EXPECT_NE(geweigerd[0].find("project \"Q1\""), std::string::npos) << geweigerd[0];
-  EXPECT_NE(geweigerd[0].find("plaats: \"Utrecht\""), std::string::npos);
+  EXPECT_NE(geweigerd[0].find("Plaats: \"Utrecht\""), std::string::npos);
   EXPECT_FALSE(q->NeedsSaving());
   TEmptyProject terug;
   terug.SetID(q->GetID());

@@ -4,13 +4,16 @@
 // invoice's own file; a time-and-material invoice with the kinds chosen
 // itemised and its summary; a cancelled kinds chooser shows nothing; the
 // reminder warns once when its template lacks the invoice number; the
-// quote invoice issues its running number as it opens; the number dialog
-// stores the last number issued.
+// quote invoice issues its running number as it opens, and one that could
+// not be recorded keeps its letter open; the number dialog stores the last
+// number issued.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QTextBlock>
+#include <filesystem>
+#include <fstream>
 
 #include "DataAccess/zylCodesU.h"
 #include "UI/printpreview/PrintPrevOfferteFactuurFormU.h"
@@ -337,6 +340,65 @@ TEST_F(FactuurVoorbeeld, TheQuoteInvoiceIssuesItsNumberAsItOpensAndBreakingOffGi
   EXPECT_EQ(laatste(), voor + 41);
   ASSERT_EQ(project->GetFactuurHandler()->OudeFacturen().size(), oude + 1);
   EXPECT_EQ(project->GetFactuurHandler()->OudeFacturen().back()->nummer, voor + 41);
+}
+
+// The project's folder cannot be made (a file stands in its place, as a
+// folder without rights refuses it): closing keeps the letter open with why,
+// never as if the invoice were recorded; once the folder can be made the
+// next close records it once, and "Afbreken" instead gives the number back.
+TEST_F(FactuurVoorbeeld, AnInvoiceThatCouldNotBeRecordedKeepsItsLetterOpenUntilRecordedOrBrokenOff) {
+  TBrief* brief = ZylSession().Brieven().FindBriefById(2004);
+  ASSERT_NE(brief, nullptr);
+  auto laatste = [] { return ZylSession().CodeHandler().Store().GetFactuurNummer(); };
+  namespace fs = std::filesystem;
+  for (const bool afbreken : {false, true}) {
+    SCOPED_TRACE(afbreken ? "Afbreken" : "opnieuw sluiten");
+    std::error_code ec;
+    fs::remove_all(projectMap, ec);
+    std::ofstream(projectMap) << "in de weg";
+    const int voor = laatste();
+    auto nietVastgelegd = [&] {
+      std::vector<std::string> gevonden;
+      for (const std::string& m : ui->CallsOf("ShowMessage"))
+        if (m.find(" is niet bij het project vastgelegd") != std::string::npos) gevonden.push_back(m);
+      return gevonden;
+    };
+    const size_t meldingen = nietVastgelegd().size();
+    TPrintPrevOfferteFactuurForm form;
+    runner.Then([&](QDialog&) {
+      form.SetModified(false);
+      form.Actie("actSluit")->trigger();
+      QApplication::processEvents();
+      EXPECT_TRUE(form.isVisible());
+      const std::vector<std::string> nu = nietVastgelegd();
+      ASSERT_EQ(nu.size(), meldingen + 1);
+      EXPECT_THAT(nu.back(), HasSubstr("Factuur " + std::to_string(voor + 1) +
+                                       " is niet bij het project vastgelegd"));
+      EXPECT_THAT(nu.back(), HasSubstr("Kan map"));
+      // A second close is refused the same way, never closing silently.
+      form.Actie("actSluit")->trigger();
+      QApplication::processEvents();
+      EXPECT_TRUE(form.isVisible());
+      EXPECT_EQ(nietVastgelegd().size(), meldingen + 2);
+      fs::remove(projectMap);
+      if (afbreken)
+        Knop(form, "btnAfbreken")->click();
+      else
+        form.Actie("actSluit")->trigger();
+    });
+    form.Execute(project.get(), brief);
+    ASSERT_TRUE(runner.Done());
+    // The project's own file: the number in it once, or not at all.
+    const TOudeFacturen bewaard = LeesOudeFacturen(projectMap + "/");
+    if (afbreken) {
+      EXPECT_EQ(laatste(), voor);
+      EXPECT_TRUE(bewaard.empty());
+    } else {
+      EXPECT_EQ(laatste(), voor + 1);
+      ASSERT_EQ(bewaard.size(), 1u);
+      EXPECT_EQ(bewaard.back()->nummer, voor + 1);
+    }
+  }
 }
 
 TEST_F(FactuurVoorbeeld, NumberDialogStoresTheLastNumberIssued) {
