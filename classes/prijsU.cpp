@@ -9,6 +9,7 @@
 #include "classes/ports/catalogueStore.h"
 #include "classes/artikelU.h"
 #include "classes/eenheidU.h"
+#include "classes/veldRegels.h"
 #include "classes/verpakkingObjWrapper.h"
 
 namespace {
@@ -189,7 +190,7 @@ std::string PrijsSoortToStr(int kind) {
 }
 
 std::string GetPrijsTekst(const TBaseprijs& price, int kind) {
-  return MoneyToStr(price.GetPrijs(kind));
+  return BedragTekst(price.GetPrijs(kind));
 }
 
 bool IsGeldigBedrag(const std::string& text, std::string& msg) {

@@ -15,6 +15,7 @@
 #include "classes/prijsU.h"
 #include "classes/prjDeelWrapper.h"
 #include "classes/projectU.h"
+#include "classes/veldRegels.h"
 
 namespace {
 
@@ -231,7 +232,7 @@ void TProjectPrijzenStandardPrijzen::VergelijkPrijzen() {
                             "artikel %s in het te kopiëren project heeft %sprijs %s, terwijl u "
                             "normaal rekent met de prijs %s",
                             SingleQuoted(bron->GetName()), PrijsSoortToStr(soort),
-                            MoneyToStr(artikel->GetPrijs(soort)), MoneyToStr(standaard));
+                            BedragTekst(artikel->GetPrijs(soort)), BedragTekst(standaard));
     }
     if (!tekst.empty()) prijsVerschillen_.AddUniek(bron, tekst);
   }
