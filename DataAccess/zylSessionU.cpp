@@ -943,8 +943,9 @@ void TZylSession::ShowHelp(int context) {
   if (address.empty()) {
     // No help is installed with the program (it is on the web): a help file
     // named here would be one the painter can never find.
-    ShowMessageBeep("Er is geen help beschikbaar: het adres van de help op internet is niet "
-                    "ingesteld");
+    ShowMessageBeep(
+        "Er is geen help beschikbaar: het adres van de help op internet is niet "
+        "ingesteld");
     return;
   }
   const std::string error =

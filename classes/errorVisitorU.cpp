@@ -145,14 +145,13 @@ TEmptyName::TEmptyName(TNamedIdObject* element) : TBaseError(element) {
   else if (index >= 0)
     // A part by its name too, where it has one: the user finds the spot (the
     // project has one calculation).
-    SetTekst(Format("De %de %s in %s heeft een lege naam/omschrijving", index + 1,
-                    element->GetDescription(),
-                    ConcatTrimmed(ClassOmschrijving(owner),
-                                  owner != nullptr && !Is<TBaseCalc>(owner) &&
-                                          !owner->GetName().empty()
-                                      ? SingleQuoted(owner->GetName())
-                                      : std::string(),
-                                  " ")));
+    SetTekst(Format(
+        "De %de %s in %s heeft een lege naam/omschrijving", index + 1, element->GetDescription(),
+        ConcatTrimmed(ClassOmschrijving(owner),
+                      owner != nullptr && !Is<TBaseCalc>(owner) && !owner->GetName().empty()
+                          ? SingleQuoted(owner->GetName())
+                          : std::string(),
+                      " ")));
   else if (Is<TconcrBouwdeel>(element))
     SetTekst(Format("Een regel uit de meetstaat in bouwdeel %s heeft een lege omschrijving",
                     BouwdeelEnProjectdeel(owner)));

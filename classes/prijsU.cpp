@@ -6,9 +6,9 @@
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "classes/ports/catalogueStore.h"
 #include "classes/artikelU.h"
 #include "classes/eenheidU.h"
+#include "classes/ports/catalogueStore.h"
 #include "classes/veldRegels.h"
 #include "classes/verpakkingObjWrapper.h"
 

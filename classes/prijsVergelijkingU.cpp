@@ -7,11 +7,11 @@
 
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionDataU.h"
 #include "classes/artikelU.h"
 #include "classes/btwU.h"
 #include "classes/calcU.h"
 #include "classes/normBoekU.h"
+#include "classes/ports/baseSessionDataU.h"
 #include "classes/prijsU.h"
 #include "classes/prjDeelWrapper.h"
 #include "classes/projectU.h"

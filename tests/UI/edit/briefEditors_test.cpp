@@ -18,8 +18,8 @@ namespace {
 // management prints and the invoices overview the project letters' general
 // one; the quotation's calculation letters the quotation's.
 const std::map<int, int> kEditorVanSoort = {
-    {3007, 6009},  // customer letters
-    {3030, 6010},  // the staff list
+    {3007, 6009},                              // customer letters
+    {3030, 6010},                              // the staff list
     {3037, 6011}, {3038, 6011}, {3039, 6011},  // the time sheets
     {3032, 6001},                              // measurement statements
     {3040, 6002},                              // work orders

@@ -150,9 +150,9 @@ TEST_F(TemplateEditor, TheMacroChooserTakesClicksAndKeysUnderTheModalEditor) {
     gekozen.push_back("klEmail");
     QTest::mouseClick(venster, Qt::LeftButton, {}, plek(gekozen.back()));
     ASSERT_EQ(kiezer->Grid()->currentRow(), kiezer->RowOf(gekozen.back()));
-    QTest::mouseClick(venster, Qt::LeftButton, {},
-                      kiezer->findChild<QWidget*>(QStringLiteral("btnKies"))
-                          ->mapTo(kiezer, QPoint(10, 10)));
+    QTest::mouseClick(
+        venster, Qt::LeftButton, {},
+        kiezer->findChild<QWidget*>(QStringLiteral("btnKies"))->mapTo(kiezer, QPoint(10, 10)));
     gekozen.push_back("klNaam");
     QTest::mouseDClick(venster, Qt::LeftButton, {}, plek(gekozen.back()));
     const int volgende = kiezer->RowOf(gekozen.back()) + 1;

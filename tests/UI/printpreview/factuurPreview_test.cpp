@@ -304,8 +304,7 @@ TEST_F(FactuurVoorbeeld, TheRemindersSentenceNamesTheDayTheInvoiceWasSent) {
     return gevonden;
   };
   f->SetName("");
-  EXPECT_EQ(zin(),
-            "Volgens onze administratie is factuur " + f->GetCode() + " nog niet betaald.");
+  EXPECT_EQ(zin(), "Volgens onze administratie is factuur " + f->GetCode() + " nog niet betaald.");
   f->SetName("Factuur");
   f->SetVerstuurd(true);
   f->SetVerstuurdDatum(EncodeDate(2026, 3, 2));

@@ -455,8 +455,8 @@ TEST_F(RegelForms, AnArticleRowsConsumptionTimesItsShownPriceIsItsCost) {
   EXPECT_EQ(prijs, "1,0049");
   const double v = static_cast<double>(StrToMoney(verbruik.substr(0, verbruik.find(' '))));
   const double p = static_cast<double>(StrToMoney(prijs));
-  EXPECT_NEAR(static_cast<double>(StrToMoney(kosten)) / MoneyScale,
-              v / MoneyScale * p / MoneyScale, 0.0051)
+  EXPECT_NEAR(static_cast<double>(StrToMoney(kosten)) / MoneyScale, v / MoneyScale * p / MoneyScale,
+              0.0051)
       << verbruik << " x " << prijs << " = " << kosten;
 }
 
