@@ -620,6 +620,7 @@ void TPrintPreviewBaseForm::InsertPageNumber(int tag) {
   QTextCursor c = printPreviewRT_->textCursor();
   QTextCharFormat f = c.charFormat();
   SetField(f, kinds[tag]);
+  SetFieldInstance(f, NewFieldInstance());
   c.insertText(QStringLiteral("1"), f);
 }
 

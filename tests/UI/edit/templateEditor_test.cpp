@@ -110,9 +110,10 @@ TEST_F(TemplateEditor, DesignedThroughThePreviewRefillsItAndTheProgramVersionCom
 // The painter designs the quotation in its editor, which runs modally as in
 // the program: the cursor at the end by a click and Ctrl+End, Invoegen ›
 // Macro, and in "Kies een macro" (a window of the editor, not maximised) a
-// row clicked and "Kies", a row double-clicked, and Down and Enter each put
-// their macro at the cursor; Escape closes the chooser, and the saved letter
-// holds the three. Every click and key goes through the window system, which
+// row clicked and "Kies", then Down and Enter, a row double-clicked and Enter
+// again each put their macro at the cursor; Escape closes the chooser, and
+// the saved letter holds the four (the last two, one macro side by side, as
+// two fields). Every click and key goes through the window system, which
 // refuses them to a window the modal editor blocks.
 TEST_F(TemplateEditor, TheMacroChooserTakesClicksAndKeysUnderTheModalEditor) {
   ASSERT_NE(brief, nullptr);
@@ -153,12 +154,16 @@ TEST_F(TemplateEditor, TheMacroChooserTakesClicksAndKeysUnderTheModalEditor) {
     QTest::mouseClick(
         venster, Qt::LeftButton, {},
         kiezer->findChild<QWidget*>(QStringLiteral("btnKies"))->mapTo(kiezer, QPoint(10, 10)));
-    gekozen.push_back("klNaam");
-    QTest::mouseDClick(venster, Qt::LeftButton, {}, plek(gekozen.back()));
+    // After "Kies" the keys go to the list: Down and Enter take the next row.
     const int volgende = kiezer->RowOf(gekozen.back()) + 1;
     ASSERT_NE(kiezer->MacroOfRow(volgende), nullptr);
     gekozen.push_back(kiezer->MacroOfRow(volgende)->GetMacroCode());
     QTest::keyClick(venster, Qt::Key_Down);
+    QTest::keyClick(venster, Qt::Key_Return);
+    gekozen.push_back("klNaam");
+    QTest::mouseDClick(venster, Qt::LeftButton, {}, plek(gekozen.back()));
+    // The same macro once more, beside the first: two fields.
+    gekozen.push_back("klNaam");
     QTest::keyClick(venster, Qt::Key_Return);
     EXPECT_TRUE(kiezer->isVisible()) << "open for the next macro";
     QTest::keyClick(venster, Qt::Key_Escape);
@@ -172,14 +177,18 @@ TEST_F(TemplateEditor, TheMacroChooserTakesClicksAndKeysUnderTheModalEditor) {
     editor.Actie("actSluit")->trigger();
   });
   editor.ExecuteSimple(*brief, macros);
-  ASSERT_EQ(gekozen.size(), 3u);
+  ASSERT_EQ(gekozen.size(), 4u);
   EXPECT_THAT(brief->GetTekst(0), HasSubstr(gekozen[0]));
 
-  // Opened again, the saved letter ends with the three fields.
+  // Opened again, the saved letter ends with the four fields.
   TeditMacroOfferteForm opnieuw;
   runner.Then([&](QDialog&) {
+    std::string velden;
+    for (const std::string& code : gekozen)
+      velden += "%" + code + "%";
     EXPECT_TRUE(opnieuw.TotalEditor()->toPlainText().trimmed().endsWith(
-        QString::fromStdString("%" + gekozen[0] + "%%" + gekozen[1] + "%%" + gekozen[2] + "%")));
+        QString::fromStdString(velden)))
+        << opnieuw.TotalEditor()->toPlainText().toStdString();
     opnieuw.Actie("btnAfbreken")->trigger();
   });
   opnieuw.ExecuteSimple(*brief, macros);
