@@ -186,8 +186,8 @@ TEST_F(TemplateEditor, TheMacroChooserTakesClicksAndKeysUnderTheModalEditor) {
     std::string velden;
     for (const std::string& code : gekozen)
       velden += "%" + code + "%";
-    EXPECT_TRUE(opnieuw.TotalEditor()->toPlainText().trimmed().endsWith(
-        QString::fromStdString(velden)))
+    EXPECT_TRUE(
+        opnieuw.TotalEditor()->toPlainText().trimmed().endsWith(QString::fromStdString(velden)))
         << opnieuw.TotalEditor()->toPlainText().toStdString();
     opnieuw.Actie("btnAfbreken")->trigger();
   });
