@@ -26,6 +26,7 @@
 #include "classes/artikelU.h"
 #include "classes/factuurU.h"
 #include "classes/ports/baseSessionUIu.h"
+#include "classes/profielU.h"
 #include "classes/toeslagU.h"
 #include "platform/folders.h"
 #include "platform/process.h"
@@ -370,6 +371,14 @@ void TZylSession::FillNewSettingsVat() {
     }
 }
 
+void TZylSession::FillNewSettingsProfiel() {
+  // An id that names no profile was reported and repaired by the loading.
+  TprofielHandler& profielen = Profielen();
+  if (GetActiefProfielId() != -1 || profielen.AantalProfielen() == 0) return;
+  Tprofiel* standaard = profielen.FindByName("Standaard");
+  profielen.SetActiefProfiel(standaard != nullptr ? standaard : profielen.GetProfiel(0));
+}
+
 int TZylSession::GetStandaardLengteEenheidId() {
   const int id = TZylSessionCatalogus::GetStandaardLengteEenheidId();
   if (id != -1) return id;
@@ -582,6 +591,7 @@ void TZylSession::LoadCatalogue() {
         break;
       case 25:
         Profielen().Laad();
+        FillNewSettingsProfiel();
         break;
       case 26:
         LoadProjecten();
@@ -936,7 +946,11 @@ void TZylSession::DeleteKlant(TKlant& klant) {
 void TZylSession::ShowHelp(int context) {
   const std::string address = zylSoftware_->GetHelpNetUrl();
   if (address.empty()) {
-    ShowMessageFmtBeep("Kan het helpbestand: %s niet vinden", GetHelpFileName());
+    // No help is installed with the program (it is on the web): a help file
+    // named here would be one the painter can never find.
+    ShowMessageBeep(
+        "Er is geen help beschikbaar: het adres van de help op internet is niet "
+        "ingesteld");
     return;
   }
   const std::string error =

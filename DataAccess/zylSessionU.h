@@ -307,6 +307,9 @@ class TZylSession : public TZylSessionCatalogus,
   void LoadCatalogue();
   // Settings without a default VAT value (a new installation) take 21 %.
   void FillNewSettingsVat();
+  // Settings that never named a default profile (a new installation) take
+  // the delivered "Standaard", else the first profile.
+  void FillNewSettingsProfiel();
   // The session's part when an article removes itself: the undo of its
   // price goes, since the removal may free the price.
   void DeleteArtikelCallback(TArtikel& artikel);

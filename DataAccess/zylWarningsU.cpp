@@ -80,7 +80,7 @@ U kunt meer dagen selecteren door met de muis over de dagen te slepen. Met de vi
 19:
 Projectresultaten
 Voor het berekenen van de winst op een project, moet het programma zeker weten dat het project volledig afgehandeld is.
-Het programma weet dat alleen zeker als het project in het tabblad 'Facturen' staat of als het project in het archief zit.
+Het programma weet dat alleen zeker als het project in het tabblad 'Opgeleverd' staat of als het project in het archief zit.
 In alle andere gevallen worden de resultaten niet berekend.
 20:
 Welke facturen worden getoond?

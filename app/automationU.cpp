@@ -2,6 +2,7 @@
 #include "app/automationU.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -71,12 +72,25 @@ class TAutomation : public QObject {
 
   // The window with the title that is in front: the modal one when there
   // is one, else any visible one.
+  // The modal window or a window it owns (a tool window it opened), which
+  // takes input beside it.
+  static bool InFront(const QWidget* w, const QWidget* modal) {
+    for (; w != nullptr; w = w->parentWidget())
+      if (w == modal) return true;
+    return false;
+  }
+
   QWidget* WindowTitled(const QString& title) const {
     auto matches = [&title](QWidget* w) {
       return title.endsWith(QLatin1Char('*')) ? w->windowTitle().startsWith(title.chopped(1))
                                               : w->windowTitle() == title;
     };
-    if (QWidget* modal = QApplication::activeModalWidget()) return matches(modal) ? modal : nullptr;
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      if (matches(modal)) return modal;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && matches(w) && InFront(w, modal)) return w;
+      return nullptr;
+    }
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->isVisible() && matches(w)) return w;
     return nullptr;
@@ -194,7 +208,8 @@ class TAutomation : public QObject {
     }
     // The rest works in the current window, which must still be in front.
     if (window_ == nullptr || !window_->isVisible()) return false;
-    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != window_)
+    if (QWidget* modal = QApplication::activeModalWidget();
+        modal != nullptr && !InFront(window_, modal))
       return false;
     if (c == QLatin1String("click")) {
       QWidget* w = Named(f.value(1));
@@ -268,10 +283,21 @@ class TAutomation : public QObject {
       return true;
     }
     if (c == QLatin1String("cell") || c == QLatin1String("dblcell")) {
-      TMyStringGrid* grid = Grid(f.value(1));
-      if (grid == nullptr) return false;
-      const QRect cell = grid->CellRect(f.value(2).toInt(), f.value(3).toInt());
-      QPointer<QWidget> viewport(grid->viewport());
+      // Our grids count their header row; a plain table (the macro chooser's)
+      // its first data row as 0.
+      QRect cell;
+      QAbstractItemView* view = nullptr;
+      const int col = f.value(2).toInt(), row = f.value(3).toInt();
+      if (TMyStringGrid* grid = Grid(f.value(1))) {
+        view = grid;
+        cell = grid->CellRect(col, row);
+      } else if ((view = qobject_cast<QAbstractItemView*>(Named(f.value(1)))) != nullptr) {
+        const QModelIndex index = view->model()->index(row, col);
+        view->scrollTo(index);
+        cell = view->visualRect(index);
+      }
+      if (view == nullptr) return false;
+      QPointer<QWidget> viewport(view->viewport());
       const bool twice = c == QLatin1String("dblcell");
       Act([viewport, cell, twice] {
         if (!viewport) return;

@@ -19,7 +19,8 @@
 //   typefocus <text>           the same in the control that has the focus
 //   key <name or .> <keys>     keys in QKeySequence's words ("Ctrl+W"), to the
 //                              widget or (.) to the one with the focus
-//   cell <grid> <col> <row>    a click in the grid's cell
+//   cell <grid> <col> <row>    a click in the grid's cell (a plain table's
+//                              rows count from its first data row)
 //   dblcell <grid> <col> <row> a double click in the grid's cell
 //   cellfor <grid> <action>    the filled cells clicked in reading order until
 //                              the action (by name) is enabled

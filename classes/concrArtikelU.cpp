@@ -17,6 +17,7 @@
 #include "classes/ports/baseSessionUIu.h"
 #include "classes/ports/projectStore.h"
 #include "classes/prijsU.h"
+#include "classes/veldRegels.h"
 #include "classes/verpakkingObjWrapper.h"
 #include "classes/visitorU.h"
 #include "platform/numberText.h"
@@ -227,11 +228,11 @@ std::string TConcrArtikel::MatKostenTotaalTekst(int kind) {
 }
 
 std::string TConcrArtikel::PrijsTekst(int kind) const {
-  return MoneyToStr(GetPrijs(kind));
+  return BedragTekst(GetPrijs(kind));
 }
 
 std::string TConcrArtikel::VerpakkingPrijsTekst(int kind) const {
-  return MoneyToStr(GetVerpakkingPrijs(kind));
+  return BedragTekst(GetVerpakkingPrijs(kind));
 }
 
 bool TConcrArtikel::CheckNormVerbruikTekst(const std::string& text, std::string& msg) {

@@ -98,6 +98,8 @@ class TConcrArtikel : public TCalcElt, public TVerpakkingDrager {
   std::string ToonVerbruikTekst();
   std::string MateriaalKostenTekst(int kind);
   std::string MatKostenTotaalTekst(int kind);
+  // The prices with the decimals they are used with (BedragTekst), so that
+  // a line's quantity times its shown price gives its cost.
   std::string PrijsTekst(int kind) const;
   std::string VerpakkingPrijsTekst(int kind) const;
   // The number check, then "Normverbruik moet groter dan 0 zijn" below 0.

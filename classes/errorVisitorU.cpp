@@ -60,6 +60,25 @@ std::string BouwdeelEnProjectdeel(const TNamedIdObject* regel) {
   return tekst;
 }
 
+// A part's name as the message names it; an unnamed part leaves no gap.
+std::string NaamOfZonder(const TNamedIdObject* deel) {
+  return deel->GetName().empty() ? "zonder omschrijving" : deel->GetName();
+}
+
+// A quick calculation's line as its editor shows it, in the project part it
+// lies in: its name and, for a line priced per unit, its description
+// ("'Plint, plinten' van projectdeel 'Gevel'"); an hours line's description
+// is an internal remark.
+std::string SnelleRegel(const TSdProjectdeelRegel* regel, bool metOmschrijving) {
+  std::string naam = regel->GetName();
+  if (metOmschrijving && !regel->GetBeschrijving().empty())
+    naam += (naam.empty() ? "" : ", ") + regel->GetBeschrijving();
+  std::string tekst = naam.empty() ? "zonder omschrijving" : SingleQuoted(naam);
+  const auto* deel = dynamic_cast<const TNamedIdObject*>(regel->GetOwner());
+  if (deel != nullptr) tekst += " van projectdeel " + GetNaamOfZonderOmschrijving(deel, true);
+  return tekst;
+}
+
 }  // namespace
 
 // ---- TBaseError ----
@@ -83,7 +102,7 @@ std::unique_ptr<TObject> TCalcNoChildError::CreateUISearcher() {
 
 THoofdProjectdeelNoChildError::THoofdProjectdeelNoChildError(THoofdProjectdeel* deel)
     : TNoChildError(deel) {
-  SetTekst(Format("Het hoofdprojectdeel %s heeft geen projectdelen", deel->GetName()));
+  SetTekst(Format("Het hoofdprojectdeel %s heeft geen projectdelen", NaamOfZonder(deel)));
 }
 
 std::unique_ptr<TObject> THoofdProjectdeelNoChildError::CreateUISearcher() {
@@ -91,7 +110,7 @@ std::unique_ptr<TObject> THoofdProjectdeelNoChildError::CreateUISearcher() {
 }
 
 TProjectdeelNoChildError::TProjectdeelNoChildError(TBaseProjectDeel* deel) : TNoChildError(deel) {
-  SetTekst(Format("Het projectdeel %s heeft geen projectdeelregels", deel->GetName()));
+  SetTekst(Format("Het projectdeel %s heeft geen projectdeelregels", NaamOfZonder(deel)));
 }
 
 std::unique_ptr<TObject> TProjectdeelNoChildError::CreateUISearcher() {
@@ -124,8 +143,15 @@ TEmptyName::TEmptyName(TNamedIdObject* element) : TBaseError(element) {
   if (Is<TProject>(element))
     SetTekst(Format("Het project met code %s heeft een lege omschrijving.", element->GetCode()));
   else if (index >= 0)
-    SetTekst(Format("De %de %s in %s heeft een lege naam/omschrijving", index + 1,
-                    element->GetDescription(), ClassOmschrijving(owner)));
+    // A part by its name too, where it has one: the user finds the spot (the
+    // project has one calculation).
+    SetTekst(Format(
+        "De %de %s in %s heeft een lege naam/omschrijving", index + 1, element->GetDescription(),
+        ConcatTrimmed(ClassOmschrijving(owner),
+                      owner != nullptr && !Is<TBaseCalc>(owner) && !owner->GetName().empty()
+                          ? SingleQuoted(owner->GetName())
+                          : std::string(),
+                      " ")));
   else if (Is<TconcrBouwdeel>(element))
     SetTekst(Format("Een regel uit de meetstaat in bouwdeel %s heeft een lege omschrijving",
                     BouwdeelEnProjectdeel(owner)));
@@ -205,8 +231,7 @@ std::unique_ptr<TObject> TAfmetingErrorLosseBewerking::CreateUISearcher() {
 
 TCalcPrijsPerEenheidGeenEenheid::TCalcPrijsPerEenheidGeenEenheid(TsdPrijsPerEenhRegel* regel)
     : TBaseError(regel) {
-  SetTekst(
-      Format("In de regel %s is de eenheid niet ingevuld", SingleQuoted(regel->GetBeschrijving())));
+  SetTekst(Format("In de regel %s is de eenheid niet ingevuld", SnelleRegel(regel, true)));
 }
 
 std::unique_ptr<TObject> TCalcPrijsPerEenheidGeenEenheid::CreateUISearcher() {
@@ -215,8 +240,7 @@ std::unique_ptr<TObject> TCalcPrijsPerEenheidGeenEenheid::CreateUISearcher() {
 
 TCalcPrijsPerEenheidGeenAfmeting::TCalcPrijsPerEenheidGeenAfmeting(TsdPrijsPerEenhRegel* regel)
     : TBaseError(regel) {
-  SetTekst(Format("De regel %s heeft nog geen afmeting",
-                  SingleQuoted(regel->GetBeschrijving() + ", " + regel->GetName())));
+  SetTekst(Format("De regel %s heeft nog geen afmeting", SnelleRegel(regel, true)));
 }
 
 std::unique_ptr<TObject> TCalcPrijsPerEenheidGeenAfmeting::CreateUISearcher() {
@@ -224,8 +248,7 @@ std::unique_ptr<TObject> TCalcPrijsPerEenheidGeenAfmeting::CreateUISearcher() {
 }
 
 TUrenSdUrenEmptyTime::TUrenSdUrenEmptyTime(TsdUrenRegel* regel) : TBaseError(regel) {
-  SetTekst(Format("In de regel %s is de ingevulde tijd leeg",
-                  SingleQuoted(regel->GetBeschrijving() + "," + regel->GetName())));
+  SetTekst(Format("In de regel %s is de ingevulde tijd leeg", SnelleRegel(regel, false)));
 }
 
 std::unique_ptr<TObject> TUrenSdUrenEmptyTime::CreateUISearcher() {

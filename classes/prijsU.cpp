@@ -6,9 +6,10 @@
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "classes/ports/catalogueStore.h"
 #include "classes/artikelU.h"
 #include "classes/eenheidU.h"
+#include "classes/ports/catalogueStore.h"
+#include "classes/veldRegels.h"
 #include "classes/verpakkingObjWrapper.h"
 
 namespace {
@@ -189,7 +190,7 @@ std::string PrijsSoortToStr(int kind) {
 }
 
 std::string GetPrijsTekst(const TBaseprijs& price, int kind) {
-  return MoneyToStr(price.GetPrijs(kind));
+  return BedragTekst(price.GetPrijs(kind));
 }
 
 bool IsGeldigBedrag(const std::string& text, std::string& msg) {

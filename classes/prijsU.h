@@ -115,6 +115,7 @@ ZYL_DECLARE_LISTS_FROM(TArtikelPrijs, TIdList)
 void CheckPrijsSoort(int kind);
 // "inkoop" or "verkoop"; other kinds give the empty text.
 std::string PrijsSoortToStr(int kind);
+// The price with the decimals it is used with (BedragTekst).
 std::string GetPrijsTekst(const TBaseprijs& price, int kind);
 // An amount typed by the user: not empty, a number, not negative.
 bool IsGeldigBedrag(const std::string& text, std::string& msg);

@@ -7,14 +7,15 @@
 
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionDataU.h"
 #include "classes/artikelU.h"
 #include "classes/btwU.h"
 #include "classes/calcU.h"
 #include "classes/normBoekU.h"
+#include "classes/ports/baseSessionDataU.h"
 #include "classes/prijsU.h"
 #include "classes/prjDeelWrapper.h"
 #include "classes/projectU.h"
+#include "classes/veldRegels.h"
 
 namespace {
 
@@ -231,7 +232,7 @@ void TProjectPrijzenStandardPrijzen::VergelijkPrijzen() {
                             "artikel %s in het te kopiëren project heeft %sprijs %s, terwijl u "
                             "normaal rekent met de prijs %s",
                             SingleQuoted(bron->GetName()), PrijsSoortToStr(soort),
-                            MoneyToStr(artikel->GetPrijs(soort)), MoneyToStr(standaard));
+                            BedragTekst(artikel->GetPrijs(soort)), BedragTekst(standaard));
     }
     if (!tekst.empty()) prijsVerschillen_.AddUniek(bron, tekst);
   }

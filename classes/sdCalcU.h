@@ -21,6 +21,7 @@ class TSdBaseCalc : public TBaseCalc {
   TSdBaseCalc(int id, TProject* project) : TBaseCalc(id, project) {}
 
   bool IsSigarendoos() const override { return true; }
+  std::string GetDescription() const override { return "calculatie"; }
   TClass ProjectdeelClass() const override;
   void ToeslagKinds(std::vector<TClass>& classes) const override;
   void DoelClasses(std::vector<TClass>& classes) const override;

@@ -240,7 +240,8 @@ double GetVerpakkingVerbruik(TObject* obj) {
 }
 
 std::string GetVerpakkingVerbruikTekst(TObject* obj) {
-  return NumberText(TMoney{std::llround(GetVerpakkingVerbruik(obj) * MoneyScale)}, 1, 2);
+  // The quantity the total is worked out with (a typed 1,125 is not 1,13).
+  return NumberText(TMoney{std::llround(GetVerpakkingVerbruik(obj) * MoneyScale)}, 1, 4);
 }
 
 void SetVerpakkingVerbruik(TObject* obj, double value) {
@@ -256,7 +257,7 @@ TMoney GetVerpakkingPrijs(TObject* obj, int kind) {
 }
 
 std::string GetVerpakkingPrijsTekst(TObject* obj, int kind) {
-  return MoneyToStr(GetVerpakkingPrijs(obj, kind));
+  return BedragTekst(GetVerpakkingPrijs(obj, kind));
 }
 
 void SetVerpakkingPrijsTekst(TObject* obj, int kind, const std::string& text) {

@@ -152,13 +152,15 @@ TUnit* GetToonEenheid(TObject* obj);
 // named by its kind whatever the form; empty without display unit.
 std::string GetToonEenheidNaam(TObject* obj, bool volledig);
 void SetVerpakkingPrijs(TObject* obj, int kind, TMoney value);
-// The quantity in display units, and as text with one or two decimals.
+// The quantity in display units, and as text with the decimals it has (one
+// at least, four at most).
 double GetVerpakkingVerbruik(TObject* obj);
 std::string GetVerpakkingVerbruikTekst(TObject* obj);
 // Sets the quantity given in display units.
 void SetVerpakkingVerbruik(TObject* obj, double value);
 void GetVerpakkingGegevens(TObject* obj, int& soortId, int& eenheidId, double& size);
-// The price per display unit, and as money text.
+// The price per display unit, and as text with the decimals it is used with
+// (two at least, four at most: BedragTekst).
 TMoney GetVerpakkingPrijs(TObject* obj, int kind);
 std::string GetVerpakkingPrijsTekst(TObject* obj, int kind);
 // A typed price per display unit: the number check's message, or "De prijs

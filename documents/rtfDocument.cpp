@@ -11,6 +11,7 @@
 #include <QTextLayout>
 #include <QUrl>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -547,11 +548,22 @@ void ClearField(QTextCharFormat& f) {
   f.clearProperty(fieldprop::Filled);
   f.clearProperty(fieldprop::Before);
   f.clearProperty(fieldprop::After);
+  f.clearProperty(fieldprop::Instance);
+}
+
+int NewFieldInstance() {
+  static std::atomic<int> volgende{1};
+  return volgende++;
+}
+
+void SetFieldInstance(QTextCharFormat& f, int instance) {
+  f.setProperty(fieldprop::Instance, instance);
 }
 
 bool SameField(const QTextCharFormat& a, const QTextCharFormat& b) {
   return FieldKindOf(a) == FieldKindOf(b) && FieldCodeOf(a) == FieldCodeOf(b) &&
-         MergeFieldBefore(a) == MergeFieldBefore(b) && MergeFieldAfter(a) == MergeFieldAfter(b);
+         MergeFieldBefore(a) == MergeFieldBefore(b) && MergeFieldAfter(a) == MergeFieldAfter(b) &&
+         a.intProperty(fieldprop::Instance) == b.intProperty(fieldprop::Instance);
 }
 
 std::vector<TDocRun> DocumentRuns(const QTextDocument& doc) {

@@ -204,6 +204,10 @@ constexpr int Filled = QTextFormat::UserProperty + 3;
 // is not empty (the field switches \b and \f).
 constexpr int Before = QTextFormat::UserProperty + 4;
 constexpr int After = QTextFormat::UserProperty + 5;
+// Each field's own mark (never written): a run carries the format of its
+// fragment, and two fields of one code side by side would otherwise be one
+// fragment, so one field when written.
+constexpr int Instance = QTextFormat::UserProperty + 6;
 }  // namespace fieldprop
 
 TDocFieldKind FieldKindOf(const QTextCharFormat& f);
@@ -215,7 +219,10 @@ void SetMergeFieldFrame(QTextCharFormat& f, const QString& before, const QString
 QString MergeFieldBefore(const QTextCharFormat& f);
 QString MergeFieldAfter(const QTextCharFormat& f);
 void ClearField(QTextCharFormat& f);
-// Two runs belong to one field when kind, code and frame texts agree.
+// A mark no field of this run of the program had yet (fieldprop::Instance).
+int NewFieldInstance();
+void SetFieldInstance(QTextCharFormat& f, int instance);
+// Two runs belong to one field when kind, code, frame texts and mark agree.
 bool SameField(const QTextCharFormat& a, const QTextCharFormat& b);
 
 // A run of a block: its text and format; pictures are one-character runs.

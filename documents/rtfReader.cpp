@@ -167,6 +167,7 @@ struct TField {
   QString code;
   QString before, after;  // a merge field's \b and \f texts
   bool hasText = false;
+  int instance = NewFieldInstance();
 };
 
 struct TPicture {
@@ -1183,6 +1184,7 @@ QTextCharFormat TRtfParser::CharFormat(const TCharState& ch, int field) const {
     f.setForeground(*colors_[ch.color]);
   if (field >= 0) {
     SetField(f, fields_[field].kind, fields_[field].code);
+    SetFieldInstance(f, fields_[field].instance);
     if (fields_[field].kind == TDocFieldKind::Merge)
       SetMergeFieldFrame(f, fields_[field].before, fields_[field].after);
   }

@@ -367,7 +367,7 @@ void TEditMacroBase2Form::PageBreakClicked() {
 // ---- Macros ----
 
 void TEditMacroBase2Form::ShowMacroChooser() {
-  if (chooser_ == nullptr) chooser_ = std::make_unique<TKiesMacroForm>(nullptr);
+  if (chooser_ == nullptr) chooser_ = std::make_unique<TKiesMacroForm>(this);
   chooser_->Show(Macros(), [this](TBaseMacro* macro) { return InsertMacro(macro); });
 }
 

@@ -127,6 +127,8 @@ class TEditMacroBase2Form : public TPrintPreviewBaseForm {
   QCheckBox* cbMacroProcent_;
   TZylButtonBase* btnAfbreken_;
   QPointer<QTextEdit> target_;
+  // A window of this form's own (its Qt child), freed with the members
+  // before the form's children.
   std::unique_ptr<TKiesMacroForm> chooser_;
   bool singlePart_ = true;
   bool showPercent_ = true;

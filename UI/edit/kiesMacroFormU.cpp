@@ -108,6 +108,8 @@ void TKiesMacroForm::Show(const TMacroList& list, TKiesCallback callback) {
   if (!macros_.empty()) grMacros_->setCurrentCell(0, 0);
   show();
   raise();
+  // The keys go to the list at once (Enter chooses).
+  activateWindow();
   grMacros_->setFocus();
 }
 
@@ -137,7 +139,12 @@ void TKiesMacroForm::hideEvent(QHideEvent* event) {
 void TKiesMacroForm::Kies() {
   TBaseMacro* macro = MacroOfRow(grMacros_->currentRow());
   if (macro == nullptr || !callback_) return;
-  if (callback_(macro)) close();
+  if (callback_(macro)) {
+    close();
+    return;
+  }
+  // Open for the next one: the keys go to the list again, not to "Kies".
+  grMacros_->setFocus();
 }
 
 void TKiesMacroForm::SetStayOnTop(bool on) {

@@ -1,6 +1,8 @@
 // The macro chooser: the macros a letter may use by caption, with their
 // codes; the chosen one goes to the form that opened it, which decides
-// whether the chooser closes. It stays open beside the editor (not modal).
+// whether the chooser closes. It stays open beside the editor (not modal),
+// a window of the editor's own: the editor runs modally, and a window
+// without it as owner would take no click or key.
 // Thread-safety: GUI thread only.
 #pragma once
 
@@ -32,6 +34,8 @@ class TKiesMacroForm : public TZylBaseForm {
   QTableWidget* Grid() const { return grMacros_; }
   int RowOf(const std::string& code) const;
   void SetStayOnTop(bool on);
+  // A small window beside the editor, at the size the user left it.
+  bool FillsWorkArea() override { return false; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

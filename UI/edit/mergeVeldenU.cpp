@@ -42,6 +42,8 @@ QString MergeVeldTekst(const QString& code, bool metProcent) {
 void VoegMergeVeldIn(QTextCursor& cursor, const QString& code, bool metProcent) {
   QTextCharFormat format = cursor.charFormat();
   SetField(format, TDocFieldKind::Merge, code);
+  // A field of its own, also beside one of the same macro.
+  SetFieldInstance(format, NewFieldInstance());
   cursor.insertText(MergeVeldTekst(code, metProcent), format);
   // What is typed after the field is no part of it.
   ClearField(format);

@@ -22,7 +22,7 @@ TKiesFactuurSoortForm::TKiesFactuurSoortForm(QWidget* owner)
   uitleg_->setHtml(QStringLiteral(
       "<p>U kunt een factuur op 2 manieren opmaken:</p>"
       "<p><b>Op basis van regiewerk:</b><br>De kosten worden bepaald aan de hand van de gemaakte "
-      "kosten. Dus op basis van de gegevens die u ingevuld hebt bij 'orders'.</p>"
+      "kosten. Dus op basis van de gegevens die u ingevuld hebt bij 'In uitvoering'.</p>"
       "<p><b>Op basis van de offerte:</b><br>De kosten worden bepaald aan de hand van de begrote "
       "kosten. Dus op basis van de kosten zoals u die eerder hebt begroot in de offerte.</p>"));
   auto* layout = new QVBoxLayout(TopPanel());

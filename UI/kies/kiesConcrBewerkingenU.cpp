@@ -17,6 +17,7 @@
 #include "classes/prijsU.h"
 #include "classes/prjDeelWrapper.h"
 #include "classes/projectdeelU.h"
+#include "classes/veldRegels.h"
 #include "compon/SortGrid.h"
 #include "compon/guardedU.h"
 #include "compon/setup.h"
@@ -256,11 +257,11 @@ int TKiesConcrBewerkingArtikelPrijsForm::Execute(TPrjCompList& aangeboden, TPrjC
   const std::string naam = artikel != nullptr ? artikel->GetName() : "";
   setWindowTitle(ToQString(Format("Gewijzigde artikelprijs voor alle %s", naam)));
   lblBewerking->setText(ToQString(naam));
-  lblNieuw->setText(ToQString(MoneyToStr(nieuw)));
+  lblNieuw->setText(ToQString(BedragTekst(nieuw)));
   return Voer(aangeboden, gekozen, [](TconcrBewerking& o) {
     TConcrArtikel* a = o.GetConcrArtikel();
     return std::vector<std::string>{o.GetBewerking()->GetName(), a != nullptr ? a->GetName() : "",
-                                    a != nullptr ? MoneyToStr(a->GetPrijs(PrijsVerkoop)) : ""};
+                                    a != nullptr ? a->PrijsTekst(PrijsVerkoop) : ""};
   });
 }
 
@@ -313,7 +314,7 @@ int TKiesConcrBewerkingenNewArtForm::Execute(TconcrBewerking& bewerking, TPrjCom
                            ? nieuwArtikel->GetPrijs()->GetPrijs(PrijsVerkoop)
                            : TMoney(0);
   lblPrijs->setText(
-      ToQString(MoneyToStr(prijs) + "/" +
+      ToQString(BedragTekst(prijs) + "/" +
                 KiesConcrEenheid(nieuwArtikel != nullptr ? nieuwArtikel->GetEenheid() : nullptr)));
   lblTijdnorm->setText(ToQString(NumberText(std::max<int64_t>(0, bewerking.GetNormTijd()), 2, 2) +
                                  " min/" + eenheid));
@@ -327,6 +328,6 @@ int TKiesConcrBewerkingenNewArtForm::Execute(TconcrBewerking& bewerking, TPrjCom
     return std::vector<std::string>{NumberText(o.GetNormTijd(), 2, 2),
                                     a != nullptr ? KiesConcrVerbruik(a->GetNormVerbruik()) : "",
                                     a != nullptr ? a->GetName() : "",
-                                    a != nullptr ? MoneyToStr(a->GetPrijs(PrijsVerkoop)) : ""};
+                                    a != nullptr ? a->PrijsTekst(PrijsVerkoop) : ""};
   });
 }

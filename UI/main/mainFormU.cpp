@@ -640,6 +640,10 @@ QMenu* TMainForm::GetArchiefMenu(QWidget* parent) const {
 }
 
 void TMainForm::VoegInternetHelpToe() {
+  // Only what works: the help is on the web at the address of the maker's
+  // data; without one "Help" would only say so.
+  Actie("Help")->setVisible(session_.DataOpen() &&
+                            !session_.GetZylSoftware().GetHelpNetUrl().empty());
   const std::string site = session_.DataOpen() ? session_.GetZylSoftware().GetUrl() : "";
   if (site.empty()) return;
   const std::string adres = "http://" + site + "/helpindex.html";

@@ -186,10 +186,12 @@ void TArtikelPrijzenForm::ToonRij(int row) {
   const Tproducent* producent = artikel->GetProducent();
   grArtikelen->SetCells(kolNaam, row, artikel->GetName());
   grArtikelen->SetCells(kolFabrikant, row, producent != nullptr ? producent->GetName() : "");
-  grArtikelen->SetCells(kolInkoop, row, prijs ? MoneyToStr(prijs->GetPrijs(PrijsInkoop)) : "");
+  // Prices with the decimals they are used with, as every window shows them
+  // (a raise of 10 % on 9,95 is 10,945, not 10,95).
+  grArtikelen->SetCells(kolInkoop, row, prijs ? BedragTekst(prijs->GetPrijs(PrijsInkoop)) : "");
   grArtikelen->SetCells(kolEenheid, row, "/" + artikel->GetArtikelGroepEenheidTekst(false));
   grArtikelen->SetCells(kolMarge, row, prijs ? NumberText(prijs->GetPercVerkoop(), 0, 2) : "");
-  grArtikelen->SetCells(kolVerkoop, row, prijs ? MoneyToStr(prijs->GetPrijs(PrijsVerkoop)) : "");
+  grArtikelen->SetCells(kolVerkoop, row, prijs ? BedragTekst(prijs->GetPrijs(PrijsVerkoop)) : "");
 }
 
 void TArtikelPrijzenForm::UpdateActions() {
@@ -215,7 +217,7 @@ bool TArtikelPrijzenForm::ValideerCel(int col, int row, std::string& tekst) {
   const TMoney waarde = StrToMoney(TrimText(tekst));
   if (col == kolInkoop) {
     prijs->SetPrijs(PrijsInkoop, waarde);
-    tekst = MoneyToStr(prijs->GetPrijs(PrijsInkoop));
+    tekst = BedragTekst(prijs->GetPrijs(PrijsInkoop));
   } else {
     prijs->SetPercVerkoop(waarde);
     tekst = NumberText(prijs->GetPercVerkoop(), 0, 2);

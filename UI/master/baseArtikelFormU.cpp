@@ -170,7 +170,7 @@ void TBaseArtikelForm::LoadArtikel() {
     e->setModified(false);
   memoOmschrijving->setPlainText(ToQString(artikel_->GetOmschrijving()));
   memoOmschrijving->document()->setModified(false);
-  lblVerkoop->setText(prijs ? ToQString(MoneyToStr(prijs->GetVerpakkingPrijs(PrijsVerkoop)))
+  lblVerkoop->setText(prijs ? ToQString(BedragTekst(prijs->GetVerpakkingPrijs(PrijsVerkoop)))
                             : QString());
   const int historie = ArtikelHistorie(*artikel_);
   lblHistory->setText(ToQString(ArtikelHistorieTekst(historie)));

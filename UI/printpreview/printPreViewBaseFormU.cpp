@@ -622,6 +622,7 @@ void TPrintPreviewBaseForm::InsertPageNumber(int tag) {
   QTextCursor c = printPreviewRT_->textCursor();
   QTextCharFormat f = c.charFormat();
   SetField(f, kinds[tag]);
+  SetFieldInstance(f, NewFieldInstance());
   c.insertText(QStringLiteral("1"), f);
 }
 

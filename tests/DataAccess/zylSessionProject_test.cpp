@@ -299,15 +299,17 @@ TEST_F(SessionOpenerTest, HelpForumAndDocumentsOpenThroughTheDesktop) {
   EXPECT_EQ(ui->CallsOf("ShowMessage"),
             std::vector<std::string>{"Kan bestand " + (home / "weg.rtf") + " niet vinden"});
 
-  // Without a web-help address: the help file's message; no forum.
+  // Without a web-help address: no help, said without naming a help file
+  // that is never installed; no forum.
   fs::copy_file(ZylSourceFile("resources/Palentor.zys"), bin + "/Palentor.zys",
                 fs::copy_options::overwrite_existing);
   TZylSession& plain = Create();
   plain.LoadZylSoftware();
   plain.ShowHelp(1030);
   plain.OpenForum();
-  EXPECT_EQ(ui->CallsOf("ShowMessage"), std::vector<std::string>{"Kan het helpbestand: " + install +
-                                                                 "/help/Palentor.hlp niet vinden"});
+  EXPECT_EQ(ui->CallsOf("ShowMessage"),
+            std::vector<std::string>{"Er is geen help beschikbaar: het adres van de help op "
+                                     "internet is niet ingesteld"});
 }
 
 }  // namespace

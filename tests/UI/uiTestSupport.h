@@ -37,10 +37,16 @@ class TScriptedRunner : public TModalRunner {
   void Then(TStep step) { steps_.push_back(std::move(step)); }
   int Runs() const { return runs_; }
   bool Done() const { return steps_.empty(); }
+  // The forms run application-modal, as exec() runs them: the window system
+  // refuses input to every window that is not theirs (send the events
+  // through the window, QTest's QWindow overloads, to see it).
+  void AlsModaal(bool on) { modaal_ = on; }
 
   int RunModal(QDialog& form) override {
     ++runs_;
     form.setResult(0);
+    if (modaal_ && form.windowModality() == Qt::NonModal)
+      form.setWindowModality(Qt::ApplicationModal);
     form.show();
     QApplication::processEvents();
     QApplication::processEvents();
@@ -65,6 +71,7 @@ class TScriptedRunner : public TModalRunner {
   TModalRunner* previous_;
   std::deque<TStep> steps_;
   int runs_ = 0;
+  bool modaal_ = false;
 };
 
 // Whether the editor's first paragraph stands at its size on the screen (a

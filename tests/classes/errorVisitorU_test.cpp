@@ -184,12 +184,14 @@ TEST(Controle, EmptyCalculationAndQuickLines) {
   EXPECT_EQ(
       uurVisitor.GetError(0)->GetTekst(),
       "'bouwdeelsoort' Schilderen heeft een verdacht kleiner dan of gelijk aan 0 namelijk: 0");
+  // The line by its name (its remark is internal) and its project part.
   EXPECT_EQ(uurVisitor.GetError(1)->GetTekst(),
-            "In de regel 'kozijnen,Schilderen' is de ingevulde tijd leeg");
+            "In de regel 'Schilderen' van projectdeel 'Gevel' is de ingevulde tijd leeg");
 
   u.project->SetCalcSoort(2);
+  // An unnamed main part, as "Standaard calculatie" makes it.
   auto* hoofd2 = new THoofdProjectdeel;
-  hoofd2->SetName("Hoofd");
+  hoofd2->SetName("");
   u.project->GetCalc()->AddHoofdProjectdeel(hoofd2, true);
   auto* deel2 = new TSdProjectDeel;
   deel2->SetName("Gevel");
@@ -202,11 +204,15 @@ TEST(Controle, EmptyCalculationAndQuickLines) {
   std::vector<std::string> texts;
   for (int i = 0; i < prijsVisitor.ErrorCount(); ++i)
     texts.push_back(prijsVisitor.GetError(i)->GetTekst());
-  EXPECT_EQ(texts, (std::vector<std::string>{
-                       "De 1e bouwdeelsoort in projectdeel heeft een lege naam/omschrijving",
-                       "In de regel 'plinten' is de eenheid niet ingevuld",
-                       "De regel 'plinten, ' heeft nog geen afmeting"}));
-  EXPECT_NE(prijsVisitor.GetError(2)->CreateUISearcher(), nullptr);
+  // Each names the line (its description where it has no name) and where it
+  // lies: no empty quotes, no gap.
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{
+                "De 1e hoofdprojectdeel in calculatie heeft een lege naam/omschrijving",
+                "De 1e bouwdeelsoort in projectdeel 'Gevel' heeft een lege naam/omschrijving",
+                "In de regel 'plinten' van projectdeel 'Gevel' is de eenheid niet ingevuld",
+                "De regel 'plinten' van projectdeel 'Gevel' heeft nog geen afmeting"}));
+  EXPECT_NE(prijsVisitor.GetError(3)->CreateUISearcher(), nullptr);
   EXPECT_EQ(u.cat.ui.shown.back(), "SdPrijsPerEenheidRegel 3");
 }
 

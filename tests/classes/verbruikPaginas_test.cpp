@@ -124,6 +124,18 @@ TEST_F(VerbruikPaginas, TypedArticleCells) {
   EXPECT_TRUE(ZetArtikelCel(v, true, 7, "30").herbereken);
   EXPECT_EQ(v.GetKostenPerEenheid(0), Eur(12));
   EXPECT_FALSE(ZetArtikelCel(v, true, 2, "RAL 7016").herbereken);
+
+  // A price and a quantity with three decimals show as they are used: the
+  // row's quantity times its shown price is its total (2 x 11,965 is 23,93,
+  // never 11,96 beside 23,93).
+  TVerbruikArtikel d;
+  d.Assign(&verpakt);
+  ASSERT_TRUE(ZetArtikelCel(d, true, 8, "11,965").geldig);
+  Cellen rij = ArtikelRij(d, true);
+  EXPECT_EQ((Cellen{rij[5], rij[8], rij[9]}), (Cellen{"2,0", "11,965", "23,93"}));
+  ASSERT_TRUE(ZetArtikelCel(d, true, 5, "1,125").geldig);
+  rij = ArtikelRij(d, true);
+  EXPECT_EQ((Cellen{rij[5], rij[8], rij[9]}), (Cellen{"1,125", "11,965", "13,46"}));
 }
 
 TEST_F(VerbruikPaginas, GeneralCostsWithTheAutomaticProfit) {

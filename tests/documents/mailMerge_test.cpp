@@ -162,4 +162,25 @@ TEST_F(MailMerge, ACaptionComesOnlyWithItsValue) {
   }
 }
 
+// One macro twice side by side stays two fields, as read and after it was
+// saved: each is filled, none swallows the other.
+TEST_F(MailMerge, OneMacroTwiceSideBySideStaysTwoFields) {
+  const std::string rtf =
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 "
+      "{\\field{\\*\\fldinst MERGEFIELD Datum}{\\fldrslt Datum}}"
+      "{\\field{\\*\\fldinst MERGEFIELD Datum}{\\fldrslt Datum}}}";
+  for (const bool opgeslagen : {false, true}) {
+    SCOPED_TRACE(opgeslagen ? "saved and read again" : "as read");
+    QTextDocument brief;
+    ReadRtf(brief, rtf);
+    if (opgeslagen) {
+      QTextDocument kopie;
+      ReadRtf(kopie, WriteRtf(brief));
+      ReadRtf(brief, WriteRtf(kopie));
+    }
+    EXPECT_EQ(MergeFields(brief, [](const QString&) { return TMergeValue::Text("17-12"); }), 2);
+    EXPECT_EQ(brief.toPlainText().toStdString(), "17-1217-12");
+  }
+}
+
 }  // namespace

@@ -46,7 +46,12 @@ const std::map<std::string, TRegel>& Regels() {
       {"actToonProjectInfo", HeeftProject},
       {"OpenTekst",
        [](const TToestand& t) { return HeeftProject(t) && HeeftDocumenten(*t.project); }},
-      {"NaarOrders", [](const TToestand& t) { return HeeftProject(t) && t.tab == 0; }},
+      // From "Opgeleverd" too, as the tab's own "Naar in uitvoering": the
+      // toolbar and the menu never grey what the tab offers.
+      {"NaarOrders",
+       [](const TToestand& t) {
+         return HeeftProject(t) && (t.tab == 0 || (t.tab == 2 && !t.factuurRij));
+       }},
       {"NaarFactuur", [](const TToestand& t) { return HeeftProject(t) && t.tab == 1; }},
       {"NaarArchief", HeeftProject},
       {"orderToOfferte", GeenRegie},

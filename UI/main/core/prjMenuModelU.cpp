@@ -196,9 +196,11 @@ bool TPrjMenuModel::Evaluate(TMenuEntry& entry) {
 }
 
 bool TPrjMenuModel::IsFactuurBriefEnabled(TBrief& brief, const TBriefSoort& soort) {
-  if (auto* factuur = dynamic_cast<TFactuur*>(rij_))
-    return brief.GetID() == kIngebouwdeFactuurBrief || soort.aanmaning ||
-           IsEigenBrief(*factuur, brief);
+  if (auto* factuur = dynamic_cast<TFactuur*>(rij_)) {
+    // A reminder is for an invoice the customer received.
+    if (soort.aanmaning) return factuur->IsVerstuurd();
+    return brief.GetID() == kIngebouwdeFactuurBrief || IsEigenBrief(*factuur, brief);
+  }
   auto* project = dynamic_cast<TProject*>(rij_);
   if (project == nullptr || (project->GetProjectState() != 1 && project->GetProjectState() != 2))
     return false;

@@ -6,6 +6,7 @@
 #include "classes/concrArtikelU.h"
 #include "classes/eenheidU.h"
 #include "classes/prijsU.h"
+#include "classes/veldRegels.h"
 
 namespace {
 
@@ -110,13 +111,13 @@ std::vector<std::string> ExtraMargeDetailRegel(TConcrArtikelGroup& groep, TMoney
   const TMoney huidigePrijs = eerste != nullptr ? eerste->GetVerpakkingPrijs(PrijsVerkoop) : 0;
   const TMoney nieuweTotaal = perc + nieuweMarge;
   return {artikel != nullptr ? artikel->GetName() : std::string(),
-          MoneyToStr(groep.GetInkoopPrijs()),
+          BedragTekst(groep.GetInkoopPrijs()),
           PercentageText(false, perc),
           PercentageText(false, huidigeMarge),
           PercentageText(false, perc + huidigeMarge),
-          MoneyToStr(huidigePrijs) + "/" + eenheid,
+          BedragTekst(huidigePrijs) + "/" + eenheid,
           PercentageText(false, nieuweTotaal),
-          MoneyToStr(groep.GetVerkoopPrijs()) + "/" + eenheid,
+          BedragTekst(groep.GetVerkoopPrijs()) + "/" + eenheid,
           nieuweTotaal < 0 ? kVerkoopOnderBrutoTekst : ""};
 }
 

@@ -107,6 +107,94 @@ TEST_F(TemplateEditor, DesignedThroughThePreviewRefillsItAndTheProgramVersionCom
   EXPECT_TRUE(runner.Done());
 }
 
+// The painter designs the quotation in its editor, which runs modally as in
+// the program: the cursor at the end by a click and Ctrl+End, Invoegen ›
+// Macro, and in "Kies een macro" (a window of the editor, not maximised) a
+// row clicked and "Kies", then Down and Enter, a row double-clicked and Enter
+// again each put their macro at the cursor; Escape closes the chooser, and
+// the saved letter holds the four (the last two, one macro side by side, as
+// two fields). Every click and key goes through the window system, which
+// refuses them to a window the modal editor blocks.
+TEST_F(TemplateEditor, TheMacroChooserTakesClicksAndKeysUnderTheModalEditor) {
+  ASSERT_NE(brief, nullptr);
+  runner.AlsModaal(true);
+  std::vector<std::string> gekozen;
+  TeditMacroOfferteForm editor;
+  runner.Then([&](QDialog&) {
+    QTextEdit* tekst = editor.TotalEditor();
+    QTest::mouseClick(editor.windowHandle(), Qt::LeftButton, {},
+                      tekst->viewport()->mapTo(&editor, QPoint(30, 30)));
+    QTest::keyClick(editor.windowHandle(), Qt::Key_End, Qt::ControlModifier);
+    const int eind = tekst->textCursor().position();
+    ASSERT_EQ(eind, tekst->document()->characterCount() - 1);
+
+    editor.Actie("actKiesMacro")->trigger();
+    QApplication::processEvents();
+    TKiesMacroForm* kiezer = editor.Chooser();
+    ASSERT_NE(kiezer, nullptr);
+    ASSERT_TRUE(kiezer->isVisible());
+    EXPECT_EQ(kiezer->windowTitle(), QStringLiteral("Kies een macro"));
+    EXPECT_EQ(kiezer->parentWidget(), &editor);
+    EXPECT_FALSE(kiezer->isMaximized());
+    EXPECT_LT(kiezer->width(), editor.width());
+    QWindow* venster = kiezer->windowHandle();
+    ASSERT_NE(venster, nullptr);
+    QTableWidget* grid = kiezer->Grid();
+    // The row of the code where the window shows it (scrolled to, as the
+    // painter scrolls).
+    auto plek = [&](const std::string& code) {
+      const QModelIndex index = grid->model()->index(kiezer->RowOf(code), 0);
+      grid->scrollTo(index);
+      return grid->viewport()->mapTo(kiezer, grid->visualRect(index).center());
+    };
+
+    gekozen.push_back("klEmail");
+    QTest::mouseClick(venster, Qt::LeftButton, {}, plek(gekozen.back()));
+    ASSERT_EQ(kiezer->Grid()->currentRow(), kiezer->RowOf(gekozen.back()));
+    QTest::mouseClick(
+        venster, Qt::LeftButton, {},
+        kiezer->findChild<QWidget*>(QStringLiteral("btnKies"))->mapTo(kiezer, QPoint(10, 10)));
+    // After "Kies" the keys go to the list: Down and Enter take the next row.
+    const int volgende = kiezer->RowOf(gekozen.back()) + 1;
+    ASSERT_NE(kiezer->MacroOfRow(volgende), nullptr);
+    gekozen.push_back(kiezer->MacroOfRow(volgende)->GetMacroCode());
+    QTest::keyClick(venster, Qt::Key_Down);
+    QTest::keyClick(venster, Qt::Key_Return);
+    gekozen.push_back("klNaam");
+    QTest::mouseDClick(venster, Qt::LeftButton, {}, plek(gekozen.back()));
+    // The same macro once more, beside the first: two fields.
+    gekozen.push_back("klNaam");
+    QTest::keyClick(venster, Qt::Key_Return);
+    EXPECT_TRUE(kiezer->isVisible()) << "open for the next macro";
+    QTest::keyClick(venster, Qt::Key_Escape);
+    EXPECT_FALSE(kiezer->isVisible());
+
+    std::string velden;
+    for (const std::string& code : gekozen)
+      velden += "%" + code + "%";
+    EXPECT_EQ(tekst->toPlainText().mid(eind).toStdString(), velden);
+    editor.Actie("actSave")->trigger();
+    editor.Actie("actSluit")->trigger();
+  });
+  editor.ExecuteSimple(*brief, macros);
+  ASSERT_EQ(gekozen.size(), 4u);
+  EXPECT_THAT(brief->GetTekst(0), HasSubstr(gekozen[0]));
+
+  // Opened again, the saved letter ends with the four fields.
+  TeditMacroOfferteForm opnieuw;
+  runner.Then([&](QDialog&) {
+    std::string velden;
+    for (const std::string& code : gekozen)
+      velden += "%" + code + "%";
+    EXPECT_TRUE(
+        opnieuw.TotalEditor()->toPlainText().trimmed().endsWith(QString::fromStdString(velden)))
+        << opnieuw.TotalEditor()->toPlainText().toStdString();
+    opnieuw.Actie("btnAfbreken")->trigger();
+  });
+  opnieuw.ExecuteSimple(*brief, macros);
+  EXPECT_TRUE(runner.Done());
+}
+
 TEST_F(TemplateEditor, CancellingLeavesTheLetterAsItWas) {
   ASSERT_NE(brief, nullptr);
   const std::string naam = brief->GetMenuNaam();

@@ -12,6 +12,7 @@
 #include "UI/zylSessionUIu.h"
 #include "calcDemoFixture.h"
 #include "classes/bewerkingU.h"
+#include "classes/veldRegels.h"
 #include "compon/SortGrid.h"
 
 class KiesConcrBewerkingen : public TCalcDemoTest {
@@ -100,7 +101,8 @@ TEST_F(KiesConcrBewerkingen, ConsumptionPriceAndNewArticleChoosers) {
     EXPECT_TRUE(form.lblBouwdeel->isHidden());
     EXPECT_EQ(form.lblNieuw->text().toStdString(), MoneyToStr(StrToMoney("7" + s + "5")));
     EXPECT_EQ(form.Grid()->Cells(6, 0), "oude prijs");
-    EXPECT_EQ(form.Grid()->Cells(6, 1), MoneyToStr(met->GetConcrArtikel()->GetPrijs(1)));
+    // The price with the decimals it is used with.
+    EXPECT_EQ(form.Grid()->Cells(6, 1), BedragTekst(met->GetConcrArtikel()->GetPrijs(1)));
     form.btnAfbreken->click();
   });
   TKiesConcrBewerkingArtikelPrijsForm prijs;

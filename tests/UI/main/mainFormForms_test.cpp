@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -260,9 +261,6 @@ TEST_F(MainFormFormsTest, TheArchiveMenuCopyCarriesTheSameActionsAndTheForumButt
                                       "-", "ToonArchief", "-", "ToonArtikelen", "ToonProducenten",
                                       "ToonSystemen", "ToonNormenBoek", "ToonProfielen"}));
   EXPECT_EQ(kopie->actions()[0], form.Actie("ToonKlantGegevens"));
-  // The maker's web site brings the internet help, second under "Extra".
-  ASSERT_FALSE(ZylSession().GetZylSoftware().GetUrl().empty());
-  EXPECT_EQ(form.ExtraMenu()->actions()[1]->text(), "Help via het internet");
   ASSERT_NE(form.ForumButton(), nullptr);
   EXPECT_EQ(form.ForumButton()->toolTip(), "Ga naar het forum");
 }
@@ -270,6 +268,46 @@ TEST_F(MainFormFormsTest, TheArchiveMenuCopyCarriesTheSameActionsAndTheForumButt
 }  // namespace
 
 namespace {
+
+// "Extra" offers only the help there is: the delivered maker's data names
+// neither a web site nor a help address, so neither "Help" nor "Help via het
+// internet" is offered; a maker's data that names them brings both, the
+// internet help second under "Extra".
+TEST_F(MainFormFormsTest, ExtraOffersOnlyTheHelpTheMakersDataGives) {
+  auto zichtbaar = [](QMenu* menu) {
+    std::vector<std::string> teksten;
+    for (QAction* a : menu->actions())
+      if (a->isVisible() && !a->isSeparator()) teksten.push_back(a->text().toStdString());
+    return teksten;
+  };
+  ASSERT_TRUE(ZylSession().GetZylSoftware().Load());
+  {
+    TMainForm form(ZylSession());
+    form.Prepare();
+    form.Initialise();
+    const std::vector<std::string> extra = zichtbaar(form.ExtraMenu());
+    for (const char* help : {"Help", "Help via het internet"})
+      EXPECT_EQ(std::count(extra.begin(), extra.end(), help), 0) << help;
+    EXPECT_FALSE(extra.empty());
+  }
+  // The delivered file with the two addresses filled in.
+  std::ifstream geleverd(ZylSourceFile("resources/Palentor.zys"));
+  std::string regel, maker;
+  while (std::getline(geleverd, regel))
+    maker += (regel.rfind("URL =", 0) == 0            ? "URL = www.voorbeeld.nl"
+              : regel.rfind("HELP_NET_URL =", 0) == 0 ? "HELP_NET_URL = help.voorbeeld.nl"
+                                                      : regel) +
+             "\n";
+  home.WriteFile("inst/bin/Palentor.zys", maker);
+  ASSERT_TRUE(ZylSession().GetZylSoftware().Load());
+  TMainForm form(ZylSession());
+  form.Prepare();
+  form.Initialise();
+  const std::vector<std::string> extra = zichtbaar(form.ExtraMenu());
+  ASSERT_GE(extra.size(), 2u);
+  EXPECT_EQ(extra[0], "Help");
+  EXPECT_EQ(extra[1], "Help via het internet");
+}
 
 // "Over" shows the about box: the notice fills the light blue panel and "Ok"
 // stands centred below it, inside the window.

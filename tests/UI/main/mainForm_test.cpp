@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QtTest/QTest>
 
 #include "UI/brieven/prjMenuInitU.h"
@@ -239,13 +240,14 @@ void Klik(TMainForm& form, TObject* rij) {
 }
 
 // A clicked row offers the delivered letters that print for it: a quick
-// calculation's quote, an invoice's reminder, and the week statements for
-// any project, whose entry opens the wizard.
+// calculation's quote, a sent invoice's reminder (not one still to send),
+// and the week statements for any project, whose entry opens the wizard.
 TEST_F(MainFormTest, AClickedRowOffersTheDeliveredLettersThatPrintForIt) {
   TProject* q = NieuwProject("Q1", 0);
   q->SetCalcSoort(1);
   TProject* o = NieuwProject("O1", 1);
-  TFactuur& f = NieuweFactuur(*o, "F", 1);
+  TFactuur& f = NieuweFactuur(*o, "F", 1, true);
+  TFactuur& nogNiet = NieuweFactuur(*o, "F", 2);
   TMainForm& form = Form();
   TPrjMenuInit& menu = form.PrjMenu();
   QAction* offerte = menu.Item({"Calculatie", "Offertes", "Offerte"});
@@ -266,6 +268,9 @@ TEST_F(MainFormTest, AClickedRowOffersTheDeliveredLettersThatPrintForIt) {
   EXPECT_TRUE(factuur->isEnabled());
   EXPECT_TRUE(aanmaning->isEnabled());
   EXPECT_FALSE(snel->isEnabled());
+  Klik(form, &nogNiet);
+  EXPECT_TRUE(factuur->isEnabled());
+  EXPECT_FALSE(aanmaning->isEnabled());
 
   RegisterWeekstaatForms();
   TScriptedRunner script;
@@ -273,6 +278,31 @@ TEST_F(MainFormTest, AClickedRowOffersTheDeliveredLettersThatPrintForIt) {
   weekstaten->trigger();
   EXPECT_EQ(ui->CallsOf("ShowMessage"),
             std::vector<std::string>{"Er is geen personeel om een overzicht te kunnen maken"});
+}
+
+// On "Opgeleverd" the toolbar's and the menu's "Naar in uitvoering" are
+// what the tab's own button is: enabled alike for a clicked project (not for
+// an invoice row), and the toolbar's click moves the project back.
+TEST_F(MainFormTest, NaarInUitvoeringIsEnabledAlikeOnTheDeliveredTab) {
+  TProject* d = NieuwProject("D1", 2);
+  TFactuur& f = NieuweFactuur(*d, "F", 1);
+  TMainForm& form = Form();
+  form.SetCurrentTab(2);
+  auto* balk = form.findChild<QToolBar*>();
+  ASSERT_NE(balk, nullptr);
+  QWidget* knop = balk->widgetForAction(form.Actie("NaarOrders"));
+  ASSERT_NE(knop, nullptr);
+  Klik(form, &f);
+  EXPECT_FALSE(knop->isEnabled());
+  EXPECT_FALSE(Enabled("fact2Order"));
+  Klik(form, d);
+  EXPECT_TRUE(Enabled("fact2Order"));
+  EXPECT_TRUE(knop->isEnabled());
+  EXPECT_TRUE(form.ProjectMenu()->actions().contains(form.Actie("NaarOrders")));
+  EXPECT_EQ(form.Actie("NaarOrders")->text(), form.Actie("fact2Order")->text());
+  QTest::mouseClick(knop, Qt::LeftButton);
+  EXPECT_EQ(d->GetProjectState(), 1);
+  EXPECT_EQ(form.CurrentTab(), 1);
 }
 
 }  // namespace

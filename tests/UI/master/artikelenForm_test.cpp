@@ -156,7 +156,8 @@ TEST_F(ArtikelenVenster, NewArticleCopyAndPricesRaisedRestoredAndRaisedAgain) {
           EXPECT_EQ(prijzen.grArtikelen->Cells(TArtikelPrijzenForm::kolInkoop, 1), "12,34");
           runner.Then(PercentageAntwoord("10"));
           prijzen.WijzigInkoopprijzen->trigger();
-          EXPECT_EQ(prijzen.grArtikelen->Cells(TArtikelPrijzenForm::kolInkoop, 1), "13,57");
+          // The price that is used, as the article window shows it.
+          EXPECT_EQ(prijzen.grArtikelen->Cells(TArtikelPrijzenForm::kolInkoop, 1), "13,574");
           EXPECT_TRUE(prijzen.actUndo->isEnabled());
           prijzen.actUndo->trigger();
           EXPECT_EQ(prijzen.grArtikelen->Cells(TArtikelPrijzenForm::kolInkoop, 2), "12,34");
@@ -187,7 +188,8 @@ TEST_F(ArtikelenVenster, NewArticleCopyAndPricesRaisedRestoredAndRaisedAgain) {
 }
 
 // A program article raised by "Wijzig prijzen" can be restored at once, and
-// the selling price shows as the wizard rounds it (12,345 is 12,35).
+// the selling price shows with the decimals it is used with, as the wizard
+// shows it (12,345 stays 12,345).
 TEST_F(ArtikelenVenster, APriceRaisedByTheWizardIsRestorableAndShowsOneRounding) {
   TArtikel* artikel = nullptr;
   for (TArtikel* a : ZylSession().Artikelen())
@@ -221,7 +223,7 @@ TEST_F(ArtikelenVenster, APriceRaisedByTheWizardIsRestorableAndShowsOneRounding)
       QTest::keyClicks(edit, tekst);
       QTest::keyClick(edit, Qt::Key_Tab);
     }
-    EXPECT_EQ(editor->lblVerkoop->text().toStdString(), "12,35");
+    EXPECT_EQ(editor->lblVerkoop->text().toStdString(), "12,345");
     form.Afsluiten->trigger();
   });
   form.Execute();
@@ -582,7 +584,8 @@ TEST_F(ArtikelenVenster, APriceShowsWhatIsUsedAndARefusedOneStaysToBeMended) {
     typ(editor->edPercVerkoop, "35");
     typ(editor->edInkoop, "12,345");
     EXPECT_EQ(editor->edInkoop->text().toStdString(), "12,345");
-    EXPECT_EQ(editor->lblVerkoop->text().toStdString(), "16,67");
+    // 12,345 with 35 %: the selling price as it is used, to four decimals.
+    EXPECT_EQ(editor->lblVerkoop->text().toStdString(), "16,6658");
     EXPECT_EQ(Meldingen(), std::vector<std::string>{});
     for (const auto& [edit, tekst, melding, herstel] :
          {std::tuple{editor->edInkoop, "1.234,56", ". is niet toegestaan voor een getal", "12,345"},

@@ -284,6 +284,38 @@ TEST_F(FactuurVoorbeeld, ReminderWarnsWhenItsTemplateLacksTheNumber) {
   brief->SetNeedsSaving(false);
 }
 
+// The demo's reminder reads as a sentence: a sent invoice is named with its
+// description and the day it was sent; without them no empty parentheses
+// and no lone "van" are left.
+TEST_F(FactuurVoorbeeld, TheRemindersSentenceNamesTheDayTheInvoiceWasSent) {
+  TFactuur* f = Nieuw(new TFactuur());
+  f->SetPercentage(100, true);
+  TBrief* brief = FactuurBrief(3036);
+  ASSERT_NE(brief, nullptr);
+  auto zin = [&] {
+    std::string gevonden;
+    TprintPrevAanmaningForm form;
+    runner.Then([&](QDialog&) {
+      const QString tekst = form.Document()->toPlainText();
+      const qsizetype begin = tekst.indexOf(QStringLiteral("Volgens onze administratie"));
+      gevonden = tekst.mid(begin, tekst.indexOf(QStringLiteral("betaald."), begin) + 8 - begin)
+                     .toStdString();
+      form.SetModified(false);
+      form.Actie("actSluit")->trigger();
+    });
+    form.Execute(f, brief);
+    return gevonden;
+  };
+  f->SetName("");
+  EXPECT_EQ(zin(), "Volgens onze administratie is factuur " + f->GetCode() + " nog niet betaald.");
+  f->SetName("Factuur");
+  f->SetVerstuurd(true);
+  f->SetVerstuurdDatum(EncodeDate(2026, 3, 2));
+  EXPECT_EQ(zin(), "Volgens onze administratie is factuur " + f->GetCode() +
+                       " (Factuur) van 02-03-2026 nog niet betaald.");
+  EXPECT_TRUE(runner.Done());
+}
+
 QAbstractButton* Knop(QWidget& form, const char* naam) {
   auto* knop = form.findChild<QAbstractButton*>(QString::fromLatin1(naam));
   EXPECT_NE(knop, nullptr) << naam;

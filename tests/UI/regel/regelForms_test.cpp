@@ -428,6 +428,38 @@ TEST_F(RegelForms, TheConsumptionColumnCountsThePackagesItsNormAndCostCount) {
   EXPECT_NEAR(getal(verbruikCel), maat * perBlik, 0.00005) << verbruikCel;
 }
 
+// A price typed with four decimals shows them: an article row's "verbruik"
+// times its "prijs" is its "kosten" to the cent (it showed "1,0800 stuks",
+// "1,06" and "1,15").
+TEST_F(RegelForms, AnArticleRowsConsumptionTimesItsShownPriceIsItsCost) {
+  TProjectDeelRegel* regel = Regel(0, 0, 0);
+  TConcrArtikel* artikel = nullptr;
+  for (int i = 0; i < regel->BewerkingCount() && artikel == nullptr; ++i)
+    artikel = regel->GetBewerking(i)->GetConcrArtikel();
+  ASSERT_NE(artikel, nullptr);
+  std::string verbruik, prijs, kosten;
+  InCalc(regel, "SystemenBewerkingen", [&](QDialog& dialog) {
+    auto& form = static_cast<TBewerkingenSystemenForm&>(dialog);
+    RegelVerwerk();
+    int row = 0;
+    for (int r = 1; r < form.grArtikelen->RowCount(); ++r)
+      if (form.grArtikelen->GetRowObject(r) == artikel) row = r;
+    ASSERT_GT(row, 0);
+    EXPECT_TRUE(RegelCel(form.grArtikelen, 5, row, "1,0049"));
+    RegelVerwerk();
+    verbruik = form.grArtikelen->Cells(4, row);
+    prijs = form.grArtikelen->Cells(5, row);
+    kosten = form.grArtikelen->Cells(7, row);
+    form.SetModalResult(mrOk);
+  });
+  EXPECT_EQ(prijs, "1,0049");
+  const double v = static_cast<double>(StrToMoney(verbruik.substr(0, verbruik.find(' '))));
+  const double p = static_cast<double>(StrToMoney(prijs));
+  EXPECT_NEAR(static_cast<double>(StrToMoney(kosten)) / MoneyScale, v / MoneyScale * p / MoneyScale,
+              0.0051)
+      << verbruik << " x " << prijs << " = " << kosten;
+}
+
 TEST_F(RegelForms, ANormTimeGoesToTheTickedLikeOperationsAndAPackagePriceAsThePricePerUnit) {
   TProjectDeelRegel* regel = Regel(0, 0, 0);
   ASSERT_GT(regel->BewerkingCount(), 0);

@@ -360,6 +360,25 @@ TEST_F(MasterDataWalk, EveryFieldKeepsWhatItTookAndRefusesWhatItMustOverARestart
   });
 }
 
+// On a fresh home the profiles window opens on the session's default
+// profile, the delivered "Standaard" with its four lines.
+TEST_F(MasterDataWalk, ProfielenOpensOnTheDefaultProfileOfAFreshHome) {
+  FirstStart(painter);
+  RunProgram([&](TMainForm& main) {
+    InVenster(main, "ToonProfielen", [&](QDialog& d) {
+      auto& venster = As<TprofielenForm>(d);
+      EXPECT_EQ(venster.cbProfielen->currentText().toStdString(), "Standaard");
+      std::vector<std::string> artikelen;
+      for (int r = 1; r < venster.Grid()->RowCount(); ++r)
+        artikelen.push_back(venster.Grid()->Cells(3, r));
+      EXPECT_EQ(artikelen.size(), 4u);
+      EXPECT_TRUE(std::none_of(artikelen.begin(), artikelen.end(),
+                               [](const std::string& a) { return a.empty(); }));
+    });
+    Trigger(main, "Afsluiten");
+  });
+}
+
 // The profiles window opened from the main window's menu works on the
 // catalogue's profiles: "Nieuw" asks the name (an empty one refused once,
 // Enter confirms) and the new profile is there after a restart.

@@ -44,6 +44,8 @@ TEST_F(MainActiesTest, ActionsAreEnabledBySelectionTabAndRunningCheck) {
       {"fact2Order", {2, offerte, false}, true},
       {"NaarOrders", {0, offerte}, true},
       {"NaarOrders", {1, offerte}, false},
+      {"NaarOrders", {2, offerte, false}, true},
+      {"NaarOrders", {2, offerte, true}, false},
       {"NaarFactuur", {1, offerte}, true},
       {"NaarFactuur", {0, offerte}, false},
       {"NaarArchief", {2, offerte}, true},

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 
 #include "UI/main/core/prjMenuModelU.h"
 #include "classes/briefU.h"
@@ -125,7 +126,9 @@ TEST_F(PrjMenuTest, TheSameProjectSelectedAgainAfterAStateChangeIsEvaluatedAgain
   EXPECT_TRUE(entry->enabled);
 }
 
-TEST_F(PrjMenuTest, AnInvoiceRowEnablesItsOwnLetterTheBuiltInOneAndReminders) {
+// The reminder only once the invoice was sent: before, it has no date to
+// remind of.
+TEST_F(PrjMenuTest, AnInvoiceRowEnablesItsOwnLetterTheBuiltInOneAndRemindersOnceSent) {
   TBrief* ingebouwd = Brief(kIngebouwdeFactuurBrief, Factuur());
   TBriefSoort aanmaning = Factuur();
   aanmaning.aanmaning = true;
@@ -138,6 +141,10 @@ TEST_F(PrjMenuTest, AnInvoiceRowEnablesItsOwnLetterTheBuiltInOneAndReminders) {
   m.SetProject(p);
   m.SetRijObject(&f);
   EXPECT_TRUE(m.IsBriefEnabled(ingebouwd));
+  EXPECT_FALSE(m.IsBriefEnabled(herinnering));
+  f.SetVerstuurd(true);
+  f.SetVerstuurdDatum(Today());
+  m.SetRijObject(&f);
   EXPECT_TRUE(m.IsBriefEnabled(herinnering));
   // Not the invoice's own letter (this session names none).
   EXPECT_FALSE(m.IsBriefEnabled(ander));
@@ -197,6 +204,10 @@ TEST_F(DemoPrjMenuTest, TheDeliveredLettersGoWhereTheirPreviewsPrint) {
   // older letters run from the invoices' "Maak factuur".
   EXPECT_EQ(Onder({"Facturen"}),
             (std::set<int>{kIngebouwdeFactuurBrief, 340, 341, 342, 2040, 302, 331, 2005}));
+  // Each entry there tells its letter by its caption.
+  std::set<std::string> captions;
+  for (const auto& kind : menu_.Root().Kind("Facturen")->kinderen)
+    EXPECT_TRUE(captions.insert(kind->caption).second) << "twice: " << kind->caption;
   // The entry that runs the week-statement wizard carries a week statement.
   const TMenuEntry* weekstaten = menu_.Root().Kind("Weekstaten");
   ASSERT_NE(weekstaten->brief, nullptr);
@@ -248,14 +259,15 @@ TEST_F(DemoPrjMenuTest, EachDeliveredLetterIsOfferedWhereItPrintsAndNowhereElse)
     TProject* p = NieuwProject("P" + std::to_string(++n), c.state);
     p->SetCalcSoort(c.soort == Regie ? 3 : int(c.soort));
     p->SetRegiewerk(c.soort == Regie);
+    // Sent, so that a reminder may be printed for each.
     if (c.soort == Volledig) {
-      NieuweFactuur(*p, "A", 1);
-      NieuweFactuur(*p, "A", 2);
-      NieuweFactuur(*p, "A", 3, false, TmeerWerkFactuur::StaticClass());
+      NieuweFactuur(*p, "A", 1, true);
+      NieuweFactuur(*p, "A", 2, true);
+      NieuweFactuur(*p, "A", 3, true, TmeerWerkFactuur::StaticClass());
     } else if (c.soort == OpUren) {
-      NieuweFactuur(*p, "B", 1);
+      NieuweFactuur(*p, "B", 1, true);
     } else if (c.soort == Regie) {
-      NieuweFactuur(*p, "R", 1, false, TRegiewerkFactuur::StaticClass());
+      NieuweFactuur(*p, "R", 1, true, TRegiewerkFactuur::StaticClass());
     }
     menu_.SetProject(p);
     menu_.SetRijObject(c.rij < 0 ? static_cast<TObject*>(p)

@@ -7,6 +7,7 @@
 #include "calcDemoFixture.h"
 #include "classes/artikelU.h"
 #include "classes/prijsU.h"
+#include "classes/veldRegels.h"
 
 namespace {
 
@@ -114,12 +115,13 @@ TEST_F(ExtraMarge, DetailsRowsShowBothMarginsAndFlagASalesPriceBelowPurchase) {
   std::vector<std::string> rij = ExtraMargeDetailRegel(*groep, 0, MargeEur(-10));
   ASSERT_EQ(rij.size(), 9u);
   EXPECT_EQ(rij[0], groep->GetArtikel()->GetName());
-  EXPECT_EQ(rij[1], MoneyToStr(groep->GetInkoopPrijs()));
+  // Prices with the decimals they are used with.
+  EXPECT_EQ(rij[1], BedragTekst(groep->GetInkoopPrijs()));
   EXPECT_EQ(rij[2], "5%");
   EXPECT_EQ(rij[3], "0%");
   EXPECT_EQ(rij[4], "5%");
   EXPECT_EQ(rij[6], "-5%");
-  EXPECT_EQ(rij[7].substr(0, rij[7].find('/')), MoneyToStr(groep->GetVerkoopPrijs()));
+  EXPECT_EQ(rij[7].substr(0, rij[7].find('/')), BedragTekst(groep->GetVerkoopPrijs()));
   EXPECT_EQ(rij[8], kVerkoopOnderBrutoTekst);
 
   rij = ExtraMargeDetailRegel(*groep, 0, MargeEur(10));
