@@ -469,8 +469,14 @@ void TOfferteRegelForm::ValideerCel(int col, int row, const std::string& oud, st
   if (melding.empty()) {
     try {
       if (IsLengteMaat(cls)) {
-        const TMoney waarde = LengteUitTekst(nieuw, MeetstaatLengteEenheid());
+        bool afgerond = false;
+        const TMoney waarde = LengteUitTekst(nieuw, MeetstaatLengteEenheid(), &afgerond);
         afmeting->SetWaarde(waarde);
+        // The grid keeps a length to a tenth of a millimetre: a longer one
+        // typed is rounded, and said so, since the statement prints and
+        // works with what is kept.
+        if (afgerond)
+          ShowPlainMessage(LengteAfgerondMelding(nieuw, waarde, MeetstaatLengteEenheid()));
         nieuw = LengteAlsTekst(waarde, MeetstaatLengteEenheid());
       } else if (cls == TAantalAfmeting::StaticClass()) {
         afmeting->SetWaardeAsString(nieuw);
