@@ -249,11 +249,18 @@ class DemoAfdrukken : public TSessionInstallTest {
   }
 
   // The invoices and their reminder, the list of invoices and the list of
-  // customers: every value of their tables stands under its header as its
-  // column aligns it.
+  // customers, the full quote, the measurement statement, the quick quotes,
+  // the results and the time sheets: every value of their tables stands
+  // under its header as its column aligns it.
   static bool WaardenOnderKoppen(TBrief& brief) {
-    return Is<TFactuurBrief>(&brief) || Is<TFacturenOverzichtBrief>(&brief) ||
-           brief.GetViewerForm() == FindFormClassByName("TPrintPreviewKlantenForm");
+    if (Is<TFactuurBrief>(&brief) || Is<TFacturenOverzichtBrief>(&brief) ||
+        brief.GetViewerForm() == FindFormClassByName("TPrintPreviewKlantenForm") ||
+        dynamic_cast<TprintPrevBaseWeekstaatForm*>(
+            CreateFormOfClass(brief.GetViewerForm(), nullptr).get()) != nullptr)
+      return true;
+    for (int viewer : {2001, 2017, 2022, 2023, 2035, 2036})
+      if (brief.GetViewerForm() == FindFormClass(viewer)) return true;
+    return false;
   }
 
   // The faults of every document printed for the letter; its pages kept as
