@@ -299,8 +299,8 @@ void TprintPrevOfferteSystemenForm::PaintAantalRijen(THoofdProjectdeel* hoofd,
     regel->GetAfmetingen(aantal, omtrek, oppervlak, heeftOppervlak, heeftOmtrek);
     const TMoney loon = regel->GetArbeidsKosten(prijsSoort_, DoorberekendeToeslagen);
     const TMoney materiaal = regel->GetMatKosten(prijsSoort_);
-    const int r = p->AddRow({label, FormatAmountFactor(heeftOmtrek, false, factor, omtrek),
-                             FormatAmountFactor(heeftOppervlak, false, factor, oppervlak),
+    const int r = p->AddRow({label, FormatSizeFactor(heeftOmtrek, factor, omtrek),
+                             FormatSizeFactor(heeftOppervlak, factor, oppervlak),
                              FormatAmountFactor(true, false, factor, loon),
                              FormatAmountFactor(true, false, factor, materiaal),
                              FormatAmountFactor(true, false, factor, loon + materiaal)});
@@ -308,14 +308,17 @@ void TprintPrevOfferteSystemenForm::PaintAantalRijen(THoofdProjectdeel* hoofd,
     p->GetCell(0, r)->SetAlignment(taLeftJustify);
   };
   if (regel->HasLosseBewerkingen() || systemen.Count() != 1) rij(regel->GetName() + " (1 x)", 1);
+  // A part without a name is the total of its pieces: no "(6 x)" alone.
+  const auto naam = [](TCalcElt* deel) {
+    return TrimText(deel->GetName()).empty() ? std::string("Totaal") : deel->GetName();
+  };
   if (deel->GetAantal() != 1 && hoofd->GetAantal() != 1) {
     if (deel->GetAantal() > 1)
-      rij(Format("%s (%s x)", deel->GetName(),
+      rij(Format("%s (%s x)", naam(deel),
                  MoneyToStrDec(true, 2, static_cast<TMoney>(deel->GetAantal()) * MoneyScale)),
           deel->GetAantal());
     if (hoofd->GetAantal() > 1)
-      rij(Format("%s (%d x)", hoofd->GetName(), regel->GetTotaalAantal()),
-          regel->GetTotaalAantal());
+      rij(Format("%s (%d x)", naam(hoofd), regel->GetTotaalAantal()), regel->GetTotaalAantal());
   }
   if (p->RowCount() > 1) PaintTable(true);
   RemoveLastTablePainter();

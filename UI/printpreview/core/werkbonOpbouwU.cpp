@@ -53,7 +53,8 @@ class TWerkbonUitgebreidSchrijver {
       THoofdProjectdeel* hoofd = calc_.GetHoofdProjectdeel(i);
       HoofdProjectdeel(*hoofd);
       if (n > 1)
-        Totaal("Totale tijd voor " + hoofd->GetName(),
+        Totaal(TrimText(hoofd->GetName()).empty() ? "Totale tijd"
+                                                  : "Totale tijd voor " + TrimText(hoofd->GetName()),
                OpVierDecimalen(hoofd->GetTijd(DoorberekendeToeslagen) * factor_));
     }
     model_.Nieuw();
@@ -85,7 +86,9 @@ class TWerkbonUitgebreidSchrijver {
     if (auto* projectdeel = dynamic_cast<Tprojectdeel*>(&deel))
       for (int i = 0; i < projectdeel->RegelCount(); ++i)
         Regel(*projectdeel->GetRegel(i));
-    Totaal("Totale tijd voor " + deel.GetName(), deel.GetTijd(DoorberekendeToeslagen) * factor_);
+    Totaal(TrimText(deel.GetName()).empty() ? "Totale tijd"
+                                            : "Totale tijd voor " + TrimText(deel.GetName()),
+           deel.GetTijd(DoorberekendeToeslagen) * factor_);
   }
 
   void Regel(TProjectDeelRegel& regel) {

@@ -380,6 +380,18 @@ TEST_F(DemoAfdrukken, EveryDemoLetterPrintsEveryValueReadablyUnderItsHeader) {
         if (const auto it = Gedrukt().find(code);
             it != Gedrukt().end() && tekst.find(it->second) == std::string::npos)
           f.push_back(pdf + " does not print " + code + " as '" + it->second + "'");
+      // A part without a name is named nowhere: no lone dot, no "", no
+      // "voor :" and no " (per stuk)" or "(6 x)" of an empty name.
+      static const QRegularExpression naamloos(QStringLiteral(
+          R"((^|\n)[ \t]*(\.|\(per stuk\)|\(\d+ x\))([ \t]|\n|$)|""|voor :|Totale tijd voor[ \t]*(\n|$|\d))"));
+      const QString regels = QString::fromStdString(PopplerTool(
+          "pdftotext", {QStringLiteral("-layout"), QString::fromStdString(afdruk.pdf), "-"}));
+      if (const auto m = naamloos.match(regels); m.hasMatch())
+        f.push_back(pdf + " names a part without a name: '" +
+                    regels.mid(std::max<qsizetype>(0, m.capturedStart() - 40), 80)
+                        .simplified()
+                        .toStdString() +
+                    "'");
       // The crew goes where the work order sends it: the site; its contact
       // without a dangling comma when there is no phone number.
       if (brief->GetViewerForm() == FindFormClass(2009) ||
