@@ -442,14 +442,15 @@ void TOfferteRegelForm::ShowTotals() {
       const char* unit = soort == TOppervlakteAfmeting::StaticClass() ? "m2"
                          : soort == TOmtrekAfmeting::StaticClass()    ? "m"
                                                                       : "st.";
-      tekst += RegelZonderNullen(f->GetWaarde()) + " " + unit + "\\";
+      // With the decimals the statement prints and the quote works with.
+      tekst += NumberText(static_cast<TMoney>(f->GetWaarde()), 0, 4) + " " + unit + "\\";
     }
     if (!tekst.empty() && tekst.back() == '\\') tekst.pop_back();
     const int row = i + 1;
     if (row < grBouwdelen->RowCount()) grBouwdelen->SetCells(KolomResultaten, row, tekst);
   }
-  lblTotOpp->setText(ToQString(heeftOpp ? MoneyToText(2, false, totOpp) : "0"));
-  lblTotLengte->setText(ToQString(heeftLengte ? MoneyToText(2, false, totLengte) : "0"));
+  lblTotOpp->setText(ToQString(heeftOpp ? NumberText(totOpp, 2, 4) : "0"));
+  lblTotLengte->setText(ToQString(heeftLengte ? NumberText(totLengte, 2, 4) : "0"));
   lblTotAantal->setText(ToQString(RegelZonderNullen(aantal)));
   lblFactor->setText(QString::number(regel_->GetTotaalAantal()));
 }

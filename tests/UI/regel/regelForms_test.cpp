@@ -226,6 +226,16 @@ TEST_F(RegelForms, ALengthTypedWithTooManyDecimalsIsRoundedAndSaidSo) {
     RegelVerwerk();
     EXPECT_EQ(deel->GetMeetstaat()->GetBreedte(), 6033);
     EXPECT_EQ(grid->Cells(2, row), getoond);
+    // The row's perimeter and the line's total with the decimals the
+    // statement prints: 2 x (0,6033 + height) x count.
+    RegelVerwerk();
+    bool heeftOmtrek = false, heeftOpp = false;
+    TMoney opp = 0, omtrek = 0;
+    OmtrekEnOppervlakte(*deel, false, heeftOmtrek, opp, omtrek, heeftOpp);
+    ASSERT_TRUE(heeftOmtrek);
+    EXPECT_EQ(omtrek, 2 * (6033 + deel->GetMeetstaat()->GetHoogte()) * deel->GetAantal());
+    EXPECT_EQ(grid->Cells(9, row), NumberText(omtrek, 0, 4) + " m");
+    EXPECT_EQ(form.lblTotLengte->text().toStdString(), NumberText(omtrek, 2, 4));
     const auto meldingen = regelUI.CallsOf("ShowMessage");
     ASSERT_FALSE(meldingen.empty());
     EXPECT_NE(meldingen.back().find("De maat " + getypt + " " + eenheid->GetName() +
