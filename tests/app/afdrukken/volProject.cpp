@@ -290,8 +290,23 @@ TVolProject MaakVolProject(TZylSession& s) {
     uren->SetAantal(1 + n % 3);
     snelDeel->AddRegel(uren, -1, true);
   }
-  // A size per unit with three decimals: the line prices what it shows.
-  auto* prijsDeel = vol.snelPrijs->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(0);
+  // A part of the quick calculation per unit that runs on to a second page
+  // too, and a size per unit with three decimals: the line prices what it
+  // shows.
+  auto* prijsDeel = static_cast<TSdProjectDeel*>(
+      vol.snelPrijs->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(0));
+  for (int n = 0; n < 45; ++n) {
+    auto* lijn = new TsdPrijsPerEenhRegel;
+    lijn->SetAfmetingEenheid(s.GetEenheidById(2));
+    lijn->SetAfmeting(4.25f + static_cast<float>(n) / 8);
+    lijn->SetPrijsPerEenheid(PrijsVerkoop, Eur(6.85 + n % 5));
+    lijn->SetName("Kozijn " + std::to_string(n + 1));
+    lijn->SetBeschrijving("lakken");
+    lijn->SetBewerking("Aflakken");
+    lijn->SetBouwdeel(s.GetBouwdeelById(203));
+    lijn->SetAantal(1 + n % 3);
+    prijsDeel->AddRegel(lijn, -1, true);
+  }
   auto* perEenheid = new TsdPrijsPerEenhRegel;
   perEenheid->SetAfmetingEenheid(s.GetEenheidById(4));
   perEenheid->SetAfmetingAsString("46,125");

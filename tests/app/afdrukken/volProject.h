@@ -12,8 +12,9 @@ class TZylSession;
 
 struct TVolProject {
   std::unique_ptr<TProject> project;
-  // The quick calculation by hours, with a part whose table runs on to a
-  // second page, and by price per unit, with a size of three decimals.
+  // The quick calculations by hours and by price per unit, each with a part
+  // whose table runs on to a second page, the latter with a size of three
+  // decimals.
   std::unique_ptr<TProject> snelUren;
   std::unique_ptr<TProject> snelPrijs;
   TFactuur* factuur = nullptr;          // a partial invoice of the project
