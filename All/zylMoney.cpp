@@ -296,6 +296,36 @@ TMoney StrToMoney(std::string_view text) {
   return negative ? -value : value;
 }
 
+TMoney StrToMoneyAfgerond(std::string_view text, int64_t mul, int64_t div, bool& afgerond) {
+  StrToMoney(text);  // its message for a text that is no number
+  const std::string trimmed = TrimText(text);
+  bool negative = false;
+  size_t start = 0;
+  while (start < trimmed.size() && (trimmed[start] == '-' || trimmed[start] == ' ')) {
+    if (trimmed[start] == '-') negative = !negative;
+    ++start;
+  }
+  const std::string_view t = std::string_view(trimmed).substr(start);
+  const size_t sep = t.find(DecimalSeparatorChar());
+  std::string_view fraction = sep == std::string_view::npos ? "" : t.substr(sep + 1);
+  // Decimals past sixteen change nothing a size or an amount can hold.
+  const bool weggelaten = fraction.size() > 16;
+  if (weggelaten) fraction = fraction.substr(0, 16);
+  __int128 getal = 0;
+  for (char c : t.substr(0, std::min(sep, t.size())))
+    getal = getal * 10 + (c - '0');
+  for (char c : fraction)
+    getal = getal * 10 + (c - '0');
+  const __int128 teller = getal * mul * MoneyScale;
+  const __int128 noemer = static_cast<__int128>(Pow10(static_cast<int>(fraction.size()))) * div;
+  __int128 waarde = teller / noemer;
+  const __int128 rest = teller % noemer;
+  if (2 * rest >= noemer) ++waarde;
+  afgerond = rest != 0 || weggelaten;
+  if (waarde > INT64_MAX) throw EConvertError(kOutOfRange);
+  return negative ? -static_cast<TMoney>(waarde) : static_cast<TMoney>(waarde);
+}
+
 bool IsMoneyText(std::string_view text) {
   return CheckMoneyText(text).empty();
 }

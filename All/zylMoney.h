@@ -68,6 +68,12 @@ void EmptyIfZeroText(std::string& text);
 // Text to amount with DecimalSeparatorChar; a leading "-" negates. Raises
 // Exception with the Dutch message for anything else.
 TMoney StrToMoney(std::string_view text);
+// The text times mul / div (mul, div > 0; a unit's factor, 1 / 100 for
+// centimetres in metres), worked out exactly from every decimal typed and
+// rounded once to the money unit with halves away from zero, as printed
+// figures round; `afgerond` tells whether that rounding changed the value.
+// A text StrToMoney refuses raises its message.
+TMoney StrToMoneyAfgerond(std::string_view text, int64_t mul, int64_t div, bool& afgerond);
 bool IsMoneyText(std::string_view text);
 // The empty text when StrToMoney accepts the text, else its message.
 std::string CheckMoneyText(std::string_view text);

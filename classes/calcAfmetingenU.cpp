@@ -13,8 +13,11 @@
 namespace {
 
 // Evaluates the formula text on the building part's measurements (every
-// variable 0 when asked); the value × 10000, rounded (halves to even, as the
-// rest of the sums round).
+// variable 0 when asked); the value × 10000 rounded once, halves away from
+// zero as a reader of the printed sizes rounds their product. The value is
+// first taken to eight decimals, so that a product of sizes that ends in a
+// five (0,5 x 0,0001) rounds as the tie it is, not as the binary fraction a
+// hair either side of it.
 bool Evalueer(const TconcrBouwdeel& bouwdeel, const std::string& tekst, bool alleNul,
               int64_t& waarde, std::string& fout) {
   TMathParser parser;
@@ -39,7 +42,8 @@ bool Evalueer(const TconcrBouwdeel& bouwdeel, const std::string& tekst, bool all
     fout = Format("ParseError in formule: %s", parser.GetExpression());
     return false;
   }
-  waarde = static_cast<int64_t>(std::nearbyintl(parser.ParseValue * 10000));
+  const long long fijn = std::llroundl(parser.ParseValue * 100000000.0L);
+  waarde = fijn >= 0 ? (fijn + 5000) / 10000 : -((-fijn + 5000) / 10000);
   return true;
 }
 

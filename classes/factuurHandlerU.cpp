@@ -534,7 +534,7 @@ int TFactuurHandler::GetNummeringModus() {
 
 bool TFactuurHandler::VraagEersteNummer(int oudNummer, int& nummer) {
   ZYL_ASSERT(gSessionUI != nullptr, "geen gebruikersinterface om een vraag te stellen");
-  const int answer = FactuurNummering::VraagBovenOudNummer(GetNummeringModus(), oudNummer)
+  const int answer = FactuurNummering::VraagBovenOudNummer(oudNummer)
                          ? gSessionUI->AskStartFactuurNummerOudeStijl(oudNummer, nummer)
                          : gSessionUI->AskStartFactuurNummer(nummer);
   return IsOkOrYes(answer);
@@ -632,11 +632,10 @@ void TFactuurHandler::HerverdeelPercentages() {
   if (n == 0) return;
   // The older letters' invoices are sent invoices of their own.
   int verstuurdPercentage = OudPercentage();
-  TMoney verstuurdBedrag = OudBedrag(), verstuurdBtw = OudeBtw();
+  TMoney verstuurdBedrag = OudBedrag();
   for (TFactuur* factuur : verstuurd) {
     verstuurdPercentage += factuur->GetPercentage();
     verstuurdBedrag += factuur->GetBedrag(1, 1);
-    verstuurdBtw += factuur->GetBtwBedrag(1);
   }
   // Nothing is left to share when the sent invoices cover the whole price.
   const int rest = 100 - verstuurdPercentage;
@@ -654,24 +653,23 @@ void TFactuurHandler::HerverdeelPercentages() {
   TIntList ratios;
   for (int p : percentages)
     if (p > 0) ratios.Add(p);
-  TIntList bedragen, btw;
+  TIntList bedragen;
   std::string message;
   verdeelBedragVolgensVerhouding(ToCents(GetProjectBedrag(1, 1) - verstuurdBedrag), ratios,
                                  bedragen, message);
-  ZYL_ASSERT(message.empty(), message);
-  verdeelBedragVolgensVerhouding(ToCents(GetBtwProjectBedrag(1) - verstuurdBtw), ratios, btw,
-                                 message);
   ZYL_ASSERT(message.empty(), message);
   int part = 0;
   for (int i = 0; i < n; ++i) {
     TFactuur* factuur = onverstuurd.Get(i);
     const int p = percentages.Get(i);
     const TMoney bedrag = p > 0 ? TMoney{bedragen.Get(part)} * 100 : 0;
-    const TMoney btwBedrag = p > 0 ? TMoney{btw.Get(part)} * 100 : 0;
     if (p > 0) ++part;
     factuur->SetPercentage(p, false);
     factuur->SetBedrag(bedrag, true);
-    factuur->SetBtwBedrag(btwBedrag);
+    // Each invoice's VAT is the rate of its own amount (the VAT rule), not
+    // a share of the project's VAT: two halves of 628,40 each print 131,96,
+    // where the last one took the rest, 131,97.
+    factuur->SetBtwBedrag(BtwBedrag(bedrag, factuur->GetBtwPercentage()));
   }
 }
 

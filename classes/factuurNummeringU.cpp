@@ -31,12 +31,8 @@ int SerieJaar(int modus, int jaar) {
   return modus == kPerJaar ? jaar : 0;
 }
 
-bool MetOudeNummering(int modus) {
-  return modus != kPerJaar;
-}
-
-bool VraagBovenOudNummer(int modus, int oudNummer) {
-  return MetOudeNummering(modus) && oudNummer != 0;
+bool VraagBovenOudNummer(int oudNummer) {
+  return oudNummer != 0;
 }
 
 int ReserveerNummer(const TFactuurHandler& houder, const std::string& prefix, int modus, int jaar,
@@ -48,8 +44,9 @@ int ReserveerNummer(const TFactuurHandler& houder, const std::string& prefix, in
   // reserved and the older letters' number are read, and the number
   // reserved, under one hold of the numbering lock.
   store.MetNummering([&] {
-    // A number the older letters printed is not given again in their series.
-    const int oud = MetOudeNummering(modus) ? SessionInvoicing().GetOudFactuurNummer() : 0;
+    // A number the older letters printed is never given again: they print
+    // it without a year, so it is taken in every year's series.
+    const int oud = SessionInvoicing().GetOudFactuurNummer();
     if (gewenst > 0 && gewenst > hoogsteInProject && gewenst > oud &&
         store.ReserveerFactuurNummer(houder, prefix, serie, gewenst)) {
       nummer = gewenst;

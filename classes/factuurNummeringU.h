@@ -25,23 +25,22 @@ inline constexpr int kPerJaar = 1;
 // The series of an invoice of the year: that year under yearly restart, 0
 // (one series over the years) under continuous numbering.
 int SerieJaar(int modus, int jaar);
-// Whether the older invoice letters' running number and the newer invoices
-// count as one series: only under continuous numbering. A yearly series
-// starts where the user says, whatever the older letters printed.
-bool MetOudeNummering(int modus);
 // Whether a new series asks its first number above the older letters' last
-// number (AskStartFactuurNummerOudeStijl) rather than the plain question.
-bool VraagBovenOudNummer(int modus, int oudNummer);
+// number (AskStartFactuurNummerOudeStijl) rather than the plain question:
+// whenever they printed one. The older letters print their number without
+// a year, so under either numbering no newer invoice may carry a number
+// they printed.
+bool VraagBovenOudNummer(int oudNummer);
 
 // Reserves and answers the number of a new invoice of the handler in the
 // series (prefix, SerieJaar): `gewenst` when it is above 0, above
 // `hoogsteInProject` (the highest number the project's own invoices carry,
-// typed by hand or not stored yet), under continuous numbering above the
-// older letters' last number, and nobody holds it; otherwise the first free
-// number after the highest issued or reserved in the series by any running
-// program, after `hoogsteInProject` and, under continuous numbering, after
-// the older letters' last number. All of it under one hold of the numbering
-// lock.
+// typed by hand or not stored yet), above the older letters' last number,
+// and nobody holds it; otherwise the first free number after the highest
+// issued or reserved in the series by any running program, after
+// `hoogsteInProject` and after the older letters' last number, every time a
+// number is issued (as the older letters' next one goes above the newer
+// series). All of it under one hold of the numbering lock.
 int ReserveerNummer(const TFactuurHandler& houder, const std::string& prefix, int modus, int jaar,
                     int hoogsteInProject, int gewenst);
 // The number the older invoice letters print next: the one after

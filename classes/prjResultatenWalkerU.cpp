@@ -42,6 +42,14 @@ bool ResultBerekenUitCalc(const TProject& project) {
                                     ResultNietBerekend(project.GetOpgeslagenMeerwerkBedrag(1)));
 }
 
+// A project's income: its calculation and its extra work, the latter at the
+// amount it was accepted for when it was; the same whether its totals are
+// worked out now or read as stored (the first walk after a change left the
+// accepted amount out, the next one counted it).
+TMoney ResultInkomsten(const TProject& project, TMoney calculatie, TMoney meerwerk) {
+  return calculatie + (project.GetMwAangenomen() ? project.GetMwAangenomenBedrag() : meerwerk);
+}
+
 TBaseVerbruikHandler& ResultOrderOf(TProject& project) {
   if (project.GetOrder() == nullptr) project.CreateOrder();
   return *project.GetOrder();
@@ -207,15 +215,15 @@ void TPrjResultatenWalker::ComputeProject(TProject& project) {
   } else if (ResultBerekenUitCalc(project)) {
     TBaseCalc* calc = project.GetCalcOf();
     TBaseVerbruikHandler* meerwerk = project.GetMeerWerk();
-    inkomsten = (calc == nullptr ? 0 : calc->GetTotaalExclBtw(1)) + meerwerk->GetTotaalNaKorting(1);
+    inkomsten = ResultInkomsten(project, calc == nullptr ? 0 : calc->GetTotaalExclBtw(1),
+                                meerwerk->GetTotaalNaKorting(1));
     if (calc != nullptr) calc->StoreTotalsInProject();
     meerwerk->StoreTotalsInProject();
     kostprijs = ResultOrderOf(project).GetTotaalNaKorting(0) + meerwerk->GetTotaalNaKorting(0);
     project.update();
   } else {
-    inkomsten = project.GetCalcBedragMoney(1) + (project.GetMwAangenomen()
-                                                     ? project.GetMwAangenomenBedrag()
-                                                     : project.GetOpgeslagenMeerwerkBedrag(1));
+    inkomsten = ResultInkomsten(project, project.GetCalcBedragMoney(1),
+                                project.GetOpgeslagenMeerwerkBedrag(1));
     kostprijs = ResultNietBerekend(project.GetVerbruikBedragMoney(0))
                     ? ResultOrderOf(project).GetTotaalNaKorting(0)
                     : project.GetVerbruikBedragMoney(0);

@@ -1198,8 +1198,10 @@ void TProjectDeelRegel::AfmetingenAsStrings(std::string& aantal, std::string& om
   bool hasOpp = false, hasOm = false;
   GetAfmetingen(n, om, opp, hasOpp, hasOm);
   aantal = MoneyToStrDec(true, 2, std::llround(double{n} * MoneyScale));
-  omtrek = hasOm ? MoneyToStr(om) : "";
-  oppervlak = hasOpp ? MoneyToStr(opp) : "";
+  // With the decimals the labour and material are worked out with (537,00
+  // printed for an area of 536,9956 did not give the line's time).
+  omtrek = hasOm ? NumberText(om, 2, 4) : "";
+  oppervlak = hasOpp ? NumberText(opp, 2, 4) : "";
 }
 
 std::string TProjectDeelRegel::PerAfmetingAsString(

@@ -149,13 +149,17 @@ void BerekenOfferte(TResultatenPaneel paneel, const TResultatenInvoer& in, TResu
   const TMoney loonReal = o.personeel[0] + (metMeerwerk ? mw.personeel[0] : 0);
   const TMoney matReal = o.artikel[0] + (metMeerwerk ? mw.artikel[0] : 0);
   const TMoney algReal = o.algemeen[0] + (metMeerwerk ? mw.algemeen[0] : 0);
+  // Each row's profit is its plan (and extra work) less its cost, so that
+  // the profits add up to the total profit as the other columns add up to
+  // theirs: the surcharges at the sale price they are planned at, less the
+  // discount (the surcharges' purchase price left 3,15 of 71,18 out).
   TMoney loonDiff = loonPlan - loonReal;
   TMoney matDiff = matPlan - matReal;
-  TMoney algDiff = in.toeslag[0] - o.algemeen[0];
+  TMoney algDiff = in.toeslag[1] - in.korting - algReal;
   if (metMeerwerk) {
     loonDiff += mw.personeel[1];
     matDiff += mw.artikel[1];
-    algDiff = mw.algemeen[1] - mw.algemeen[0] - in.korting + in.toeslag[0] - o.algemeen[0];
+    algDiff += mw.algemeen[1];
   }
   const TMoney totPlan = loonPlan + matPlan - in.korting + in.toeslag[1];
   const TMoney totReal = loonReal + matReal + algReal;
@@ -262,18 +266,24 @@ void BerekenSnel(TResultatenPaneel paneel, const TResultatenInvoer& in, TResulta
   const TMoney algReal = mw.algemeen[0] + o.algemeen[0];
   const TMoney totPlan = in.calcTotaalBedragToeslagen - in.korting;
   const TMoney totReal = loonReal + matReal + algReal;
-  // The extra work's sale total counts in the plan of the profit as it does
-  // in the base of its percentage.
-  const TMoney plan = totPlan + mw.naKorting[1];
+  // The extra work counts in the plan of the profit as it does in the base
+  // of its percentage: at the amount it was accepted for, or at its sale
+  // total. Where the panel has no column of its own for it, it stands in
+  // the plan's "Uren + materiaal" and total, so that the plan's rows add up
+  // to its total (they counted it in the one and not in the other).
+  const bool aangenomen = paneel == TResultatenPaneel::PPEenheidAangenomenMeerwerk;
+  const TMoney meerwerk = aangenomen ? in.aangenomenBedrag : mw.naKorting[1];
+  const TMoney plan = totPlan + meerwerk;
+  const bool eigenKolom = paneel != TResultatenPaneel::PPEenheid;
   w.Bedrag("lblLoonReal", loonReal);
   w.Bedrag("lblMateriaalReal", matReal);
   w.Bedrag("lblAlgemeenReal", algReal);
-  w.Bedrag("lblTotPlan", totPlan);
+  w.Bedrag("lblTotPlan", eigenKolom ? totPlan : plan);
   w.Bedrag("lblTotReal", totReal);
   w.Bedrag("lblTotDiff", plan - totReal);
   w.Percentage("lblPercTotalen", plan, totReal, "");
-  w.Bedrag("lblLoonMatPlan", in.calcTotaalGeenToeslagen + mw.naKorting[1]);
-  w.Bedrag("lblToeslagenPlan", in.toeslag[1]);
+  w.Bedrag("lblLoonMatPlan", in.calcTotaalGeenToeslagen + (eigenKolom ? 0 : meerwerk));
+  w.Bedrag("lblToeslagenPlan", in.calcTotaalBedragToeslagen - in.calcTotaalGeenToeslagen);
   w.Bedrag("lblKortingPlan", in.korting);
   if (paneel == TResultatenPaneel::PPEenheidMeerwerk) {
     w.Bedrag("lblLoonMeerwerk", mw.personeel[1]);

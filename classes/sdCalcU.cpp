@@ -372,11 +372,11 @@ void TsdPrijsPerEenhRegel::update() {
 }
 
 TMoney TsdPrijsPerEenhRegel::GetTotaalKosten(int kind, TToeslagFilter) {
-  // The dimension as the line shows it (two decimals), times the price and
-  // the count, worked out exactly: halves of a cent go up as a customer
+  // The dimension as the line shows and prints it, times the price and the
+  // count, worked out exactly: halves of a cent go up as a customer
   // recomputing the printed line rounds them.
-  const int64_t afmeting = std::llround(double{afmeting_} * 100);
-  return MulDivToCents(GetPrijsPerEenheid(kind), int64_t{GetAantal()} * afmeting, 100);
+  return MulDivToCents(GetPrijsPerEenheid(kind), int64_t{GetAantal()} * GetAfmetingWaarde(),
+                       MoneyScale);
 }
 
 TUnit* TsdPrijsPerEenhRegel::GetAfmetingEenheid() const {
@@ -400,12 +400,19 @@ void TsdPrijsPerEenhRegel::SetAfmeting(float afmeting) {
   SetNeedsSaving(true);
 }
 
-std::string TsdPrijsPerEenhRegel::AfmetingAsString() const {
-  return MoneyToStr2(static_cast<TMoney>(std::llround(double{afmeting_} * MoneyScale)));
+TMoney TsdPrijsPerEenhRegel::GetAfmetingWaarde() const {
+  return static_cast<TMoney>(std::llround(double{afmeting_} * MoneyScale));
 }
 
-void TsdPrijsPerEenhRegel::SetAfmetingAsString(const std::string& text) {
-  SetAfmeting(static_cast<float>(static_cast<double>(StrToMoney(text)) / MoneyScale));
+std::string TsdPrijsPerEenhRegel::AfmetingAsString() const {
+  return NumberText(GetAfmetingWaarde(), 2, 4);
+}
+
+bool TsdPrijsPerEenhRegel::SetAfmetingAsString(const std::string& text) {
+  bool afgerond = false;
+  const TMoney getypt = StrToMoneyAfgerond(text, 1, 1, afgerond);
+  SetAfmeting(static_cast<float>(static_cast<double>(getypt) / MoneyScale));
+  return afgerond || GetAfmetingWaarde() != getypt;
 }
 
 TMoney TsdPrijsPerEenhRegel::GetPrijsPerEenheid(int kind) const {

@@ -183,7 +183,8 @@ class TsdPrijsPerEenhRegel : public TSdProjectdeelRegel {
   TMoney GetArbeidsKosten(int kind, TToeslagFilter filter) override {
     return (void)kind, (void)filter, 0;
   }
-  // aantal × price per unit × dimension, rounded to cents.
+  // aantal × price per unit × dimension (GetAfmetingWaarde), rounded to
+  // cents.
   TMoney GetTotaalKosten(int kind, TToeslagFilter filter) override;
 
   TUnit* GetAfmetingEenheid() const;
@@ -191,8 +192,12 @@ class TsdPrijsPerEenhRegel : public TSdProjectdeelRegel {
   std::string EenheidAsString() const;
   float GetAfmeting() const { return afmeting_; }
   void SetAfmeting(float afmeting);
+  // The dimension the line shows, prints and prices: four decimals at most.
+  TMoney GetAfmetingWaarde() const;
   std::string AfmetingAsString() const;
-  void SetAfmetingAsString(const std::string& text);
+  // Takes the typed dimension; true when it had to be rounded to what the
+  // line keeps (more than four decimals).
+  bool SetAfmetingAsString(const std::string& text);
   TMoney GetPrijsPerEenheid(int kind) const;
   std::string PrijsPerEenheidAsString(int kind) const;
   void SetPrijsPerEenheid(int kind, TMoney amount);

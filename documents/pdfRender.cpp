@@ -20,6 +20,7 @@
 #include "All/zylBase.h"
 #include "All/zylFormat.h"
 #include "documents/rtfDocument.h"
+#include "documents/rtfTablePainter.h"
 #include "platform/folderRights.h"
 
 namespace {
@@ -249,6 +250,51 @@ void SplitTablesAtPageBreaks(QTextDocument& doc) {
   }
 }
 
+// A painted table (tab-stop rows) whose header row heads it again
+// (tablecell::HeadsAgain) gets a copy of that row at the top of each page
+// its rows run on to, as a table object's header rows head its pieces
+// (SplitTablesAtPageBreaks). The copy starts the page, so it never stands
+// alone at the foot of the page before.
+void RepeatPaintedHeaders(QTextDocument& doc) {
+  QAbstractTextDocumentLayout* layout = doc.documentLayout();
+  layout->documentSize();
+  QTextBlock header;  // the header of the painted table being read
+  int page = -1;      // the page of its last row with text
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    const int table = block.blockFormat().intProperty(tablecell::Table);
+    if (block.blockFormat().boolProperty(tablecell::HeadsAgain)) {
+      header = block;
+      page = HasText(block) ? PlaceOfLine(doc, block, 0).page : -1;
+      continue;
+    }
+    if (!header.isValid() || table == 0 ||
+        table != header.blockFormat().intProperty(tablecell::Table) || !HasText(block))
+      continue;
+    const int here = PlaceOfLine(doc, block, 0).page;
+    if (page >= 0 && here > page) {
+      QTextCursor at(block);
+      at.beginEditBlock();
+      at.insertBlock(block.blockFormat(), block.charFormat());
+      at.movePosition(QTextCursor::PreviousBlock);
+      QTextBlockFormat kop = header.blockFormat();
+      kop.setPageBreakPolicy(kop.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+      at.setBlockFormat(kop);
+      at.setBlockCharFormat(header.charFormat());
+      QTextCursor tekst(header);
+      tekst.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+      at.insertFragment(tekst.selection());
+      at.endEditBlock();
+      layout->documentSize();
+      // Read on from the copy, which now heads the rows of this page.
+      block = at.block();
+      header = block;
+      page = PlaceOfLine(doc, block, 0).page;
+      continue;
+    }
+    page = here;
+  }
+}
+
 }  // namespace
 
 void FillPageFields(QTextDocument& doc) {
@@ -294,6 +340,7 @@ std::unique_ptr<QTextDocument> PrintLayout(const QTextDocument& doc) {
   ReserveBorderSpace(*copy);
   copy->setPageSize(QSizeF(std::max(page.BodyWidth(), 1), std::max(page.BodyHeight(), 1)));
   KeepHeadingsWithText(*copy);
+  RepeatPaintedHeaders(*copy);
   SplitTablesAtPageBreaks(*copy);
   FillPageFields(*copy);
   return copy;

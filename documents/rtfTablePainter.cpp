@@ -268,6 +268,7 @@ void TRtfTablePainter::PaintRow(int row) {
   // A header, a title, or a row that heads the rows after it (bold, no
   // figure: "Toeslag(en) op ...") is printed on the page of what it heads.
   if (headerRow || (row + 1 < RowCount() && HeadsNextRows(row))) SetKeepWithNext(paragraph, true);
+  if (headerRow && repeatHeader_) paragraph.setProperty(tablecell::HeadsAgain, true);
   cursor_.setBlockFormat(paragraph);
   for (int col = 0; col < ColCount(); ++col) {
     const TCell* cell = cells->Get(col);

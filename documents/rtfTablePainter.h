@@ -17,12 +17,15 @@
 // (from 1) and the column's extent in twips from the text area's left edge,
 // so that a reader of the document knows which column a text belongs to;
 // and what each painted row's paragraph carries: the table it is a row of
-// (a number of its own per painted table, its empty rows included).
+// (a number of its own per painted table, its empty rows included); and a
+// header row that heads its table again on each page the table runs on to
+// (the print layout repeats it, RepeatPaintedHeaders in pdfRender).
 namespace tablecell {
 constexpr int Column = QTextFormat::UserProperty + 50;
 constexpr int Start = QTextFormat::UserProperty + 51;
 constexpr int End = QTextFormat::UserProperty + 52;
 constexpr int Table = QTextFormat::UserProperty + 53;
+constexpr int HeadsAgain = QTextFormat::UserProperty + 54;
 }  // namespace tablecell
 
 // The tab stop of one cell of the row being written.
@@ -63,6 +66,9 @@ class TRtfTablePainter : public TTablePainter {
   void ShareWidth(const std::vector<int>& needs);
   // Writes every row at the cursor, as one edit; the cursor ends after it.
   void Paint();
+  // The header row heads the table again at the top of every page its rows
+  // run on to, when printed (off by default).
+  void SetRepeatHeader(bool on) { repeatHeader_ = on; }
   // Each header stands where its column's values stand: over a text column
   // from where the texts start, over an amount column ending where the
   // amounts end, centred or right-aligned as its column is; a header offset
@@ -99,6 +105,7 @@ class TRtfTablePainter : public TTablePainter {
   TTabInfoListO tabs_;
   QTextCharFormat base_;    // what the written text keeps of the place it is written at
   int table_ = 0;           // the number of the table being painted (tablecell::Table)
+  bool repeatHeader_ = false;
   std::vector<int> tails_;  // MeasureDecimalTails, per column
 };
 ZYL_DECLARE_LISTS(TRtfTablePainter)

@@ -123,6 +123,8 @@ TbaseCalcForm::TbaseCalcForm(QWidget* owner)
       myHint_(new TMyHint(this)),
       oudeHintPauzes_(SwapHintPauses({200, 5000})) {
   setWindowFlags(Qt::Window);
+  // Named as the other windows' grids are, so that a scripted walk finds it.
+  grid_->setObjectName(QStringLiteral("grCalculatie"));
   grid_->SetFixedCols(0);
   grid_->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine |
                     goDrawFocusSelected | goColSizing | goEditing | goAlwaysShowEditor);

@@ -96,6 +96,19 @@ TdeelFacturenForm::TdeelFacturenForm(QWidget* owner)
   Guarded::connect(cbAutoOms, &QCheckBox::clicked, this, [this] { AutoOmsGeklikt(); });
   Guarded::connect(cbVerdeelFactuurBedrag, &QCheckBox::clicked, this,
                    [this] { VerdeelBedragGeklikt(); });
+  // A percentage or amount that takes no typing says why, instead of
+  // swallowing the keys without a word.
+  grFacturen->OnKeyPress = [this](QObject*, QChar& key) {
+    if (key.unicode() < 32 || GetReadOnly()) return;
+    TFactuur* factuur = RijFactuur(grFacturen->Row());
+    const int col = grFacturen->Col();
+    if (factuur == nullptr || col < 0 || col >= static_cast<int>(GetZichtbareKolommen().size()))
+      return;
+    const std::string waarom = WaaromVast(*factuur, GetLogischeKolom(col));
+    if (waarom.empty()) return;
+    key = QChar();
+    ShowMessageBeep(waarom);
+  };
 }
 
 void TdeelFacturenForm::ZetStil(QCheckBox* box, bool checked) {
@@ -273,6 +286,22 @@ bool TdeelFacturenForm::IsBewerkbaar(TFactuur& factuur, int kolom) {
     default:
       return false;
   }
+}
+
+std::string TdeelFacturenForm::WaaromVast(TFactuur& factuur, int kolom) {
+  if ((kolom != fkPercentage && kolom != fkTotaal) || IsBewerkbaar(factuur, kolom)) return "";
+  const char* wat = kolom == fkPercentage ? "het percentage" : "het bedrag";
+  if (factuur.IsVerstuurd())
+    return Format("Factuur %s is verstuurd: %s blijft zoals de factuur verstuurd is.",
+                  factuur.GetCode(), wat);
+  if (handler_->GetAutoBedrag() == 1)
+    return Format("De facturen worden automatisch aangemaakt en verdeeld. Zet \"Facturen "
+                  "automatisch aanmaken\" uit om %s zelf in te vullen.",
+                  wat);
+  if (kolom == fkTotaal && cbProcenten->isChecked())
+    return "Het bedrag volgt uit het percentage. Zet \"Bedragen in procenten\" uit om het "
+           "bedrag zelf in te vullen.";
+  return "";
 }
 
 bool TdeelFacturenForm::ValideerCel(TFactuur& factuur, int kolom, std::string& tekst) {

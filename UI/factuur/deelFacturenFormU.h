@@ -22,6 +22,9 @@ class TdeelFacturenForm : public TbaseFacturenForm {
   void PrintSelected() override;
   void NieuweFactuur() override;
   bool IsBewerkbaar(TFactuur& factuur, int kolom) override;
+  // Why the invoice's percentage or amount cell takes no typing, and what
+  // to do about it; empty when it does (or for another column).
+  std::string WaaromVast(TFactuur& factuur, int kolom);
   bool ValideerCel(TFactuur& factuur, int kolom, std::string& tekst) override;
   void VerstuurdGewijzigd(TFactuur& factuur) override;
 

@@ -99,6 +99,10 @@ void TprintPrevBaseResultatenForm::Refill() {
 
   PaintResultTable();
   PaintTotals();
+  // Each header over its column's values (a customer's name or a project's
+  // description from where it starts, an amount ending where it ends), not
+  // centred beside them.
+  GetTablePainter()->AlignHeadersWithColumns();
   PaintTable(false);
 }
 

@@ -1,5 +1,7 @@
 #include "UI/printpreview/alineaSchrijverU.h"
 
+#include <cmath>
+
 #include "documents/rtfDocument.h"
 
 namespace {
@@ -64,10 +66,25 @@ void SchrijfAlineas(QTextCursor& at, const TCharAttr& marker, const TAlineaModel
   at.endEditBlock();
 }
 
+namespace {
+
+QFont MarkerLettertype(const TCharAttr& marker) {
+  return MakeFont(marker.fontName.isEmpty() ? QStringLiteral("Arial") : marker.fontName,
+                  marker.fontSize > 0 ? marker.fontSize : 12, false, false);
+}
+
+}  // namespace
+
 TPasTekst PasInLettertype(const TCharAttr& marker) {
-  const QFont font = MakeFont(marker.fontName.isEmpty() ? QStringLiteral("Arial") : marker.fontName,
-                              marker.fontSize > 0 ? marker.fontSize : 12, false, false);
+  const QFont font = MarkerLettertype(marker);
   return [font](const std::string& tekst, int breedte) {
     return FitTextToWidth(font, QString::fromStdString(tekst), breedte).toStdString();
+  };
+}
+
+TTekstBreedte BreedteInLettertype(const TCharAttr& marker) {
+  const QFont font = MarkerLettertype(marker);
+  return [font](const std::string& tekst) {
+    return static_cast<int>(std::ceil(TextWidthTwips(font, QString::fromStdString(tekst))));
   };
 }

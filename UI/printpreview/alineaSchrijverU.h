@@ -15,3 +15,5 @@
 void SchrijfAlineas(QTextCursor& at, const TCharAttr& marker, const TAlineaModel& model);
 // Texts shortened to a width in the marker's font.
 TPasTekst PasInLettertype(const TCharAttr& marker);
+// Texts measured in the marker's font.
+TTekstBreedte BreedteInLettertype(const TCharAttr& marker);

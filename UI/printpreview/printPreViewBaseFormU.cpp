@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -587,6 +588,11 @@ QFont FontAtPreviewCursor(const QTextCursor& at) {
 
 QString TPrintPreviewBaseForm::FitText(const QTextCursor& at, const QString& text, int widthTwips) {
   return FitTextToWidth(FontAtPreviewCursor(at), text, widthTwips);
+}
+
+int TPrintPreviewBaseForm::TextWidth(const QTextCursor& at, const QString& text) {
+  return text.isEmpty() ? 0
+                        : static_cast<int>(std::ceil(TextWidthTwips(FontAtPreviewCursor(at), text)));
 }
 
 QString TPrintPreviewBaseForm::FitTextBeforeAmount(const QTextCursor& at, const QString& text,

@@ -115,6 +115,8 @@ class TPrintPreviewBaseForm : public TZylBaseForm {
                          const std::vector<TTabKind>& kinds);
   // The text fitted to the width (twips) in the font written at the cursor.
   static QString FitText(const QTextCursor& at, const QString& text, int widthTwips);
+  // The text's width (twips, rounded up) in the font written at the cursor.
+  static int TextWidth(const QTextCursor& at, const QString& text);
   // The same in the width less that of the amount's integer part with its
   // decimal separator, so that the amount still fits after it; an empty
   // text stays empty.

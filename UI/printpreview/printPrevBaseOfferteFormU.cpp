@@ -203,9 +203,12 @@ void TprintPrevBaseOfferteForm::PaintPartTotals(TPrjDeelWrapper& wrapper, bool t
   const bool toeslagen = HasPartSurcharges(wrapper, false);
   const bool meervoudig = element->IsMeervoudig();
   SetupTotalsTable();
+  // A part without a name (the main part "Standaard calculatie" makes) gets
+  // no title: no " (per stuk)" alone.
   const int kop = p->AddEmptyRow();
-  p->GetCell(0, kop)->SetText(CapitalizeFirst(element->GetName()) +
-                              (meervoudig ? " (per stuk)" : ""));
+  if (!TrimText(element->GetName()).empty())
+    p->GetCell(0, kop)->SetText(CapitalizeFirst(element->GetName()) +
+                                (meervoudig ? " (per stuk)" : ""));
   p->GetCell(0, kop)->IncludeFontStyle(fsBold);
   if (loon) {
     TProject* project = calc_->GetProject();
@@ -220,7 +223,9 @@ void TprintPrevBaseOfferteForm::PaintPartTotals(TPrjDeelWrapper& wrapper, bool t
   if (toeslagen) {
     p->AddEmptyRow();
     const int rij = p->AddEmptyRow();
-    p->GetCell(0, rij)->SetText(Format("Toeslag(en) op %s", wrapper.GetNaam()));
+    p->GetCell(0, rij)->SetText(TrimText(wrapper.GetNaam()).empty()
+                                    ? std::string("Toeslag(en)")
+                                    : Format("Toeslag(en) op %s", wrapper.GetNaam()));
     p->GetCell(0, rij)->IncludeFontStyle(fsBold);
     PaintAmountSurcharges(wrapper);
   }
@@ -428,6 +433,11 @@ std::string TprintPrevBaseOfferteForm::FormatAmountFactor(bool show, bool stripZ
   return MoneyToStrDec(stripZeros, 2, static_cast<TMoney>(std::llround(value * factor)));
 }
 
+std::string TprintPrevBaseOfferteForm::FormatSizeFactor(bool show, double factor, TMoney value) {
+  if (!show) return "";
+  return NumberText(static_cast<TMoney>(std::llround(value * factor)), 2, 4);
+}
+
 void TprintPrevBaseOfferteForm::PaintQuoteRow(const std::string& label, TPrjDeelWrapper& wrapper,
                                               TCalcElt* element) {
   const double factor = QuantityFactor(wrapper, element);
@@ -439,8 +449,8 @@ void TprintPrevBaseOfferteForm::PaintQuoteRow(const std::string& label, TPrjDeel
   const TMoney loon = element->GetArbeidsKosten(kVerkoop, DoorberekendeToeslagen);
   const TMoney materiaal = element->GetMatKosten(kVerkoop);
   TRtfTablePainter* p = GetTablePainter();
-  const int rij = p->AddRow({label, FormatAmountFactor(heeftOmtrek, false, factor, omtrek),
-                             FormatAmountFactor(heeftOppervlak, false, factor, oppervlak),
+  const int rij = p->AddRow({label, FormatSizeFactor(heeftOmtrek, factor, omtrek),
+                             FormatSizeFactor(heeftOppervlak, factor, oppervlak),
                              FormatAmountFactor(true, false, factor, loon),
                              FormatAmountFactor(true, false, factor, materiaal),
                              FormatAmountFactor(true, false, factor, loon + materiaal)});

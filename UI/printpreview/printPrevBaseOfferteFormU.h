@@ -89,6 +89,9 @@ class TprintPrevBaseOfferteForm : public TprintPrevBasePrjForm {
   TsdPrijsPerEenhCalc* GetSdPrijsPerEenhCalc() const;
   // Empty unless show; else value × factor with two decimals.
   static std::string FormatAmountFactor(bool show, bool stripZeros, double factor, TMoney value);
+  // A perimeter or area times the factor, with the decimals it is worked out
+  // with (up to four); empty when not shown.
+  static std::string FormatSizeFactor(bool show, double factor, TMoney value);
   // Right at 7000 and decimal at 8000 twips.
   static void SetDimensionTabs(QTextBlockFormat& format);
   // A new paragraph after the cursor's, in the marker's font, size and

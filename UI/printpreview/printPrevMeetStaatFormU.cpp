@@ -5,6 +5,7 @@
 #include "classes/calcU.h"
 #include "classes/prjComp.h"
 #include "documents/macroHandlerU.h"
+#include "documents/rtfDocument.h"
 
 TPrintPrevBaseMeetStaatForm::TPrintPrevBaseMeetStaatForm(QWidget* owner)
     : TprintPrevBasePrjForm(owner) {}
@@ -46,7 +47,10 @@ void SchilderMeetstaat(QTextCursor& at, const TCharAttr& marker, TBaseCalc& calc
   if (overzicht)
     BouwMeetstaatOverzicht(calc, PasInLettertype(marker), model);
   else
-    BouwGedetailleerdeMeetstaat(calc, PasInLettertype(marker), model);
+    BouwGedetailleerdeMeetstaat(calc,
+                                {PasInLettertype(marker), BreedteInLettertype(marker),
+                                 PageLayoutOf(*at.document()).BodyWidth()},
+                                model);
   SchrijfAlineas(at, marker, model);
 }
 

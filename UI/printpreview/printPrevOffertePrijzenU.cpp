@@ -84,9 +84,16 @@ void SnelTabel(TprintPrevBaseOfferteForm& form, TBaseProjectDeel* deel,
   p->SetColPercentages(procenten);
   p->GetCol(0)->SetAlignment(taCenter);
   p->SetMoneyCols(geld);
+  // A part of many lines runs on to the next page headed again.
+  p->SetRepeatHeader(true);
   if (auto* snel = dynamic_cast<TSdProjectDeel*>(deel))
     for (int i = 0; i < snel->RegelCount(); ++i)
       p->AddRow(rij(snel->GetRegel(i)));
+  // Columns as wide as their texts ("46,125 m2", a long description), each
+  // header over its column's values (texts from where they start, amounts
+  // ending where they end), not centred beside them.
+  p->ShareWidth(p->TextNeeds());
+  p->AlignHeadersWithColumns();
   p->AddEmptyRow();
   form.PaintTable(true);
   form.RemoveLastTablePainter();

@@ -27,9 +27,10 @@ void TprintPrevOfferteUrenPerPrjdeelForm::PaintProjectdeel(TBaseProjectDeel* dee
 
 void TprintPrevOfferteUrenPerPrjdeelForm::PaintHoofdProjectdeelTotal(THoofdProjectdeel* deel) {
   if (!ShowPartTotals(deel)) return;
-  WriteParagraph(QString::fromStdString(
-      Format("Totale tijd voor %s: %s ", deel->GetName(),
-             RoundedTime(deel->GetTijd(DoorberekendeToeslagen)) + " u")));
+  const std::string voor =
+      TrimText(deel->GetName()).empty() ? "" : " voor " + TrimText(deel->GetName());
+  WriteParagraph(QString::fromStdString(Format(
+      "Totale tijd%s: %s ", voor, RoundedTime(deel->GetTijd(DoorberekendeToeslagen)) + " u")));
 }
 
 void TprintPrevOfferteUrenPerPrjdeelForm::SetGrandTotalTabs(std::vector<int>& positions,

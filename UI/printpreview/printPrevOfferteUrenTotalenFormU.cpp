@@ -56,7 +56,9 @@ void TprintPrevOfferteUrenTotalenForm::PaintProjectdeel(TBaseProjectDeel* deel) 
 
 void TprintPrevOfferteUrenTotalenForm::PaintHoofdProjectdeelTotal(THoofdProjectdeel* deel) {
   if (tabel_ == nullptr || !ShowPartTotals(deel)) return;
-  tabel_->AddRow({"", Format("Totale tijd voor %s:", deel->GetName()),
+  const std::string voor =
+      TrimText(deel->GetName()).empty() ? "" : " voor " + TrimText(deel->GetName());
+  tabel_->AddRow({"", Format("Totale tijd%s:", voor),
                   MinutesToHMText(CorrectedTime(deel->GetTijd(DoorberekendeToeslagen)))});
 }
 

@@ -299,8 +299,8 @@ void TprintPrevOfferteSystemenForm::PaintAantalRijen(THoofdProjectdeel* hoofd,
     regel->GetAfmetingen(aantal, omtrek, oppervlak, heeftOppervlak, heeftOmtrek);
     const TMoney loon = regel->GetArbeidsKosten(prijsSoort_, DoorberekendeToeslagen);
     const TMoney materiaal = regel->GetMatKosten(prijsSoort_);
-    const int r = p->AddRow({label, FormatAmountFactor(heeftOmtrek, false, factor, omtrek),
-                             FormatAmountFactor(heeftOppervlak, false, factor, oppervlak),
+    const int r = p->AddRow({label, FormatSizeFactor(heeftOmtrek, factor, omtrek),
+                             FormatSizeFactor(heeftOppervlak, factor, oppervlak),
                              FormatAmountFactor(true, false, factor, loon),
                              FormatAmountFactor(true, false, factor, materiaal),
                              FormatAmountFactor(true, false, factor, loon + materiaal)});
@@ -308,14 +308,17 @@ void TprintPrevOfferteSystemenForm::PaintAantalRijen(THoofdProjectdeel* hoofd,
     p->GetCell(0, r)->SetAlignment(taLeftJustify);
   };
   if (regel->HasLosseBewerkingen() || systemen.Count() != 1) rij(regel->GetName() + " (1 x)", 1);
+  // A part without a name is the total of its pieces: no "(6 x)" alone.
+  const auto naam = [](TCalcElt* deel) {
+    return TrimText(deel->GetName()).empty() ? std::string("Totaal") : deel->GetName();
+  };
   if (deel->GetAantal() != 1 && hoofd->GetAantal() != 1) {
     if (deel->GetAantal() > 1)
-      rij(Format("%s (%s x)", deel->GetName(),
+      rij(Format("%s (%s x)", naam(deel),
                  MoneyToStrDec(true, 2, static_cast<TMoney>(deel->GetAantal()) * MoneyScale)),
           deel->GetAantal());
     if (hoofd->GetAantal() > 1)
-      rij(Format("%s (%d x)", hoofd->GetName(), regel->GetTotaalAantal()),
-          regel->GetTotaalAantal());
+      rij(Format("%s (%d x)", naam(hoofd), regel->GetTotaalAantal()), regel->GetTotaalAantal());
   }
   if (p->RowCount() > 1) PaintTable(true);
   RemoveLastTablePainter();
@@ -371,42 +374,101 @@ void TprintPrevOfferteTotaalForm::PaintRegelKop(TProjectDeelRegel* regel) {
                  {kVarLinks, kVarLinks, kVarRechts, kVarDecimaal});
 }
 
+// The operations of a line as a table whose figures' columns are as wide
+// as their widest text: "9,129 emmer" and five-figure amounts never run
+// into the next column, and each header ends where its values end (the
+// article's starts where they start). The names share what is left.
 void TprintPrevOfferteTotaalForm::PaintBewerkingen(TProjectDeelRegel* regel) {
   if (regel->HasNoBewerkingen()) return;
-  WriteParagraph(QStringLiteral("Bewerkingen\ttijd\tloon\tartikel\tverbruik\tmateriaal\ttotaal"),
-                 false, true, 0, {3250, 3730, 4400, 6950, 7950, 8820},
-                 {kVarRechts, kVarLinks, kVarLinks, kVarLinks, kVarLinks, kVarLinks});
+  enum { kNaam, kTijd, kLoon, kArtikel, kVerbruik, kMateriaal, kTotaal, kKolommen };
+  struct TRij {
+    std::vector<std::string> cellen;  // empty: the loose operations' title
+  };
+  std::vector<TRij> rijen;
   for (int i = 0; i < regel->BewerkingCount(); ++i)
-    PaintBewerking(regel->GetBewerking(i));
+    rijen.push_back({BewerkingCellen(regel->GetBewerking(i))});
   if (regel->HasLosseBewerkingen()) {
-    WriteParagraph(QString());
-    WriteParagraph(QStringLiteral("Bewerking(en) met m/m2/stuks die los staan van de meetstaat"));
+    rijen.push_back({});
     for (int i = 0; i < regel->LosseBewerkingCount(); ++i)
-      PaintBewerking(regel->GetLosseBewerking(i));
+      rijen.push_back({BewerkingCellen(regel->GetLosseBewerking(i))});
+  }
+  const QTextCursor at = Editor()->textCursor();
+  const auto breedte = [&at](const std::string& tekst) { return TextWidth(at, VarQ(tekst)); };
+  const std::vector<std::string> koppen = {"Bewerkingen", "tijd",      "loon",  "artikel",
+                                           "verbruik",    "materiaal", "totaal"};
+  std::vector<int> nodig(kKolommen, 0);
+  int voorKomma = 0, vanafKomma = 0;
+  for (int k = 0; k < kKolommen; ++k)
+    nodig[k] = breedte(koppen[k]);
+  for (const TRij& r : rijen) {
+    if (r.cellen.empty()) continue;
+    for (int k = 0; k < kKolommen; ++k) {
+      if (k != kVerbruik) {
+        nodig[k] = std::max(nodig[k], breedte(r.cellen[k]));
+        continue;
+      }
+      const size_t komma = r.cellen[k].find(DecimalSeparatorChar());
+      voorKomma = std::max(voorKomma, breedte(r.cellen[k].substr(0, komma)));
+      if (komma != std::string::npos)
+        vanafKomma = std::max(vanafKomma, breedte(r.cellen[k].substr(komma)));
+    }
+  }
+  voorKomma = std::max(voorKomma, nodig[kVerbruik] - vanafKomma);
+  // From the right edge leftwards, then the names and the articles share
+  // the room between.
+  constexpr int kTussen = 200;
+  const int rand = PageLayoutOf(*Document()).BodyWidth() - 30;
+  const int totaal = rand;
+  const int materiaal = totaal - nodig[kTotaal] - kTussen;
+  const int verbruik = materiaal - nodig[kMateriaal] - kTussen - vanafKomma;
+  const int artikelEind = verbruik - voorKomma - kTussen;
+  const int cijfers = nodig[kTijd] + kTussen + nodig[kLoon] + 2 * kTussen;
+  // The names keep what they need up to 3000 twips, the articles at least
+  // 1500; both give way when the figures need the room.
+  int naam = std::min(nodig[kNaam], 3000);
+  naam = std::max(std::min(naam, artikelEind - 1500 - cijfers), 800);
+  const int tijd = naam + kTussen + nodig[kTijd];
+  const int loon = tijd + kTussen + nodig[kLoon];
+  const int artikel = loon + kTussen;
+  const int artikelBreedte = std::max(artikelEind - artikel, 0);
+  WriteParagraph(VarQ(MetTabs(koppen)), false, true, 0,
+                 {tijd, loon, artikel, verbruik + vanafKomma, materiaal, totaal},
+                 {kVarRechts, kVarRechts, kVarLinks, kVarRechts, kVarRechts, kVarRechts});
+  for (TRij& r : rijen) {
+    if (r.cellen.empty()) {
+      WriteParagraph(QString());
+      WriteParagraph(QStringLiteral("Bewerking(en) met m/m2/stuks die los staan van de meetstaat"));
+      continue;
+    }
+    r.cellen[kNaam] = FitText(at, VarQ(r.cellen[kNaam]), naam).toStdString();
+    r.cellen[kArtikel] = FitText(at, VarQ(r.cellen[kArtikel]), artikelBreedte).toStdString();
+    WriteParagraph(VarQ(MetTabs(r.cellen)), false, false, 0,
+                   {tijd, loon, artikel, verbruik, materiaal, totaal},
+                   {kVarRechts, kVarRechts, kVarLinks, kVarDecimaal, kVarRechts, kVarRechts});
   }
   WriteParagraph(QString());
 }
 
-void TprintPrevOfferteTotaalForm::PaintBewerking(TconcrBewerking* b) {
+std::vector<std::string> TprintPrevOfferteTotaalForm::BewerkingCellen(TconcrBewerking* b) {
   constexpr int kSoort = 1;
   std::string artikel, verbruik, materiaal;
-  const QTextCursor at = Editor()->textCursor();
   if (TConcrArtikel* a = b->GetConcrArtikel()) {
     // The packages with the decimals that give the material cost at the
     // package's price.
     const TMoney kosten = a->GetMatKosten(kSoort);
-    const std::string getal =
-        HoeveelheidTekst(GetVerpakkingVerbruik(a), GetVerpakkingPrijs(a, kSoort), kosten);
-    verbruik = getal + " " + GetToonEenheidNaam(a, false);
-    artikel = FitTextBeforeAmount(at, VarQ(a->GetName()), 2600, VarQ(getal)).toStdString();
+    verbruik =
+        HoeveelheidTekst(GetVerpakkingVerbruik(a), GetVerpakkingPrijs(a, kSoort), kosten) + " " +
+        GetToonEenheidNaam(a, false);
+    artikel = a->GetName();
     materiaal = MoneyToStr(kosten);
   }
-  const std::string naam = FitText(at, VarQ(OfferteBewerkingNaam(b)), 3200).toStdString();
-  WriteParagraph(
-      VarQ(MetTabs({naam, MinutesToHMText(b->BerekenTijd()), VarLoon(b, kSoort), artikel, verbruik,
-                    materiaal, ArbeidsPlusMateriaalAsString(*b, kSoort, GeenToeslagen)})),
-      false, false, 0, {3200, 3900, 4400, 7000, 8200, 9000},
-      {kVarRechts, kVarDecimaal, kVarLinks, kVarDecimaal, kVarDecimaal, kVarDecimaal});
+  return {OfferteBewerkingNaam(b),
+          MinutesToHMText(b->BerekenTijd()),
+          VarLoon(b, kSoort),
+          artikel,
+          verbruik,
+          materiaal,
+          ArbeidsPlusMateriaalAsString(*b, kSoort, GeenToeslagen)};
 }
 
 // ---- Simple ----
@@ -460,36 +522,72 @@ void TprintPrevOfferteSimpleForm::PaintRegel(TProjectDeelRegel* regel) {
                  {kVarLinks, kVarLinks});
   QTextCursor kop = Editor()->textCursor();
   SetParagraphBorder(kop, ThinBox());
-  WriteParagraph(QStringLiteral("Bewerkingen\tm\tm2\tloon\tmateriaal\ttotaal"), false, true, 0,
-                 {3600, 4400, 5210, 6110, 7610, 9010},
-                 {kVarLinks, kVarLinks, kVarLinks, kVarLinks, kVarLinks, kVarLinks});
+  // The rows first, so that every figure's column is as wide as its widest
+  // text ("536,9956" beside "1862,33" ran into one).
+  std::vector<std::vector<std::string>> rijen;
   const TRegelMaten maten = RegelMaten(regel);
   for (int i = 0; i < regel->BewerkingCount(); ++i)
-    PaintBewerking(regel->GetBewerking(i), maten.aantal, maten.omtrek, maten.oppervlak);
-  if (regel->HasLosseBewerkingen()) {
-    WriteParagraph(QString());
-    WriteParagraph(
-        QStringLiteral("Bewerking(en) waar het aantal m/m2/stuks los staat van de meetstaat"));
-    for (int i = 0; i < regel->LosseBewerkingCount(); ++i) {
-      TconcrBewerking* b = regel->GetLosseBewerking(i);
-      const TEigenMaten eigen = EigenMaten(b);
-      PaintBewerking(b, eigen.aantal, eigen.omtrek, eigen.oppervlak);
+    rijen.push_back(BewerkingCellen(regel->GetBewerking(i), maten.omtrek, maten.oppervlak));
+  const size_t vast = rijen.size();
+  for (int i = 0; i < regel->LosseBewerkingCount(); ++i) {
+    TconcrBewerking* b = regel->GetLosseBewerking(i);
+    const TEigenMaten eigen = EigenMaten(b);
+    rijen.push_back(BewerkingCellen(b, eigen.omtrek, eigen.oppervlak));
+  }
+  const QTextCursor at = Editor()->textCursor();
+  const std::vector<std::string> koppen = {"Bewerkingen", "m",         "m2",
+                                           "loon",        "materiaal", "totaal"};
+  const std::vector<bool> decimaal = {false, true, true, false, false, false};
+  std::vector<int> stops, kopStops;
+  std::vector<TTabKind> soorten;
+  int naam = 0;
+  {
+    constexpr int kTussen = 200;
+    int rand = PageLayoutOf(*Document()).BodyWidth() - 30;
+    std::vector<int> kolomStops(koppen.size()), kolomKop(koppen.size());
+    for (size_t k = koppen.size(); k-- > 1;) {
+      int voor = 0, na = 0;
+      for (const auto& r : rijen) {
+        const size_t komma = decimaal[k] ? r[k].find(DecimalSeparatorChar()) : std::string::npos;
+        voor = std::max(voor, TextWidth(at, VarQ(r[k].substr(0, komma))));
+        if (komma != std::string::npos)
+          na = std::max(na, TextWidth(at, VarQ(r[k].substr(komma))));
+      }
+      voor = std::max(voor, TextWidth(at, VarQ(koppen[k])) - na);
+      kolomKop[k] = rand;
+      kolomStops[k] = rand - na;
+      rand -= voor + na + kTussen;
     }
+    naam = std::max(rand, 0);
+    for (size_t k = 1; k < koppen.size(); ++k) {
+      kopStops.push_back(kolomKop[k]);
+      stops.push_back(kolomStops[k]);
+      soorten.push_back(decimaal[k] ? kVarDecimaal : kVarRechts);
+    }
+  }
+  WriteParagraph(VarQ(MetTabs(koppen)), false, true, 0, kopStops,
+                 std::vector<TTabKind>(kopStops.size(), kVarRechts));
+  for (size_t i = 0; i < rijen.size(); ++i) {
+    if (i == vast) {
+      WriteParagraph(QString());
+      WriteParagraph(
+          QStringLiteral("Bewerking(en) waar het aantal m/m2/stuks los staat van de meetstaat"));
+    }
+    rijen[i][0] = FitText(at, VarQ(rijen[i][0]), naam).toStdString();
+    WriteParagraph(VarQ(MetTabs(rijen[i])), false, false, 0, stops, soorten);
   }
   WriteParagraph(QString());
 }
 
-void TprintPrevOfferteSimpleForm::PaintBewerking(TconcrBewerking* b, const std::string& aantal,
-                                                 const std::string& omtrek,
-                                                 const std::string& oppervlak) {
-  const QTextCursor at = Editor()->textCursor();
-  const std::string naam =
-      FitTextBeforeAmount(at, VarQ(OfferteBewerkingNaam(b)), 3700, VarQ(aantal)).toStdString();
-  WriteParagraph(
-      VarQ(MetTabs({naam, omtrek, oppervlak, VarLoon(b, prijsSoort_), VarMateriaal(b, prijsSoort_),
-                    ArbeidsPlusMateriaalAsString(*b, prijsSoort_, GeenToeslagen)})),
-      false, false, 0, {3700, 4460, 5410, 6610, 7810, 9210},
-      {kVarDecimaal, kVarDecimaal, kVarDecimaal, kVarDecimaal, kVarDecimaal, kVarDecimaal});
+std::vector<std::string> TprintPrevOfferteSimpleForm::BewerkingCellen(TconcrBewerking* b,
+                                                                      const std::string& omtrek,
+                                                                      const std::string& oppervlak) {
+  return {OfferteBewerkingNaam(b),
+          omtrek,
+          oppervlak,
+          VarLoon(b, prijsSoort_),
+          VarMateriaal(b, prijsSoort_),
+          ArbeidsPlusMateriaalAsString(*b, prijsSoort_, GeenToeslagen)};
 }
 
 // ---- Offer and acceptance letters ----

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <string>
+#include <vector>
 
 #include "UI/printpreview/printPrevBaseOfferteFormU.h"
 
@@ -50,7 +51,9 @@ class TprintPrevOfferteTotaalForm : public TprintPrevBaseOfferteForm {
   void PaintProjectdeel(TBaseProjectDeel* deel);
   void PaintRegelKop(TProjectDeelRegel* regel);
   void PaintBewerkingen(TProjectDeelRegel* regel);
-  void PaintBewerking(TconcrBewerking* bewerking);
+  // An operation's texts: name, time, labour, article, consumption,
+  // material, total.
+  static std::vector<std::string> BewerkingCellen(TconcrBewerking* bewerking);
 };
 
 class TprintPrevOfferteSimpleForm : public TprintPrevBaseOfferteForm {
@@ -63,10 +66,9 @@ class TprintPrevOfferteSimpleForm : public TprintPrevBaseOfferteForm {
   void PaintHoofdProjectdeel(THoofdProjectdeel* hoofd);
   void PaintProjectdeel(TBaseProjectDeel* deel);
   void PaintRegel(TProjectDeelRegel* regel);
-  // Name (fitted before the quantity) | perimeter | area | labour |
-  // material | total.
-  void PaintBewerking(TconcrBewerking* bewerking, const std::string& aantal,
-                      const std::string& omtrek, const std::string& oppervlak);
+  // Name | perimeter | area | labour | material | total.
+  std::vector<std::string> BewerkingCellen(TconcrBewerking* bewerking, const std::string& omtrek,
+                                           const std::string& oppervlak);
   // Always sales prices.
   int prijsSoort_ = 1;
 };

@@ -4,6 +4,7 @@
 
 #include "All/zylDates.h"
 #include "All/zylFormat.h"
+#include "All/zylText.h"
 #include "UI/printpreview/core/urenPercentageU.h"
 #include "classes/bewerkingU.h"
 #include "classes/bouwdeelU.h"
@@ -151,7 +152,9 @@ void TUrenOfferteSchrijver::ProjectdeelTotaal(TBaseProjectDeel* deel) {
 }
 
 void TUrenOfferteSchrijver::HoofdProjectdeelTotaal(THoofdProjectdeel* deel) {
-  Alinea(QString::fromStdString("\t" + Format("Totale tijd voor %s: %s", deel->GetName(),
+  const std::string voor =
+      TrimText(deel->GetName()).empty() ? "" : " voor " + TrimText(deel->GetName());
+  Alinea(QString::fromStdString("\t" + Format("Totale tijd%s: %s", voor,
                                               Afgerond(deel->GetTijd(DoorberekendeToeslagen)))),
          true, false, 0, {kUrenTijdTab}, {TTabKind::Right});
 }

@@ -442,14 +442,15 @@ void TOfferteRegelForm::ShowTotals() {
       const char* unit = soort == TOppervlakteAfmeting::StaticClass() ? "m2"
                          : soort == TOmtrekAfmeting::StaticClass()    ? "m"
                                                                       : "st.";
-      tekst += RegelZonderNullen(f->GetWaarde()) + " " + unit + "\\";
+      // With the decimals the statement prints and the quote works with.
+      tekst += NumberText(static_cast<TMoney>(f->GetWaarde()), 0, 4) + " " + unit + "\\";
     }
     if (!tekst.empty() && tekst.back() == '\\') tekst.pop_back();
     const int row = i + 1;
     if (row < grBouwdelen->RowCount()) grBouwdelen->SetCells(KolomResultaten, row, tekst);
   }
-  lblTotOpp->setText(ToQString(heeftOpp ? MoneyToText(2, false, totOpp) : "0"));
-  lblTotLengte->setText(ToQString(heeftLengte ? MoneyToText(2, false, totLengte) : "0"));
+  lblTotOpp->setText(ToQString(heeftOpp ? NumberText(totOpp, 2, 4) : "0"));
+  lblTotLengte->setText(ToQString(heeftLengte ? NumberText(totLengte, 2, 4) : "0"));
   lblTotAantal->setText(ToQString(RegelZonderNullen(aantal)));
   lblFactor->setText(QString::number(regel_->GetTotaalAantal()));
 }
@@ -469,8 +470,14 @@ void TOfferteRegelForm::ValideerCel(int col, int row, const std::string& oud, st
   if (melding.empty()) {
     try {
       if (IsLengteMaat(cls)) {
-        const TMoney waarde = LengteUitTekst(nieuw, MeetstaatLengteEenheid());
+        bool afgerond = false;
+        const TMoney waarde = LengteUitTekst(nieuw, MeetstaatLengteEenheid(), &afgerond);
         afmeting->SetWaarde(waarde);
+        // The grid keeps a length to a tenth of a millimetre: a longer one
+        // typed is rounded, and said so, since the statement prints and
+        // works with what is kept.
+        if (afgerond)
+          ShowPlainMessage(LengteAfgerondMelding(nieuw, waarde, MeetstaatLengteEenheid()));
         nieuw = LengteAlsTekst(waarde, MeetstaatLengteEenheid());
       } else if (cls == TAantalAfmeting::StaticClass()) {
         afmeting->SetWaardeAsString(nieuw);

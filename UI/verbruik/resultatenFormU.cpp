@@ -100,7 +100,8 @@ TResultatenOpmaak ResultatenOpmaakVan(TResultatenPaneel paneel) {
       return {
           {"Calculatie (verkoopprijzen)", "Aangenomen meerwerk (verkoopprijzen)",
            "Verbruik (inkoopprijzen)", "Winst (calculatie+meerwerk)", "Winst (percentage)"},
-          {{"materiaal", {"", "", "lblMateriaalReal"}},
+          {{"uren", {"", "", "lblLoonReal"}},
+           {"materiaal", {"", "", "lblMateriaalReal"}},
            {"algemeen", {"", "", "lblAlgemeenReal"}},
            {"Uren + materiaal", {"lblLoonMatPlan"}},
            {"Toeslagen", {"lblToeslagenPlan"}},

@@ -1,8 +1,10 @@
 #include "classes/calcEditor/meetregels.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "All/zylFormat.h"
+#include "All/zylText.h"
 #include "classes/bouwdeelU.h"
 #include "classes/calcU.h"
 #include "classes/eenheidU.h"
@@ -44,17 +46,51 @@ bool LastRowUntouched(const TconcrBouwdeel& deel) {
          m->GetExtraLengte() == 0 && nulOf(m->GetExtraLengteAantal(), 1);
 }
 
+namespace {
+
+// The unit's factor as a ratio of whole numbers (1 / 100 for cm).
+constexpr int64_t kFactorNoemer = 1000000;
+
+int64_t FactorTeller(const TUnit& eenheid) {
+  return std::llround(eenheid.GetOmrekenFactor() * kFactorNoemer);
+}
+
+// The decimals a length is kept with in the unit: a ten-thousandth of a
+// metre is two decimals of a centimetre, one of a millimetre.
+int LengteDecimalen(const TUnit& eenheid) {
+  int decimalen = 4;
+  for (double factor = eenheid.GetOmrekenFactor(); factor > 0 && factor < 0.99 && decimalen > 0;
+       factor *= 10)
+    --decimalen;
+  return decimalen;
+}
+
+}  // namespace
+
 std::string LengteAlsTekst(TMoney opgeslagen, const TUnit& eenheid) {
   const double factor = eenheid.GetOmrekenFactor();
   const auto getoond =
       factor > 0 ? static_cast<TMoney>(std::llround(static_cast<double>(opgeslagen) / factor))
                  : opgeslagen;
-  return MoneyToText(2, false, getoond);
+  const int decimalen = LengteDecimalen(eenheid);
+  return NumberText(getoond, std::min(2, decimalen), decimalen);
 }
 
-TMoney LengteUitTekst(const std::string& tekst, const TUnit& eenheid) {
-  return static_cast<TMoney>(
-      std::llround(static_cast<double>(StrToMoney(tekst)) * eenheid.GetOmrekenFactor()));
+TMoney LengteUitTekst(const std::string& tekst, const TUnit& eenheid, bool* afgerond) {
+  bool weg = false;
+  const int64_t teller = FactorTeller(eenheid);
+  const TMoney waarde =
+      teller > 0 ? StrToMoneyAfgerond(tekst, teller, kFactorNoemer, weg) : StrToMoney(tekst);
+  if (afgerond != nullptr) *afgerond = weg;
+  return waarde;
+}
+
+std::string LengteAfgerondMelding(const std::string& getypt, TMoney opgeslagen,
+                                  const TUnit& eenheid) {
+  return Format("De maat %s %s is afgerond op %s %s: maten worden tot op een tiende millimeter "
+                "bewaard.",
+                TrimText(getypt), eenheid.GetName(), LengteAlsTekst(opgeslagen, eenheid),
+                eenheid.GetName());
 }
 
 bool IsLegeMeetregel(const TconcrBouwdeel& deel) {

@@ -27,10 +27,16 @@ bool CheckValues(const TconcrBouwdeel& deel, TClass& laatste);
 // new row.
 bool LastRowUntouched(const TconcrBouwdeel& deel);
 
-// A stored length in the unit the user works in, with 2 decimals; and a typed
-// text back to the stored length (StrToMoney's message for a refused text).
+// A stored length in the unit the user works in, with the decimals it is
+// kept with (a ten-thousandth of a metre: 60,33 cm, 0,6033 m), two at least
+// where the unit has them; and a typed text back to the stored length,
+// rounded once with halves away from zero (StrToMoney's message for a
+// refused text), `afgerond` telling whether the text had more decimals than
+// a length keeps; and the message that says so.
 std::string LengteAlsTekst(TMoney opgeslagen, const TUnit& eenheid);
-TMoney LengteUitTekst(const std::string& tekst, const TUnit& eenheid);
+TMoney LengteUitTekst(const std::string& tekst, const TUnit& eenheid, bool* afgerond = nullptr);
+std::string LengteAfgerondMelding(const std::string& getypt, TMoney opgeslagen,
+                                  const TUnit& eenheid);
 
 // A measurement line left empty: every value dimension (counts aside) is
 // empty. A line of a building part measured by count alone has no value

@@ -153,6 +153,36 @@ TEST_F(Money, StrToMoneyRefusesWithDutchMessages) {
   EXPECT_THROW(StrToMoney("12a"), Exception);
 }
 
+// A typed value times a unit's factor, rounded once to the money unit with
+// halves away from zero (StrToMoney rounds its fifth decimal to even), and
+// whether that rounding changed it.
+TEST_F(Money, StrToMoneyAfgerondRoundsOnceAndSaysSo) {
+  struct Case {
+    const char* text;
+    int64_t mul, div;
+    TMoney value;
+    bool rounded;
+  };
+  const Case cases[] = {
+      {"46,125", 1, 1, 461250, false},
+      {"0,00025", 1, 1, 3, true},
+      {"-0,00025", 1, 1, -3, true},
+      {"0,99999", 1, 1, 10000, true},
+      {"1,00000000000000000001", 1, 1, 10000, true},
+      {"60,333", 1, 100, 6033, true},
+      {"60,345", 1, 100, 6035, true},
+      {"87,5", 1, 100, 8750, false},
+      {" - 7 ", 1, 1, -70000, false},
+  };
+  for (const Case& c : cases) {
+    bool rounded = !c.rounded;
+    EXPECT_EQ(StrToMoneyAfgerond(c.text, c.mul, c.div, rounded), c.value) << c.text;
+    EXPECT_EQ(rounded, c.rounded) << c.text;
+  }
+  bool rounded = false;
+  EXPECT_THROW(StrToMoneyAfgerond("12a", 1, 1, rounded), Exception);
+}
+
 TEST_F(Money, StrToIntStrict) {
   EXPECT_EQ(7, StrToIntStrict("  007 "));
   EXPECT_EQ(0, StrToIntStrict("000"));

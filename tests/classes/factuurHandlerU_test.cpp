@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <set>
 
+#include "classes/factuurNummeringU.h"
 #include "common/tempFolder.h"
 #include "verbruikStore.h"
 
@@ -60,43 +61,41 @@ TEST_F(HandlerTest, TheFirstInvoiceOfAPrefixAsksWhereToStart) {
   EXPECT_FALSE(h2->HeeftFacturen());
 }
 
-// The older letters printed up to 41. Under continuous numbering they and
-// the newer invoices are one series: the first number is asked above 41 and
-// a series that exists continues after it. A yearly series gets the plain
-// question, which proposes 42 so that accepting it prints no number twice,
-// and starts where the user says, also below 41.
-TEST(HandlerOudeNummering, TheOlderLettersNumberCountsOnlyUnderContinuousNumbering) {
-  struct Case {
-    int modus;
-    const char* vraag;
-    int getypt;  // the first number the user types
-    int eerste;
-    int verder;  // the first of a series with a stored invoice of 2010, number 10
-  };
-  const Case cases[] = {
-      {0, "AskStartFactuurNummerOudeStijl 41", 42, 42, 42},
-      {1, "AskStartFactuurNummer 42", 5, 5, 1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.modus);
+// The older letters printed up to 41, a number without a year. Under
+// either numbering they and the newer invoices never print one number
+// twice: the first number is asked above 41, a series that exists continues
+// above it, and every number issued after the older letters printed
+// another goes above that one too (the yearly series was kept above them
+// only for its first number: 4 and F2026-000004).
+TEST(HandlerOudeNummering, TheOlderLettersNumberCountsUnderEitherNumbering) {
+  for (int modus : {FactuurNummering::kDoorlopend, FactuurNummering::kPerJaar}) {
+    SCOPED_TRACE(modus);
     TUitvoering u;
-    u.cat.session.factuurNummeringPerJaar = c.modus;
+    u.cat.session.factuurNummeringPerJaar = modus;
     u.cat.session.oudFactuurNummer = 41;
-    u.cat.ui.startNummer = c.getypt;
-    TFactuur* f = u.project->GetFactuurHandler()->NieuweFactuur(TFactuur::StaticClass());
+    u.cat.ui.startNummer = 42;
+    TFactuurHandler* h = u.project->GetFactuurHandler();
+    TFactuur* f = h->NieuweFactuur(TFactuur::StaticClass());
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(u.cat.ui.questions.size(), 1u);
-    EXPECT_EQ(u.cat.ui.questions.back(), c.vraag);
-    EXPECT_EQ(f->GetCodeInt(), c.eerste);
+    EXPECT_EQ(u.cat.ui.questions.back(), "AskStartFactuurNummerOudeStijl 41");
+    EXPECT_EQ(f->GetCodeInt(), 42);
+    // The older letter prints the next number, above the newer series; the
+    // newer invoice after it goes above that.
+    u.cat.session.oudFactuurNummer = FactuurNummering::VolgendOudNummer(41, modus, "F");
+    EXPECT_EQ(u.cat.session.oudFactuurNummer, 43);
+    TFactuur* g = h->NieuweFactuur(TFactuur::StaticClass());
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->GetCodeInt(), 44);
 
     TUitvoering v("P2");
-    v.cat.session.factuurNummeringPerJaar = c.modus;
+    v.cat.session.factuurNummeringPerJaar = modus;
     v.cat.session.oudFactuurNummer = 41;
     v.store.Rij(99, "F", 2010, 10);
-    TFactuur* g = v.project->GetFactuurHandler()->NieuweFactuur(TFactuur::StaticClass());
-    ASSERT_NE(g, nullptr);
+    TFactuur* e = v.project->GetFactuurHandler()->NieuweFactuur(TFactuur::StaticClass());
+    ASSERT_NE(e, nullptr);
     EXPECT_TRUE(v.cat.ui.questions.empty());
-    EXPECT_EQ(g->GetCodeInt(), c.verder);
+    EXPECT_EQ(e->GetCodeInt(), 42);
   }
 }
 
@@ -219,6 +218,21 @@ TEST_F(HandlerTest, TheExtraWorkInvoiceIsNumberedLast) {
   TFactuur* acht = Nieuw();
   EXPECT_EQ(acht->GetCodeInt(), 7);
   EXPECT_EQ(meerwerk->GetCodeInt(), 8);
+}
+
+// Two halves of 1256,80: each invoice's VAT is 21 % of its own 628,40,
+// 131,96; the second did not take the rest of the project's VAT (131,97).
+TEST_F(HandlerTest, EachInvoicesVatIsTheRateOfItsOwnAmount) {
+  u.project->SetCalcBedrag(1, Eur(1256.80));
+  TFactuur* a = Nieuw();
+  TFactuur* b = Nieuw();
+  h->HerverdeelPercentages();
+  for (TFactuur* f : {a, b}) {
+    EXPECT_EQ(f->GetPercentage(), 50);
+    EXPECT_EQ(f->GetBedrag(1, 1), Eur(628.40));
+    EXPECT_EQ(f->GetBtwBedrag(1), Eur(131.96));
+    EXPECT_EQ(f->GetBedrag(1, 0), Eur(760.36));
+  }
 }
 
 TEST_F(HandlerTest, PercentagesAreRedistributedOverUnsentInvoices) {

@@ -118,6 +118,37 @@ TEST_F(Meetregels, LengthsAreShownAndTypedInTheUsersUnit) {
   EXPECT_THROW(LengteUitTekst("twee", TUnit(99, 1.0f, "m", true)), Exception);
 }
 
+// A length is kept to a tenth of a millimetre: shown with the decimals it
+// has in the unit, a longer one typed rounded once, halves away from zero
+// as printed figures round, and said so.
+TEST_F(Meetregels, ALengthTypedWithMoreDecimalsThanKeptIsRoundedAndSaidSo) {
+  const TUnit meter(98, 1.0f, "m", true), cm(99, 0.01f, "cm", true), mm(97, 0.001f, "mm", true);
+  struct Geval {
+    const TUnit* eenheid;
+    const char* getypt;
+    TMoney wordt;
+    bool afgerond;
+    const char* getoond;
+  };
+  for (const Geval& g : {Geval{&cm, "60,333", 6033, true, "60,33"},
+                         Geval{&cm, "60,345", 6035, true, "60,35"},  // a tie goes up
+                         Geval{&cm, "87,5", 8750, false, "87,50"},
+                         Geval{&meter, "0,875", 8750, false, "0,875"},
+                         Geval{&meter, "2,1125", 21125, false, "2,1125"},
+                         Geval{&meter, "0,60333", 6033, true, "0,6033"},
+                         Geval{&mm, "603,3", 6033, false, "603,3"},
+                         Geval{&cm, "-12,005", -1201, true, "-12,01"}}) {
+    SCOPED_TRACE(std::string(g.getypt) + " " + g.eenheid->GetName());
+    bool afgerond = !g.afgerond;
+    EXPECT_EQ(LengteUitTekst(g.getypt, *g.eenheid, &afgerond), g.wordt);
+    EXPECT_EQ(afgerond, g.afgerond);
+    EXPECT_EQ(LengteAlsTekst(g.wordt, *g.eenheid), g.getoond);
+  }
+  EXPECT_EQ(LengteAfgerondMelding("60,333", 6033, cm),
+            "De maat 60,333 cm is afgerond op 60,33 cm: maten worden tot op een tiende "
+            "millimeter bewaard.");
+}
+
 TEST_F(Meetregels, NextAndPreviousWrapOverAllPartsAndDropEmptyRows) {
   TProjectDeelRegel* eerste = Regel(0);
   TIdList bezocht;

@@ -56,7 +56,9 @@ TEST(Resultaten, EveryPanelsValuesAndPercentages) {
         {"lblAlgemeenReal", 100},
         {"lblLoonDiff", 200},
         {"lblMateriaalDiff", 200},
-        {"lblAlgemeenDiff", 100},
+        // The surcharges at their sale price less the discount and the
+        // general costs: the rows' profits add up to the total's.
+        {"lblAlgemeenDiff", 150},
         {"lblTotPlan", 2250},
         {"lblTotReal", 1700},
         {"lblTotDiff", 550},
@@ -90,7 +92,7 @@ TEST(Resultaten, EveryPanelsValuesAndPercentages) {
         {"lblAlgemeenReal", 200},
         {"lblLoonDiff", 350},
         {"lblMateriaalDiff", 260},
-        {"lblAlgemeenDiff", 70},
+        {"lblAlgemeenDiff", 170},
         {"lblTotPlan", 2250},
         {"lblTotReal", 2300},
         {"lblTotDiff", 780},
@@ -121,7 +123,9 @@ TEST(Resultaten, EveryPanelsValuesAndPercentages) {
        {{"lblLoonReal", 1300},
         {"lblMateriaalReal", 800},
         {"lblAlgemeenReal", 200},
-        {"lblTotPlan", 2250},
+        // Without a column of its own the extra work is in the plan's
+        // labour and material and in its total: 2830 + 300 - 50.
+        {"lblTotPlan", 3080},
         {"lblTotReal", 2300},
         {"lblTotDiff", 780},
         {"lblLoonMatPlan", 2830},
@@ -131,15 +135,22 @@ TEST(Resultaten, EveryPanelsValuesAndPercentages) {
        {"lblLoonPlan", "lblLoonMeerwerk", "lblAangenomenMeerwerk"}},
       {P::PPEenheidMeerwerk,
        {{"lblTotDiff", 780},
+        {"lblLoonMatPlan", 2000},
+        {"lblTotPlan", 2250},
         {"lblLoonMeerwerk", 450},
         {"lblMateriaalMeerwerk", 260},
         {"lblAlgemeenMeerwerk", 120},
         {"lblTotMeerwerk", 830}},
        {{"lblPercTotalen", " 33,9%"}},
        {"lblAangenomenMeerwerk"}},
+      // The extra work at the amount it was accepted for: 2250 + 1000 - 2300.
       {P::PPEenheidAangenomenMeerwerk,
-       {{"lblAangenomenMeerwerk", 1000}, {"lblTotMeerwerk", 3250}},
-       {{"lblPercTotalen", " 33,9%"}},
+       {{"lblAangenomenMeerwerk", 1000},
+        {"lblTotMeerwerk", 3250},
+        {"lblLoonMatPlan", 2000},
+        {"lblTotPlan", 2250},
+        {"lblTotDiff", 950}},
+       {{"lblPercTotalen", " 41,3%"}},
        {"lblLoonMeerwerk"}},
   };
   const TResultatenInvoer in = ResultatenVoorbeeld();

@@ -157,6 +157,7 @@ class TChecker {
     Overlaps();
     Headings();
     TabTables();
+    PaintedHeadersGoOn();
     for (QTextFrame* frame : geometry_.Copy().rootFrame()->childFrames())
       Tables(frame);
     return faults_;
@@ -255,6 +256,29 @@ class TChecker {
               a.yMin + kShrink < b.yMax - kShrink && b.yMin + kShrink < a.yMax - kShrink)
             Fault(int(p), "'" + Str(a.text) + "' and '" + Str(b.text) + "' overlap");
         }
+    }
+  }
+
+  // A painted table whose header row heads it again (tablecell::HeadsAgain)
+  // is headed by that row at the top of every page its rows run on to.
+  void PaintedHeadersGoOn() {
+    QTextDocument& copy = geometry_.Copy();
+    QString header;
+    int table = 0, page = -1;
+    for (QTextBlock block = copy.begin(); block.isValid(); block = block.next()) {
+      if (InTable(block) || block.layout()->lineCount() == 0) continue;
+      const int of = block.blockFormat().intProperty(tablecell::Table);
+      const int here = geometry_.Line(block, 0).page;
+      if (block.blockFormat().boolProperty(tablecell::HeadsAgain)) {
+        header = block.text();
+        table = of;
+        page = here;
+        continue;
+      }
+      if (table == 0 || of != table || block.text().trimmed().isEmpty()) continue;
+      if (here > page)
+        Fault(here, "a table goes on without its header row '" + Str(Readable(header)) + "'");
+      page = here;
     }
   }
 
@@ -665,6 +689,14 @@ class TChecker {
     return cents * 100;
   }
 
+  // A quotient rounded to four decimals (in ten-thousandths) with halves
+  // away from zero.
+  static __int128 Round4(__int128 numerator, __int128 denominator) {
+    if (denominator < 0) numerator = -numerator, denominator = -denominator;
+    return numerator >= 0 ? (2 * numerator + denominator) / (2 * denominator)
+                          : -((-2 * numerator + denominator) / (2 * denominator));
+  }
+
   struct TFigureCell {
     QString text;
     QString header;  // the header of its column, empty outside a table with a header
@@ -926,6 +958,43 @@ class TChecker {
                                    quantities[0].value) == prijs->value;
       if (!quantities.empty() && !perUnit) Expect(row, *bedrag, ToCents(product, scale), how);
     }
+    // A measured piece of the measurement statement: its area is width
+    // times height times its count, its perimeter twice their sum times the
+    // count (where it counts two widths and two heights, no extra length
+    // and no developed size), each rounded to four decimals as a reader
+    // rounds (halves away from zero).
+    const auto breedte = Under(row, "Breedte");
+    const auto hoogte = Under(row, "Hoogte");
+    const auto stuks = Under(row, "Aant");
+    int aantallen = 0;
+    for (const TFigureCell& c : row.cells)
+      if (c.header == QLatin1String("Aant")) ++aantallen;
+    if (breedte && hoogte && stuks && aantallen == 1 && !Under(row, "Lengte") &&
+        !Under(row, "Maat")) {
+      const std::string maten = Text(*breedte) + " x " + Text(*hoogte) + " x " + Text(*stuks);
+      if (const auto m2 = Under(row, "m2"))
+        Expect(row, *m2, Round4(breedte->value * hoogte->value * stuks->value, 10000LL * 10000),
+               maten);
+      if (const auto m = Under(row, "m"))
+        Expect(row, *m, Round4(2 * (breedte->value + hoogte->value) * stuks->value, 10000),
+               "2 x (" + Text(*breedte) + " + " + Text(*hoogte) + ") x " + Text(*stuks));
+    }
+    // A factor line of the measurement statement: the line's total times
+    // the factor it names.
+    static const QRegularExpression maal(QStringLiteral("Factor: (\\d+)$"));
+    if (const auto f = row.cells.empty() ? QRegularExpressionMatch()
+                                         : maal.match(row.cells.front().text);
+        f.hasMatch())
+      for (size_t a = r; a-- > 0;)
+        if (rows_[a].kind == TFigureRow::Row && !rows_[a].cells.empty() &&
+            rows_[a].cells.front().text == QLatin1String("Totaal")) {
+          for (const TFigureCell& c : row.cells)
+            if (const auto waarde = ParseFigure(c.text, false))
+              if (const TFigureCell* totaal = CellAt(rows_[a], c.x))
+                Expect(row, *waarde, ParseFigure(totaal->text, false)->value * f.captured(1).toInt(),
+                       Str(totaal->text) + " times " + Str(f.captured(1)));
+          break;
+        }
     // Labour plus material.
     const auto loon = Under(row, "loon");
     const auto materiaal = Under(row, "materiaal");

@@ -43,7 +43,8 @@ std::vector<TPrintedPage> PrintedPages(const std::string& pdf);
 //   page's foot is printed open), or a row of it half on one page and
 //   half on the next;
 // - a table object whose first row is bold (its header) going on to a next
-//   page without that row at its top.
+//   page without that row at its top, and a painted table whose header row
+//   heads it again (tablecell::HeadsAgain) likewise.
 //
 // With valuesUnderHeaders, each value of such a table also stands under its
 // header as the column aligns it: a text starting where its header starts,
@@ -66,7 +67,13 @@ std::vector<std::string> PageFaults(const QTextDocument& doc, const std::string&
 //   "afmeting") times the price ("kosten/eenh", "uurloon", "prijs/eenh.")
 //   give the amount ("kosten", "prijs", "bedrag", "totaal"), or the amount
 //   divided by the quantity the price per unit worked out from it; "loon"
-//   plus "materiaal" gives "totaal".
+//   plus "materiaal" gives "totaal";
+// - a measured piece of the measurement statement: "Breedte" times "Hoogte"
+//   times its count ("Aant") gives "m2", twice their sum times the count
+//   "m" (rounded to four decimals, halves away from zero), where it counts
+//   two widths and two heights and has no extra length or developed size;
+//   a factor line ("... Factor: 6") gives the line's "Totaal" times the
+//   factor.
 std::vector<std::string> FigureFaults(const QTextDocument& doc, const std::string& pdf);
 
 // The paragraphs whose text starts with the text that are printed without a

@@ -48,6 +48,9 @@ class TAlineaModel {
   // Ends the current paragraph: an empty one with default attributes follows.
   void Breek() { Nieuw(); }
   TAlinea& Huidig();
+  // The paragraph at the index (0 the first), to be given its tab stops
+  // once every row of its table is known.
+  TAlinea& At(size_t index) { return alineas_.at(index); }
   // Appends a run to the current paragraph.
   void Schrijf(const std::string& tekst, bool vet = false, bool onderstreept = false);
 

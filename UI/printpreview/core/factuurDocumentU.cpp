@@ -27,6 +27,15 @@ std::string FactuurPercentage(TFactuur& factuur) {
   return PercentageText(true, static_cast<TMoney>(percentage) * MoneyScale);
 }
 
+// The share an amount is of the project's price, as a rest invoice prints
+// its own: an older letter's invoice and what is not billed yet.
+std::string AandeelTekst(TFactuurHandler& handler, TMoney bedrag) {
+  const TMoney prijs = handler.GetProjectBedrag(1, 1);
+  if (prijs <= 0) return "";
+  const auto procent = static_cast<TMoney>(DivHalfEven(__int128{bedrag} * 100, prijs));
+  return PercentageText(true, procent * MoneyScale);
+}
+
 std::string EersteLetterKlein(std::string tekst) {
   if (!tekst.empty())
     tekst[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(tekst[0])));
@@ -48,7 +57,7 @@ TVerbruikTabel BouwFacturenOverzicht(TFactuurHandler& handler) {
     t.geldKolommen = {3, 4};
   }
   // A short description ("Factuur") under its header, an amount inside it;
-  // a long one ("Deelfactuur volgens offerte (oude stijl)") not cut.
+  // a long one ("Deelfactuur volgens offerte") not cut.
   t.koppenBijKolom = true;
   t.breedteNaarTekst = true;
   const int kolommen = static_cast<int>(t.koppen.size());
@@ -64,10 +73,12 @@ TVerbruikTabel BouwFacturenOverzicht(TFactuurHandler& handler) {
     totaalIncl += incl;
   };
   // Every invoice the total counts: the older letters' first (printed, so
-  // sent), as the invoice windows list them, then the project's own.
+  // sent), then the project's own. The customer reads the older letter's
+  // name ("Deelfactuur volgens offerte") and its share of the price, not the
+  // windows' "(oude stijl)".
   for (const auto& oud : handler.OudeFacturen())
-    rij(oud->GetCode(), oud->GetOmschrijving(), DateToDMYText(oud->datum), "", oud->bedrag,
-        oud->InclBtw());
+    rij(oud->GetCode(), oud->soort, DateToDMYText(oud->datum),
+        perPercentage ? AandeelTekst(handler, oud->bedrag) : "", oud->bedrag, oud->InclBtw());
   for (int i = 0; i < handler.AantalFacturen(0); ++i) {
     TFactuur& f = *handler.GetFactuur(i);
     rij(f.GetCode(), f.GetName(), f.IsVerstuurd() ? DateToDMYText(f.GetVerstuurdDatum()) : "",
@@ -79,7 +90,9 @@ TVerbruikTabel BouwFacturenOverzicht(TFactuurHandler& handler) {
   TProject* project = handler.GetProject();
   if (project != nullptr && !project->ProjectPrijsAsString(true).empty()) {
     const TMoney rest = project->GetProjectPrijs(0, true) - totaal;
-    if (rest != 0) rij("", "Nog te factureren", "", "", rest, InclBtw(rest, project->GetBtwPerc()));
+    if (rest != 0)
+      rij("", "Nog te factureren", "", perPercentage ? AandeelTekst(handler, rest) : "", rest,
+          InclBtw(rest, project->GetBtwPerc()));
   }
   if (!t.rijen.empty()) {
     const int laatste = static_cast<int>(t.rijen.size()) - 1;

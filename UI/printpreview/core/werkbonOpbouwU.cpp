@@ -11,7 +11,11 @@
 
 namespace {
 
-constexpr int kWerkbonTijdTab = 7000;
+// The line's perimeter and area print with their four decimals
+// ("536,9956"): the area and the hours stand far enough apart for them.
+constexpr int kWerkbonOmtrekTab = 5000;
+constexpr int kWerkbonOppervlakTab = 6200;
+constexpr int kWerkbonTijdTab = 7700;
 
 double OpVierDecimalen(double waarde) {
   return std::round(waarde * 10000.0) / 10000.0;
@@ -49,7 +53,8 @@ class TWerkbonUitgebreidSchrijver {
       THoofdProjectdeel* hoofd = calc_.GetHoofdProjectdeel(i);
       HoofdProjectdeel(*hoofd);
       if (n > 1)
-        Totaal("Totale tijd voor " + hoofd->GetName(),
+        Totaal(TrimText(hoofd->GetName()).empty() ? "Totale tijd"
+                                                  : "Totale tijd voor " + TrimText(hoofd->GetName()),
                OpVierDecimalen(hoofd->GetTijd(DoorberekendeToeslagen) * factor_));
     }
     model_.Nieuw();
@@ -81,21 +86,23 @@ class TWerkbonUitgebreidSchrijver {
     if (auto* projectdeel = dynamic_cast<Tprojectdeel*>(&deel))
       for (int i = 0; i < projectdeel->RegelCount(); ++i)
         Regel(*projectdeel->GetRegel(i));
-    Totaal("Totale tijd voor " + deel.GetName(), deel.GetTijd(DoorberekendeToeslagen) * factor_);
+    Totaal(TrimText(deel.GetName()).empty() ? "Totale tijd"
+                                            : "Totale tijd voor " + TrimText(deel.GetName()),
+           deel.GetTijd(DoorberekendeToeslagen) * factor_);
   }
 
   void Regel(TProjectDeelRegel& regel) {
     // A line without measurement or without operations has no work to print.
     if (regel.IsOnvolledig()) return;
     model_.Nieuw();
-    model_.Nieuw(WerkbonAlinea({{5000, TAlineaTabSoort::Links},
-                                {6000, TAlineaTabSoort::Links},
+    model_.Nieuw(WerkbonAlinea({{kWerkbonOmtrekTab, TAlineaTabSoort::Links},
+                                {kWerkbonOppervlakTab, TAlineaTabSoort::Links},
                                 {kWerkbonTijdTab, TAlineaTabSoort::Rechts}}));
     model_.Schrijf(MetTabs({"Bouwdeel", "m", "m2", "uren"}), false, true);
     std::string aantal, omtrek, oppervlak;
     regel.AfmetingenAsStrings(aantal, omtrek, oppervlak);
-    model_.Nieuw(WerkbonAlinea({{5000, TAlineaTabSoort::Decimaal},
-                                {6000, TAlineaTabSoort::Decimaal},
+    model_.Nieuw(WerkbonAlinea({{kWerkbonOmtrekTab, TAlineaTabSoort::Decimaal},
+                                {kWerkbonOppervlakTab, TAlineaTabSoort::Decimaal},
                                 {kWerkbonTijdTab, TAlineaTabSoort::Rechts}}));
     model_.Schrijf(MetTabs({regel.GetName(), omtrek, oppervlak,
                             WerkbonTijd(regel.GetTijd(DoorberekendeToeslagen), factor_)}));

@@ -224,7 +224,10 @@ void SdPrijsRegelEdit(TsdPrijsPerEenhRegel& regel, int kolom, const std::string&
         kolom == skpPrijsPerEenheid ? CheckPrijs(tekst) : CheckFloatText(tekst);
     if (!melding.empty()) return SdWeiger(edit, oud, melding);
     if (kolom == skpAfmeting) {
-      regel.SetAfmetingAsString(tekst);
+      // The line keeps four decimals: a longer size typed is rounded, and
+      // said so, since the line prices and the quote prints what it keeps.
+      if (regel.SetAfmetingAsString(tekst))
+        edit.Melding = Format("De afmeting %s is afgerond op %s.", tekst, regel.AfmetingAsString());
       edit.CelTekst = regel.AfmetingAsString();
     } else {
       regel.SetPrijsPerEenheidAsString(VerkoopPrijs, tekst);

@@ -34,6 +34,9 @@ TVerbruikTabel UrenTabel(int soort) {
   }
   t.rechts = {static_cast<int>(t.procenten.size()) - 1};
   t.breedteNaarTekst = true;
+  // Each header over its column's values (a code or a customer's name from
+  // where it starts), not centred beside them.
+  t.koppenBijKolom = true;
   return t;
 }
 

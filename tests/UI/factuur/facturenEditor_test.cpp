@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QtTest/QTest>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -326,6 +327,64 @@ TEST_F(FacturenEditorTest, TypedPercentagesAndAmountsAreChecked) {
     EXPECT_EQ(m->GetBedrag(0, 1), meerwerk);
     EXPECT_EQ(form.Grid()->Cell(form.GetGridKolom(fkTotaal), form.Grid()->IndexOfRowObject(m)),
               getoond);
+    form.Afbreken();
+  });
+  EXPECT_TRUE(runner.Done());
+}
+
+// Two invoices made automatically split the price 50/50, each with 21 % of
+// its own amount as VAT; typing a percentage after a click on its cell says
+// why it is refused while the invoices are made automatically, and is taken
+// once that is switched off.
+TEST_F(FacturenEditorTest, APercentageCellThatRefusesTypingSaysWhy) {
+  TProject* project = DemoProject();
+  Open(*project, [&](QDialog& d) {
+    auto& form = dynamic_cast<TdeelFacturenForm&>(d);
+    QApplication::processEvents();
+    TFactuurHandler* h = form.Handler();
+    // A click on a box's tick.
+    auto klik = [](QCheckBox* box) {
+      QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+      QApplication::processEvents();
+    };
+    if (!form.cbProcenten->isChecked()) klik(form.cbProcenten);
+    if (!form.cbVerdeelFactuurBedrag->isChecked()) klik(form.cbVerdeelFactuurBedrag);
+    ASSERT_TRUE(form.cbProcenten->isChecked());
+    ASSERT_EQ(h->GetAutoBedrag(), 1);
+    form.actNewFactuur->trigger();
+    form.actNewFactuur->trigger();
+    ASSERT_EQ(h->AantalFacturen(0), 2);
+    for (int i = 0; i < 2; ++i) {
+      TFactuur* f = h->GetFactuur(i);
+      EXPECT_EQ(f->GetBtwBedrag(1), BtwBedrag(f->GetBedrag(1, 1), f->GetBtwPercentage()))
+          << f->GetCode();
+    }
+    TSortGrid* grid = form.Grid();
+    TFactuur* a = h->GetFactuur(0);
+    const int rij = grid->IndexOfRowObject(a), kolom = form.GetGridKolom(fkPercentage);
+    const int voor = a->GetPercentage();
+    auto typ = [&](const char* tekst) {
+      const QPoint op = grid->CellRect(kolom, rij).center();
+      QWidget* doel = grid->viewport()->childAt(op);
+      if (doel == nullptr || !doel->isVisible()) doel = grid->viewport();
+      QTest::mouseClick(doel, Qt::LeftButton, {}, doel->mapFrom(grid->viewport(), op));
+      QApplication::processEvents();
+      QWidget* hier = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : grid;
+      QTest::keyClicks(hier, tekst);
+      QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : grid,
+                      Qt::Key_Return);
+      QApplication::processEvents();
+    };
+    const size_t meldingen = Meldingen().size();
+    typ("40");
+    EXPECT_EQ(a->GetPercentage(), voor);
+    ASSERT_GT(Meldingen().size(), meldingen);
+    EXPECT_NE(Meldingen().back().find("\"Facturen automatisch aanmaken\" uit"), std::string::npos)
+        << Meldingen().back();
+    klik(form.cbVerdeelFactuurBedrag);
+    ASSERT_NE(h->GetAutoBedrag(), 1);
+    typ("40");
+    EXPECT_EQ(a->GetPercentage(), 40);
     form.Afbreken();
   });
   EXPECT_TRUE(runner.Done());

@@ -104,8 +104,10 @@ TEST_F(FactuurAfdrukTest, TheRestInvoiceAfterAnOlderLettersInvoiceListsBoth) {
   SCOPED_TRACE(tekst);
   TFactuur* rest = project->GetFactuurHandler()->GetFactuur(0);
   ASSERT_NE(rest, nullptr);
-  // Both invoices stand in the overview, and the total is theirs.
-  EXPECT_THAT(tekst, HasSubstr("Deelfactuur volgens offerte (oude stijl)"));
+  // Both invoices stand in the overview, the older one as the customer read
+  // it (not the windows' "(oude stijl)"), and the total is theirs.
+  EXPECT_THAT(tekst, HasSubstr("Deelfactuur volgens offerte"));
+  EXPECT_THAT(tekst, Not(HasSubstr("oude stijl")));
   EXPECT_THAT(tekst, HasSubstr(MoneyToStr(oudIncl)));
   EXPECT_THAT(tekst, HasSubstr(rest->GetCode()));
   EXPECT_THAT(tekst, Not(HasSubstr("Nog te factureren")));

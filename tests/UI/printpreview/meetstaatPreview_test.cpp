@@ -23,12 +23,11 @@ std::string OngepastInMeetstaat(const std::string& tekst, int) {
   return tekst;
 }
 
-std::vector<TAlineaTab> MeetstaatTabs(std::initializer_list<int> posities, TAlineaTabSoort soort) {
-  std::vector<TAlineaTab> tabs;
-  for (int p : posities)
-    tabs.push_back({p, soort});
-  return tabs;
-}
+// A text area of 9900 twips, every character 100 twips wide.
+constexpr int kRegelBreedte = 9900;
+const TMeetstaatOpmaak kOpmaak{OngepastInMeetstaat,
+                               [](const std::string& t) { return 100 * int(t.size()); },
+                               kRegelBreedte};
 
 class Meetstaat : public TPreviewTest {
  protected:
@@ -66,7 +65,7 @@ TEST_F(Meetstaat, HeadingsRowsTotalsAndFactorLines) {
   zonderMaat->SetBouwdeel(ZylSession().GetBouwdeelById(201));
   leeg->AddRegel(zonderMaat, -1, true);
   TAlineaModel model;
-  BouwGedetailleerdeMeetstaat(calc, OngepastInMeetstaat, model);
+  BouwGedetailleerdeMeetstaat(calc, kOpmaak, model);
   const std::string tekst = model.Tekst();
   SCOPED_TRACE(tekst);
   EXPECT_THAT(tekst, Not(HasSubstr("Zolder")));
@@ -84,12 +83,21 @@ TEST_F(Meetstaat, HeadingsRowsTotalsAndFactorLines) {
                                       {" Aantal per \"Hoofddeel 2\": 2", false, false}}));
   EXPECT_THAT(tekst, HasSubstr("\nOnderstaande afmetingen zijn aangegeven voor \xc3\xa9\xc3\xa9n "
                                "\"Deel 1.1\"\n"));
-  const TAlinea& kop = Alinea(model, "\t\t\tBr.");
-  EXPECT_EQ(kop.tabs, MeetstaatTabs({3500, 4100, 4730, 5360, 5990, 6660, 7420, 7990, 8590, 9190},
-                                    TAlineaTabSoort::Midden));
-  EXPECT_EQ(Alinea(model, "Omschrijving").stukken.at(0).tekst,
-            "Omschrijving\tAant\tBreedte\tAant\tHoogte\tAant\tLengte\tLe.Aant\tMaat\tm\tm2 ");
-  EXPECT_TRUE(Alinea(model, "Omschrijving").stukken.at(0).onderstreept);
+  // Each header ends where its column's values end, the last at the text
+  // area's edge; both header rows alike.
+  const TAlinea& kop = Alinea(model, "Omschrijving");
+  EXPECT_EQ(kop.stukken.at(0).tekst,
+            "Omschrijving\tAant\tBreedte\tAant\tHoogte\tAant\tLengte\tLe.Aant\tMaat\tm\tm2");
+  EXPECT_TRUE(kop.stukken.at(0).onderstreept);
+  ASSERT_EQ(kop.tabs.size(), 10u);
+  EXPECT_EQ(Alinea(model, "\t\t\tBr.").tabs, kop.tabs);
+  for (size_t i = 0; i < kop.tabs.size(); ++i) {
+    EXPECT_EQ(kop.tabs[i].soort, TAlineaTabSoort::Rechts);
+    if (i > 0) {
+      EXPECT_GT(kop.tabs[i].positie, kop.tabs[i - 1].positie);
+    }
+  }
+  EXPECT_EQ(kop.tabs.back().positie, kRegelBreedte - 30);
 
   // Every line of the demo has one measured frame: its row is the last, with
   // m and m2 underlined, and the total repeats them.
@@ -103,8 +111,11 @@ TEST_F(Meetstaat, HeadingsRowsTotalsAndFactorLines) {
     SCOPED_TRACE(deel.GetName());
     const TMeetstaatRij rij = MeetstaatRij(deel, OngepastInMeetstaat);
     const TAlinea& r = Alinea(model, deel.GetName() + "\t");
-    EXPECT_EQ(r.tabs.at(0), (TAlineaTab{3500, TAlineaTabSoort::Rechts}));
-    EXPECT_EQ(r.tabs.at(9), (TAlineaTab{9090, TAlineaTabSoort::Decimaal}));
+    // The count right-aligned under its header, the area on its comma with
+    // its decimals ending where its header ends.
+    EXPECT_EQ(r.tabs.at(0), kop.tabs.at(0));
+    EXPECT_EQ(r.tabs.at(9).soort, TAlineaTabSoort::Decimaal);
+    EXPECT_LE(r.tabs.at(9).positie, kop.tabs.at(9).positie);
     // The demo's frames have a perimeter formula only: no area is written.
     ASSERT_TRUE(rij.heeftOmtrek);
     ASSERT_FALSE(rij.heeftOppervlakte);
@@ -125,23 +136,64 @@ TEST_F(Meetstaat, HeadingsRowsTotalsAndFactorLines) {
     regel->GetAfmetingen(aantal, omtrek, oppervlakte, heeftOpp, heeftOm);
     const int p = regel->GetProjectdeel()->GetAantal();
     const int m = regel->GetHoofdProjectdeel()->GetAantal();
+    // Each factor line names the factor it multiplies by, the line's own
+    // count in it (the demo's second line of a part counts 2).
+    const int totaal = regel->GetTotaalAantal();
     const std::string per =
-        Format("Per %s. Factor: %d", regel->GetHoofdProjectdeel()->GetName(), p);
+        Format("Per %s. Factor: %d", regel->GetHoofdProjectdeel()->GetName(), totaal / m);
     if (p != 1 && m != 1) {
       ++factorRegels;
       ASSERT_NE(it + 3, alle.end());
       EXPECT_EQ((it + 2)->Tekst(), "");
       // Without an area formula only the perimeter is multiplied.
       ASSERT_TRUE(heeftOm && !heeftOpp);
-      EXPECT_EQ((it + 3)->Tekst(), per + "\t" + Maat(omtrek, p) + "\t");
-      EXPECT_EQ((it + 4)->Tekst(), Format("Hoofddeel 2 (2 stuks). Factor: %d", m * p) + "\t" +
-                                       Maat(omtrek, regel->GetTotaalAantal()) + "\t");
-      EXPECT_EQ((it + 4)->tabs, MeetstaatTabs({8490, 9090}, TAlineaTabSoort::Decimaal));
+      EXPECT_EQ((it + 3)->Tekst(), per + "\t" + Maat(omtrek, totaal / m) + "\t");
+      EXPECT_EQ((it + 4)->Tekst(), Format("Hoofddeel 2 (2 stuks). Factor: %d", totaal) + "\t" +
+                                       Maat(omtrek, totaal) + "\t");
+      EXPECT_EQ((it + 4)->tabs,
+                (std::vector<TAlineaTab>{r.tabs.at(8), r.tabs.at(9)}));
     } else if (alle.end() - it > 3) {
       EXPECT_NE((it + 3)->Tekst().rfind("Per ", 0), 0u);
     }
   }
   EXPECT_EQ(factorRegels, 2);  // the two measured lines of the second main part's second part
+}
+
+// The house "Standaard calculatie" makes leaves its main part without a
+// name: no lone dot, no "Aantal per" of an empty name; and a size measured
+// to a tenth of a millimetre prints with the decimals its perimeter is
+// worked out with.
+TEST_F(Meetstaat, APartWithoutANameHasNoHeadingAndSizesKeepTheirDecimals) {
+  TCalc& calc = Calc();
+  auto* buiten = new THoofdProjectdeel(-1, true);
+  buiten->SetAantal(2);
+  calc.AddHoofdProjectdeel(buiten, true);
+  auto* gevel = new Tprojectdeel;
+  gevel->SetName("Voorgevel");
+  gevel->SetAantal(3);
+  buiten->AddProjectdeel(gevel, true);
+  auto* regel = new TProjectDeelRegel;
+  regel->SetBouwdeel(ZylSession().GetBouwdeelById(203));
+  regel->SetAantal(1);
+  gevel->AddRegel(regel, -1, true);
+  auto* deel = new TconcrBouwdeel(regel, regel->GetBouwdeel());
+  regel->AddConcrBouwdeel(deel, true);
+  deel->SetName("Kozijn zij");
+  deel->GetMeetstaat()->SetBreedte(6033);  // 60,333 cm as the grid keeps it
+  deel->GetMeetstaat()->SetHoogte(15000);
+  deel->GetMeetstaat()->SetAantal(2);
+
+  TAlineaModel model;
+  BouwGedetailleerdeMeetstaat(calc, kOpmaak, model);
+  const std::string tekst = model.Tekst();
+  SCOPED_TRACE(tekst);
+  EXPECT_THAT(tekst, Not(HasSubstr("\n.")));
+  EXPECT_THAT(tekst, Not(HasSubstr("\"\"")));
+  EXPECT_EQ(Alinea(model, "Voorgevel.").Tekst(), "Voorgevel. Aantal: 3");
+  // 2 x (0,6033 + 1,50) x 2 = 8,4132
+  EXPECT_EQ(Alinea(model, "Kozijn zij\t").Tekst(), "Kozijn zij\t2\t0,6033\t\t1,50\t\t\t\t\t8,4132\t");
+  EXPECT_EQ(Alinea(model, "Factor: 3").Tekst(), "Factor: 3\t25,2396\t");
+  EXPECT_EQ(Alinea(model, "2 stuks. Factor: 6").Tekst(), "2 stuks. Factor: 6\t50,4792\t");
 }
 
 TEST_F(Meetstaat, SummaryGroupsPerBuildingPartAndSkipsThoseWithoutMeasures) {

@@ -171,14 +171,9 @@ TEST_F(QuoteVariants, ParagraphsOfTheItemisedQuotes) {
       {"totals",
        [] { return std::make_unique<TprintPrevOfferteTotaalForm>(); },
        {{"Kozijn 1\t" + Omtrek() + " m", 1, 0, {4000, 5000, 7000, 8000}},
-        {"Bewerkingen\ttijd\tloon\tartikel\tverbruik\tmateriaal\ttotaal",
-         0,
-         1,
-         {3250, 3730, 4400, 6950, 7950, 8820}},
+        {"Bewerkingen\ttijd\tloon\tartikel\tverbruik\tmateriaal\ttotaal", 0, 1},
         {MetTabs({Naam(b0), MinutesToHMText(b0->BerekenTijd()), Loon(b0), "", "", "", Totaal(b0)}),
-         0,
-         0,
-         {3200, 3900, 4400, 7000, 8200, 9000}},
+         0, 0},
         // The packages with the decimals that give the material at their price.
         {MetTabs({Naam(b1), MinutesToHMText(b1->BerekenTijd()), Loon(b1), artikel->GetName(),
                   HoeveelheidTekst(GetVerpakkingVerbruik(artikel), GetVerpakkingPrijs(artikel, 1),
@@ -190,8 +185,8 @@ TEST_F(QuoteVariants, ParagraphsOfTheItemisedQuotes) {
        [] { return std::make_unique<TprintPrevOfferteSimpleForm>(); },
        {{"Project: Schilderwerk woning DEMO", 1},
         {"Bouwdeel:\t" + regel->GetBouwdeel()->GetName(), 0, 0, {2100, 3950}},
-        {"Bewerkingen\tm\tm2\tloon\tmateriaal\ttotaal", 0, 1, {3600, 4400, 5210, 6110, 7610, 9010}},
-        {rij0, 0, 0, {3700, 4460, 5410, 6610, 7810, 9210}},
+        {"Bewerkingen\tm\tm2\tloon\tmateriaal\ttotaal", 0, 1},
+        {rij0, 0, 0},
         {"Bewerking(en) waar het aantal m/m2/stuks los staat van de meetstaat"}}},
       {"price per project part",
        [] { return std::make_unique<TprintPrevPrijsPerPrjdeelForm>(); },
@@ -315,14 +310,15 @@ TEST_F(QuoteVariants, QuickCalculationQuotes) {
     std::function<std::string(TSdProjectdeelRegel*)> rij;
   } cases[] = {
       {1, [] { return std::make_unique<TprintPrevSdUrenOfferteForm>(); },
-       "Aantal\tBouwdeel\tomschrijving\tbew./systeem\ttijd (u:m)\tloon",
+       // The count centred under its header, as its column is.
+       "\tAantal\tBouwdeel\tomschrijving\tbew./systeem\ttijd (u:m)\tloon",
        [](TSdProjectdeelRegel* r) {
          return MetTabs({r->GetName(), "sausen", "Sausen",
                          MinutesToHMText(r->GetTijd(DoorberekendeToeslagen)),
                          MoneyToStr(r->GetArbeidsKosten(1, DoorberekendeToeslagen))});
        }},
       {2, [] { return std::make_unique<TprintPrevSdPrijsPerEenhOfferteForm>(); },
-       "Aantal\tBouwdeel\tOmschrijving\tBew./systeem\tafmeting\tprijs/eenh.\tprijs ",
+       "\tAantal\tBouwdeel\tOmschrijving\tBew./systeem\tafmeting\tprijs/eenh.\tprijs ",
        [](TSdProjectdeelRegel* r) {
          return MetTabs({r->GetName(), "sausen", "Sausen"});
        }},

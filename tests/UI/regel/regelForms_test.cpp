@@ -21,6 +21,7 @@
 #include "classes/bewerkingU.h"
 #include "classes/bouwdeelU.h"
 #include "classes/calcEditor/bewerkingenRegel.h"
+#include "classes/calcEditor/meetregels.h"
 #include "classes/catalogusSoortenU.h"
 #include "classes/concrArtikelU.h"
 #include "classes/eenheidU.h"
@@ -197,6 +198,52 @@ TEST_F(RegelForms, MeasurementLinesAreTypedInTheLengthUnitCheckedAndSteppedThrou
   // The empty row the painter left is gone after closing.
   for (int i = 0; i < regel->ConcrBouwdeelCount(); ++i)
     EXPECT_FALSE(regel->GetConcrBouwdeel(i)->IsLeeg()) << i;
+}
+
+// A width typed in the grid's unit with more decimals than a length keeps
+// (a tenth of a millimetre): clicked, typed, Enter; the grid says what it
+// keeps, shows it and stores it.
+TEST_F(RegelForms, ALengthTypedWithTooManyDecimalsIsRoundedAndSaidSo) {
+  TProjectDeelRegel* regel = Regel(0, 0, 0);
+  TUnit* eenheid = catalogus.GetUnitHandler()->GetStandaardLengteEenheid();
+  ASSERT_NE(eenheid, nullptr);
+  // 60,333 cm or 0,60333 m: 0,6033 m kept.
+  const std::string getypt = eenheid->GetOmrekenFactor() < 0.5f ? "60,333" : "0,60333";
+  const std::string getoond = LengteAlsTekst(6033, *eenheid);
+  InCalc(regel, "Meetstaat", [&](QDialog& dialog) {
+    auto& form = static_cast<TOfferteRegelForm&>(dialog);
+    TSortGrid* grid = form.Grid();
+    const int row = 1;
+    TconcrBouwdeel* deel = regel->GetConcrBouwdeel(row - 1);
+    ASSERT_NE(deel->GetMeetstaat()->FindAfmeting(TBreedte::StaticClass()), nullptr);
+    const QPoint op = grid->CellRect(2, row).center();
+    QWidget* doel = grid->viewport()->childAt(op);
+    if (doel == nullptr || !doel->isVisible()) doel = grid->viewport();
+    QTest::mouseClick(doel, Qt::LeftButton, {}, doel->mapFrom(grid->viewport(), op));
+    RegelVerwerk();
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(getypt));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    RegelVerwerk();
+    EXPECT_EQ(deel->GetMeetstaat()->GetBreedte(), 6033);
+    EXPECT_EQ(grid->Cells(2, row), getoond);
+    // The row's perimeter and the line's total with the decimals the
+    // statement prints: 2 x (0,6033 + height) x count.
+    RegelVerwerk();
+    bool heeftOmtrek = false, heeftOpp = false;
+    TMoney opp = 0, omtrek = 0;
+    OmtrekEnOppervlakte(*deel, false, heeftOmtrek, opp, omtrek, heeftOpp);
+    ASSERT_TRUE(heeftOmtrek);
+    EXPECT_EQ(omtrek, 2 * (6033 + deel->GetMeetstaat()->GetHoogte()) * deel->GetAantal());
+    EXPECT_EQ(grid->Cells(9, row), NumberText(omtrek, 0, 4) + " m");
+    EXPECT_EQ(form.lblTotLengte->text().toStdString(), NumberText(omtrek, 2, 4));
+    const auto meldingen = regelUI.CallsOf("ShowMessage");
+    ASSERT_FALSE(meldingen.empty());
+    EXPECT_NE(meldingen.back().find("De maat " + getypt + " " + eenheid->GetName() +
+                                    " is afgerond op " + getoond),
+              std::string::npos)
+        << meldingen.back();
+    form.SetModalResult(mrOk);
+  });
 }
 
 TEST_F(RegelForms, TheOperationsWindowShowsNormColoursAndTheReadOnlyColour) {

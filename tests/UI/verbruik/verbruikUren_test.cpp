@@ -2,16 +2,19 @@
 // the main window opens it: hours for two staff members over a range of days
 // that spans a weekend, an invoiced booking that cannot be deleted, closing
 // and reading the order back from the database; the multi-staff dialog's
-// refusals; the results panel below the pages.
+// refusals; the results panel below the pages, each of its columns adding
+// up to its total.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <cstdlib>
+#include <map>
 
 #include "All/widgets/dateRangeWidgets.h"
 #include "UI/formRegistryU.h"
@@ -435,4 +438,83 @@ TEST_F(VerbruikUrenTest, OpenedOnABookingShowsItsPageAndRowFromTheFirstUse) {
   });
   form.Execute(order, false, false, gezocht, 1);
   EXPECT_TRUE(runner.Done());
+}
+
+// Every panel of the results, as the painter reads it: each column's rows
+// add up to the column's total (the discount's row subtracted, as its "-"
+// says), for a project with surcharges, a discount, bookings on the work
+// order and on the extra work, and extra work accepted for an amount.
+TEST_F(VerbruikUrenTest, EveryResultsPanelsRowsAddUpToTheirTotal) {
+  auto boek = [&](TBaseVerbruikHandler& h, int minuten, double algemeen) {
+    auto* uren = new TVerbruikPersoneel();
+    uren->SetPersoneel(personeel[0]);
+    uren->SetTijd(minuten);
+    uren->SetDatum(EncodeDate(2026, 12, 7));
+    h.AddVerbruik(uren, true);
+    auto* kosten = new TVerbruikAlgemeen();
+    kosten->SetOmschrijving("Steiger");
+    kosten->SetAantal(1);
+    kosten->SetKostenPerEenheid(0, static_cast<TMoney>(algemeen * MoneyScale));
+    kosten->SetKostenPerEenheid(1, static_cast<TMoney>(algemeen * 1.2 * MoneyScale));
+    kosten->SetDatum(EncodeDate(2026, 12, 8));
+    h.AddVerbruik(kosten, true);
+  };
+  auto snel = MaakSnelDemoProject(ZylSession(), 2);
+  snel->SetProjectState(1);
+  for (TProject* p : {project, snel.get()}) {
+    boek(*p->GetOrder(), 435, 95.5);
+    boek(*p->GetMeerWerk(), 125, 12.25);
+    p->SetMwAangenomenBedrag(310 * MoneyScale);
+  }
+  using P = TResultatenPaneel;
+  for (P paneel : {P::OffOrd, P::OrdOrd, P::OffOrdMeerwerk, P::OffOrdAangenomenMw, P::PPEenheid,
+                   P::PPEenheidMeerwerk, P::PPEenheidAangenomenMeerwerk}) {
+    SCOPED_TRACE(ResultatenPaneelNaam(paneel));
+    TProject& p = IsSnelResultatenPaneel(paneel) ? *snel : *project;
+    p.SetRegiewerk(paneel == P::OrdOrd);
+    std::unique_ptr<TZylBaseForm> form =
+        CreateFormOfClass(ResultatenPaneelFormClass(paneel), nullptr);
+    auto* resultaten = dynamic_cast<TResultatenForm*>(form.get());
+    ASSERT_NE(resultaten, nullptr);
+    int kolommen = 0;
+    runner.Then([&](QDialog& dialog) {
+      auto* grid = dialog.findChild<QGridLayout*>();
+      ASSERT_NE(grid, nullptr);
+      // The texts by row and column; the captions in column 0.
+      std::map<std::pair<int, int>, std::string> cel;
+      for (int i = 0; i < grid->count(); ++i) {
+        int rij = 0, kolom = 0, rijen = 0, breed = 0;
+        grid->getItemPosition(i, &rij, &kolom, &rijen, &breed);
+        auto* label = qobject_cast<QLabel*>(grid->itemAt(i)->widget());
+        if (label == nullptr || label->text() == "-") continue;
+        cel[{rij, kolom}] = label->text().toStdString();
+      }
+      int totaalRij = -1;
+      for (int rij = 1; rij < grid->rowCount() && totaalRij < 0; ++rij)
+        if (cel[{rij, 0}] == "Totaal") totaalRij = rij;
+      ASSERT_GT(totaalRij, 0);
+      for (int kolom = 1; kolom < grid->columnCount(); ++kolom) {
+        if (cel[{0, kolom}].find("%") != std::string::npos ||
+            cel[{0, kolom}].find("percentage") != std::string::npos)
+          continue;
+        TMoney som = 0;
+        bool rijen = false;
+        for (int rij = 1; rij < totaalRij; ++rij) {
+          const std::string tekst = cel[{rij, kolom}];
+          if (tekst.empty()) continue;
+          rijen = true;
+          som += (cel[{rij, 0}] == "Korting" ? -1 : 1) * StrToMoney(tekst);
+        }
+        if (!rijen) continue;
+        ++kolommen;
+        const std::string totaal = cel[{totaalRij, kolom}];
+        EXPECT_EQ(MoneyToStr(som), totaal) << "column '" << cel[{0, kolom}] << "'";
+      }
+      dialog.done(mrOk);
+    });
+    resultaten->Execute(p, false);
+    EXPECT_TRUE(runner.Done());
+    EXPECT_GE(kolommen, 2);
+  }
+  project->SetRegiewerk(false);
 }

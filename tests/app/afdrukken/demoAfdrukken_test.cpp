@@ -249,11 +249,18 @@ class DemoAfdrukken : public TSessionInstallTest {
   }
 
   // The invoices and their reminder, the list of invoices and the list of
-  // customers: every value of their tables stands under its header as its
-  // column aligns it.
+  // customers, the full quote, the measurement statement, the quick quotes,
+  // the results and the time sheets: every value of their tables stands
+  // under its header as its column aligns it.
   static bool WaardenOnderKoppen(TBrief& brief) {
-    return Is<TFactuurBrief>(&brief) || Is<TFacturenOverzichtBrief>(&brief) ||
-           brief.GetViewerForm() == FindFormClassByName("TPrintPreviewKlantenForm");
+    if (Is<TFactuurBrief>(&brief) || Is<TFacturenOverzichtBrief>(&brief) ||
+        brief.GetViewerForm() == FindFormClassByName("TPrintPreviewKlantenForm") ||
+        dynamic_cast<TprintPrevBaseWeekstaatForm*>(
+            CreateFormOfClass(brief.GetViewerForm(), nullptr).get()) != nullptr)
+      return true;
+    for (int viewer : {2001, 2017, 2022, 2023, 2035, 2036})
+      if (brief.GetViewerForm() == FindFormClass(viewer)) return true;
+    return false;
   }
 
   // The faults of every document printed for the letter; its pages kept as
@@ -373,6 +380,18 @@ TEST_F(DemoAfdrukken, EveryDemoLetterPrintsEveryValueReadablyUnderItsHeader) {
         if (const auto it = Gedrukt().find(code);
             it != Gedrukt().end() && tekst.find(it->second) == std::string::npos)
           f.push_back(pdf + " does not print " + code + " as '" + it->second + "'");
+      // A part without a name is named nowhere: no lone dot, no "", no
+      // "voor :" and no " (per stuk)" or "(6 x)" of an empty name.
+      static const QRegularExpression naamloos(QStringLiteral(
+          R"((^|\n)[ \t]*(\.|\(per stuk\)|\(\d+ x\))([ \t]|\n|$)|""|voor :|Totale tijd voor[ \t]*(\n|$|\d))"));
+      const QString regels = QString::fromStdString(PopplerTool(
+          "pdftotext", {QStringLiteral("-layout"), QString::fromStdString(afdruk.pdf), "-"}));
+      if (const auto m = naamloos.match(regels); m.hasMatch())
+        f.push_back(pdf + " names a part without a name: '" +
+                    regels.mid(std::max<qsizetype>(0, m.capturedStart() - 40), 80)
+                        .simplified()
+                        .toStdString() +
+                    "'");
       // The crew goes where the work order sends it: the site; its contact
       // without a dangling comma when there is no phone number.
       if (brief->GetViewerForm() == FindFormClass(2009) ||

@@ -7,8 +7,10 @@
 #include "classes/bewerkingU.h"
 #include "classes/bouwdeelU.h"
 #include "classes/btwU.h"
+#include "classes/calcEditor/meetregels.h"
 #include "classes/calcU.h"
 #include "classes/concrArtikelU.h"
+#include "classes/eenheidU.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
 #include "classes/klantU.h"
@@ -16,7 +18,9 @@
 #include "classes/orders.h"
 #include "classes/oudeFacturenU.h"
 #include "classes/personeelU.h"
+#include "classes/prijsU.h"
 #include "classes/projectdeelU.h"
+#include "classes/sdCalcU.h"
 #include "classes/verbruikU.h"
 #include "demoProject.h"
 
@@ -114,6 +118,50 @@ void GemetenWand(TZylSession& s, Tprojectdeel& deel, const std::string& naam,
   op->SetNormTijd(Eur(4.5));
 }
 
+// A measured piece as the painter types it in the measurement grid, in the
+// grid's length unit (cm): the count, the width and the height.
+struct TStuk {
+  int aantal;
+  const char* breedte;
+  const char* hoogte;
+};
+
+// A line of the building part measured in pieces typed in the grid's unit,
+// stored as the grid stores them, with the operations on the formula; the
+// first operation with the article at its consumption per unit.
+void GetypteRegel(TZylSession& s, Tprojectdeel& deel, int bouwdeel, const std::string& naam,
+                  std::initializer_list<TStuk> stukken, std::initializer_list<int> bewerkingen,
+                  int formule, int artikel, double verbruik) {
+  TUnit& cm = *s.GetUnitHandler()->GetStandaardLengteEenheid();
+  auto* regel = new TProjectDeelRegel;
+  regel->SetBouwdeel(s.GetBouwdeelById(bouwdeel));
+  regel->SetName(naam);
+  regel->SetAantal(1);
+  deel.AddRegel(regel, -1, true);
+  int n = 0;
+  for (const TStuk& stuk : stukken) {
+    auto* gemeten = new TconcrBouwdeel(regel, regel->GetBouwdeel());
+    regel->AddConcrBouwdeel(gemeten, true);
+    gemeten->SetName(naam + " " + std::to_string(++n));
+    gemeten->GetMeetstaat()->SetBreedte(LengteUitTekst(stuk.breedte, cm));
+    gemeten->GetMeetstaat()->SetHoogte(LengteUitTekst(stuk.hoogte, cm));
+    gemeten->GetMeetstaat()->SetAantal(stuk.aantal);
+  }
+  bool eerste = true;
+  for (int id : bewerkingen) {
+    auto* op = new TconcrBewerking(regel, s.GetBewerkingById(id));
+    regel->AddBewerking(op, true);
+    op->SetFormule(s.GetFormuleById(formule));
+    op->SetNormTijd(Eur(4.5));
+    if (eerste && artikel > 0) {
+      auto* a = new TConcrArtikel(s.GetArtikelById(artikel), op);
+      op->SetConcrArtikel(a);
+      a->SetNormVerbruik(verbruik);
+    }
+    eerste = false;
+  }
+}
+
 TFactuur* Factuur(TProject& p, TFactuur* f, int nummer, int procent) {
   f->SetPrefix("F");
   f->SetJaar(2026);
@@ -146,6 +194,21 @@ TVolProject MaakVolProject(TZylSession& s) {
   Regel(s, *kamer, 205, "Plafond", 4.35, 3.9, {104}, 0);
   // 1,3225 + 2,4725 + 1,3125 = 5,1075 m2, rounded one by one 5,10.
   GemetenWand(s, *kamer, "Wand keuken", {{1.15, 1.15}, {2.15, 1.15}, {1.25, 1.05}});
+  // The outside as "Standaard calculatie" leaves it: a main part without a
+  // name. Its facade painted from buckets ("emmer", a long unit), large
+  // enough for amounts of five figures; its frames measured in cm with
+  // three decimals, which the grid keeps to the tenth of a millimetre.
+  auto* buiten = new THoofdProjectdeel(-1, true);
+  buiten->SetAantal(2);
+  calc->AddHoofdProjectdeel(buiten, true);
+  auto* gevel = new Tprojectdeel;
+  gevel->SetName("Voorgevel");
+  gevel->SetAantal(3);
+  buiten->AddProjectdeel(gevel, true);
+  GetypteRegel(s, *gevel, 101, "Gevel", {{1, "812,5", "575,333"}, {4, "1250", "980,5"}}, {109}, 3,
+               303, 0.17);
+  GetypteRegel(s, *gevel, 203, "Kozijn", {{3, "87,5", "211,25"}, {2, "60,333", "150"}},
+               {101, 102, 103}, 2, 301, 0.03);
   p.SetProjectState(1);
 
   Tpersoneel* jan = nullptr;
@@ -213,6 +276,47 @@ TVolProject MaakVolProject(TZylSession& s) {
   vol.enkeleFactuur = enkele;
   vol.snelUren = MaakSnelDemoProject(s, 1);
   vol.snelPrijs = MaakSnelDemoProject(s, 2);
+  // A part of the quick calculation on hours whose table runs on to a
+  // second page.
+  auto* snelDeel = static_cast<TSdProjectDeel*>(
+      vol.snelUren->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(0));
+  for (int n = 0; n < 45; ++n) {
+    auto* uren = new TsdUrenRegel;
+    uren->SetMinuten(35 + 7 * n);
+    uren->SetName("Kozijn " + std::to_string(n + 1));
+    uren->SetBeschrijving("lakken");
+    uren->SetBewerking("Aflakken");
+    uren->SetBouwdeel(s.GetBouwdeelById(203));
+    uren->SetAantal(1 + n % 3);
+    snelDeel->AddRegel(uren, -1, true);
+  }
+  // A part of the quick calculation per unit that runs on to a second page
+  // too, and a size per unit with three decimals: the line prices what it
+  // shows.
+  auto* prijsDeel = static_cast<TSdProjectDeel*>(
+      vol.snelPrijs->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(0));
+  for (int n = 0; n < 45; ++n) {
+    auto* lijn = new TsdPrijsPerEenhRegel;
+    lijn->SetAfmetingEenheid(s.GetEenheidById(2));
+    lijn->SetAfmeting(4.25f + static_cast<float>(n) / 8);
+    lijn->SetPrijsPerEenheid(PrijsVerkoop, Eur(6.85 + n % 5));
+    lijn->SetName("Kozijn " + std::to_string(n + 1));
+    lijn->SetBeschrijving("lakken");
+    lijn->SetBewerking("Aflakken");
+    lijn->SetBouwdeel(s.GetBouwdeelById(203));
+    lijn->SetAantal(1 + n % 3);
+    prijsDeel->AddRegel(lijn, -1, true);
+  }
+  auto* perEenheid = new TsdPrijsPerEenhRegel;
+  perEenheid->SetAfmetingEenheid(s.GetEenheidById(4));
+  perEenheid->SetAfmetingAsString("46,125");
+  perEenheid->SetPrijsPerEenheid(PrijsVerkoop, Eur(12.35));
+  perEenheid->SetName("Plafond");
+  perEenheid->SetBeschrijving("sausen");
+  perEenheid->SetBewerking("Sausen");
+  perEenheid->SetBouwdeel(s.GetBouwdeelById(205));
+  perEenheid->SetAantal(1);
+  prijsDeel->AddRegel(perEenheid, -1, true);
 
   vol.beide = MaakDemoProject(s, 1, 1, 2);
   TProject& beide = *vol.beide;
@@ -234,5 +338,19 @@ TVolProject MaakVolProject(TZylSession& s) {
   vol.restFactuur = Factuur(beide, new TFactuur(), 2026005, 0);
   vol.restFactuur->SetSoort(2);
   vol.restFactuur->SetBedrag(prijs - oudBedrag, true);
+
+  // A project delivered this year, open in the session as the program keeps
+  // every project that is not archived: a row of the results.
+  vol.klaar = MaakDemoProject(s, 1, 1, 2).release();
+  s.AddProject(vol.klaar);
+  TProject& klaar = *vol.klaar;
+  klaar.SetCode("KLAAR");
+  klaar.SetOmschrijving("Schilderwerk kantoor en magazijn");
+  klaar.SetStartDatum(Today());
+  klaar.SetProjectState(2);
+  Uren(*klaar.GetOrder(), *jan, 1290, Today());
+  Algemeen(*klaar.GetOrder(), "Steiger huur", 312.75, Today());
+  klaar.StoreAllTotals();
+  klaar.update();
   return vol;
 }

@@ -701,7 +701,8 @@ TEST_F(ProgramWalk, TheOlderPartialInvoiceAsksItsShareAndTheNextInvoiceBillsTheR
     EXPECT_NE(deel.find(MoneyToStr(veertig)), std::string::npos) << deel;
 
     // A new invoice in the project's invoices: asked first, then numbered
-    // after it, for the rest.
+    // after it, for the rest; the first number is asked above the older
+    // letter's under yearly numbering too (they print no year).
     ASSERT_EQ(ZylSession().GetFactuurNummeringPerJaar(), 1);
     int nummer = -1;
     bool oudeStijl = true;
@@ -725,7 +726,7 @@ TEST_F(ProgramWalk, TheOlderPartialInvoiceAsksItsShareAndTheNextInvoiceBillsTheR
     // a single invoice.
     Trigger(main, "actFacturen");
     ASSERT_TRUE(painter.Done());
-    EXPECT_FALSE(oudeStijl);
+    EXPECT_TRUE(oudeStijl);
     EXPECT_EQ(nummer, 2);
     EXPECT_EQ(vraag.find("Voor dit project is al factuur 1 van "), 0u) << vraag;
     TFactuurHandler* facturen = project->GetFactuurHandler();

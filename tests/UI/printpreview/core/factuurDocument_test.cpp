@@ -1,5 +1,5 @@
 // The invoice documents' tables: the overview of a project's invoices in both
-// kinds of handler, the time-and-material summary with discount and VAT
+// kinds of handler (an older letter's invoice by its name and share), the time-and-material summary with discount and VAT
 // (shifted, rounding up, a reason of its own), and the itemised bookings of
 // one invoice per kind.
 #include "UI/printpreview/core/factuurDocumentU.h"
@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "classes/oudeFacturenU.h"
+#include "common/tempFolder.h"
 #include "tabelRegels.h"
 #include "verbruikStore.h"
 
@@ -171,6 +173,31 @@ TEST_F(FacturenOverzichtTabel, PercentageColumnOnlyForPercentageInvoices) {
   // "Totaal:" stands under "verstuurd", right-aligned.
   EXPECT_EQ(t.rijen.back()[2].tekst, "Totaal:");
   EXPECT_EQ(t.rijen.back()[2].uitlijning, TCelUitlijning::Rechts);
+}
+
+// The customer reads what an older letter billed as that letter's name with
+// its share of the price, and the share of what is not billed yet: no
+// internal "(oude stijl)", no empty percentage.
+TEST_F(FacturenOverzichtTabel, AnOlderLettersInvoiceAndWhatIsNotBilledYetWithTheirShare) {
+  TTempFolder documenten;
+  u.cat.session.documentenDir = documenten.Dir();
+  h->SetStandaardSoort(1, false);
+  auto oud = std::make_unique<TOudeFactuur>();
+  oud->nummer = 7;
+  oud->soort = "Deelfactuur volgens offerte";
+  oud->bedrag = Eur(400);
+  oud->btw = Eur(84);
+  oud->datum = EncodeDate(2026, 3, 2);
+  h->VoegOudeFactuurToe(std::move(oud));
+  TFactuur* a = h->NieuweFactuur(TFactuur::StaticClass());
+  a->SetPercentage(30, true);
+  a->SetOmschrijving("Tweede termijn");
+  EXPECT_THAT(VerbruikRegels({BouwFacturenOverzicht(*h)}),
+              ElementsAre("[Factuurnr. | omschrijving | verstuurd | perc. | bedrag | bedrag incl.]",
+                          "7 | Deelfactuur volgens offerte | 02-03-2026 | 40,0% | 400,00 | 484,00",
+                          a->GetCode() + " | Tweede termijn |  | 30,0% | 300,00 | 363,00",
+                          " | Nog te factureren |  | 30,0% | _300,00_ | _363,00_", "",
+                          " |  |  | Totaal: | 1000,00 | 1210,00"));
 }
 
 }  // namespace

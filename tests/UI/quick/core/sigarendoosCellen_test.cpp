@@ -209,10 +209,21 @@ TEST_F(SdCellenTest, PriceEditorEditsAndRefusals) {
       {"part quantity", 2, skpAantal, "2", true, "", "2"},
       {"negative part quantity", 1, skpAantal, "-2", false, "aantal moet positief zijn ", "1"},
       {"part description not editable", 2, skpOmschrijving, "x", false, "", ""},
+      // The size the line shows is the size it prices: up to four decimals,
+      // a longer one rounded (halves away from zero) and said so.
+      {"dimension of three decimals", 3, skpAfmeting, "46,125", true, "", "46,125"},
+      {"dimension of five decimals", 3, skpAfmeting, "46,12345", true,
+       "De afmeting 46,12345 is afgerond op 46,1235.", "46,1235"},
+      {"dimension back to three", 3, skpAfmeting, "46,125", true, "", "46,125"},
   };
   ControleerEdits(TSdEditor::PrijsPerEenheid, rijen, gevallen);
   EXPECT_EQ(regel->GetAfmetingEenheid(), catalogus.GetEenheidById(1));
   EXPECT_EQ(regel->GetPrijsPerEenheid(VerkoopPrijs), StrToMoney("12,5"));
+  // 46,125 x 12,50 = 576,5625: the line's price of what it shows.
+  EXPECT_EQ(regel->GetTotaalKosten(VerkoopPrijs, AlleToeslagen),
+            MulDivToCents(StrToMoney("12,5"), int64_t{regel->GetAantal()} * 461250, MoneyScale));
+  EXPECT_EQ(regel->GetAantal(), 1);
+  EXPECT_EQ(regel->GetTotaalKosten(VerkoopPrijs, AlleToeslagen), StrToMoney("576,56"));
   EXPECT_EQ(regel->GetBewerking(), "Lakken");
 }
 
