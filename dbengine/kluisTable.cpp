@@ -257,12 +257,42 @@ void TDataTable::DropCreatedFiles() {
   }
 }
 
+void TDataTable::HoldTrio() {
+  exclusive_ = true;
+  ConfigureFiles(true);
+  if (!temporary_) RecoverTableSwap(database_->GetDirectory(), tableName_);
+  RecoverJournal();
+  dataFile_->TFileHandler::Open();
+  for (TFileHandler* f : {static_cast<TFileHandler*>(indexFile_.get()),
+                          static_cast<TFileHandler*>(blobFile_.get())})
+    if (f->FileExists()) f->TFileHandler::Open();
+}
+
+void TDataTable::ReleaseTrio() {
+  for (TFileHandler* f : {static_cast<TFileHandler*>(dataFile_.get()),
+                          static_cast<TFileHandler*>(indexFile_.get()),
+                          static_cast<TFileHandler*>(blobFile_.get())})
+    f->TFileHandler::Close();
+}
+
 void TDataTable::DeleteFiles() {
-  ConfigureFiles(exclusive_);
-  dataFile_->DeleteFile();
-  if (indexFile_->FileExists()) indexFile_->DeleteFile();
-  if (blobFile_->FileExists()) blobFile_->DeleteFile();
-  if (!inMemory_ && journal_.FilePresent()) DiskServices().DeleteSideFile(journal_.Path());
+  if (inMemory_) {
+    ConfigureFiles(exclusive_);
+    dataFile_->DeleteFile();
+    if (indexFile_->FileExists()) indexFile_->DeleteFile();
+    if (blobFile_->FileExists()) blobFile_->DeleteFile();
+    return;
+  }
+  HoldTrio();
+  auto release = platform::OnExit([this] { ReleaseTrio(); });
+  // The record file first: from there on the table does not exist, and what
+  // follows takes only its other files away.
+  dataFile_->DeleteOpenFile();
+  for (TTableFile* f :
+       {static_cast<TTableFile*>(indexFile_.get()), static_cast<TTableFile*>(blobFile_.get())})
+    if (f->IsOpen()) f->DeleteOpenFile();
+  if (journal_.FilePresent() && !DiskServices().DeleteSideFile(journal_.Path()))
+    RaiseTableError(DiskServices().LastErrorCode(), tableName_, GetDatabaseName());
 }
 
 void TDataTable::RenameFiles(const std::string& newName, bool backup) {
@@ -274,11 +304,42 @@ void TDataTable::RenameFiles(const std::string& newName, bool backup) {
     base = RemoveExtension(NormalizePathDelimiters(Trim(newName)), ".DAT");
   else
     base = database_->GetDirectory() + RemoveExtension(Trim(newName), ".DAT");
-  const bool hasIndex = indexFile_->FileExists();
-  const bool hasBlob = blobFile_->FileExists();
-  dataFile_->RenameFile(base + (backup ? ".DBK" : ".DAT"));
-  if (hasIndex) indexFile_->RenameFile(base + (backup ? ".IBK" : ".IDX"));
-  if (hasBlob) blobFile_->RenameFile(base + (backup ? ".BBK" : ".BLB"));
+  const std::pair<TTableFile*, const char*> order[] = {
+      {indexFile_.get(), backup ? ".IBK" : ".IDX"},
+      {blobFile_.get(), backup ? ".BBK" : ".BLB"},
+      {dataFile_.get(), backup ? ".DBK" : ".DAT"}};
+  if (inMemory_) {
+    const bool hasIndex = indexFile_->FileExists();
+    const bool hasBlob = blobFile_->FileExists();
+    for (const auto& [file, extension] : order)
+      if (file == dataFile_.get() || (file == indexFile_.get() ? hasIndex : hasBlob))
+        file->RenameFile(base + extension);
+  } else {
+    HoldTrio();
+    auto release = platform::OnExit([this] { ReleaseTrio(); });
+    // The record file moves last: until it does, the table is whole under its
+    // old name, and a failure moves back what moved before it.
+    std::vector<std::pair<TTableFile*, std::string>> moved;
+    try {
+      for (const auto& [file, extension] : order) {
+        if (!file->IsOpen()) continue;
+        const std::string old = file->FileName();
+        file->RenameOpenFile(base + extension);
+        moved.emplace_back(file, old);
+      }
+    } catch (const EKluisEngineError&) {
+      for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+        try {
+          it->first->RenameOpenFile(it->second);
+        } catch (const EKluisEngineError&) {
+          // The rename's own failure is the one to report.
+        }
+      }
+      throw;
+    }
+    // An empty journal is no journal: none is left under the old name.
+    if (journal_.FilePresent()) DiskServices().DeleteSideFile(journal_.Path());
+  }
   if (!backup) tableName_ = ExtractTableName(base, ".DAT");
 }
 

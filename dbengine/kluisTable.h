@@ -36,9 +36,14 @@ class TDataTable {
   void Open();
   void Close(bool closeFlag);
   void CreateFiles(const TTableDefinition& definition);
+  // A table that is not open: its files deleted, or renamed to newName (a
+  // bare name goes to the database directory) or with backup to the same
+  // name with the extensions .DBK, .IBK and .BBK. A disk table is first
+  // taken whole (HoldTrio): an open elsewhere refuses it with 11013 and
+  // nothing changes. A drop deletes the record file first, a rename moves
+  // it last and moves back what moved before a failure, so the table never
+  // opens split.
   void DeleteFiles();
-  // Renames the trio to newName (a bare name goes to the database directory),
-  // or with backup to the same name with the extensions .DBK, .IBK and .BBK.
   void RenameFiles(const std::string& newName, bool backup);
   void EmptyFiles();
   void BackupIndex();
@@ -201,6 +206,11 @@ class TDataTable {
   // under it; false, nothing run, when without wait a lock is taken or a
   // file cannot be opened.
   bool UnderRawWriteLock(bool wait, const std::function<void()>& action);
+  // The files that exist opened exclusively through the handlers (nothing
+  // read), after a swap or a dead writer's journal was settled: no other
+  // open of the table, here or in another process, until ReleaseTrio.
+  void HoldTrio();
+  void ReleaseTrio();
   void CheckIndexCounts();
   // After a failed CreateFiles: closed, and the files it made deleted.
   void DropCreatedFiles();
