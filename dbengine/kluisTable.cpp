@@ -257,12 +257,14 @@ void TDataTable::DropCreatedFiles() {
   }
 }
 
-void TDataTable::HoldTrio() {
+void TDataTable::HoldTrio(bool withoutRecords) {
   exclusive_ = true;
   ConfigureFiles(true);
   if (!temporary_) RecoverTableSwap(database_->GetDirectory(), tableName_);
-  RecoverJournal();
-  dataFile_->TFileHandler::Open();
+  if (!withoutRecords) {
+    RecoverJournal();
+    dataFile_->TFileHandler::Open();
+  }
   for (TFileHandler* f : {static_cast<TFileHandler*>(indexFile_.get()),
                           static_cast<TFileHandler*>(blobFile_.get())})
     if (f->FileExists()) f->TFileHandler::Open();
@@ -283,11 +285,16 @@ void TDataTable::DeleteFiles() {
     if (blobFile_->FileExists()) blobFile_->DeleteFile();
     return;
   }
-  HoldTrio();
+  // A drop cut off after the record file went is finished: its other files
+  // go. Without any of them the table does not exist (11010).
+  ConfigureFiles(true);
+  const bool finishing = !dataFile_->FileExists() &&
+                         (indexFile_->FileExists() || blobFile_->FileExists());
+  HoldTrio(finishing);
   auto release = platform::OnExit([this] { ReleaseTrio(); });
   // The record file first: from there on the table does not exist, and what
   // follows takes only its other files away.
-  dataFile_->DeleteOpenFile();
+  if (!finishing) dataFile_->DeleteOpenFile();
   for (TTableFile* f :
        {static_cast<TTableFile*>(indexFile_.get()), static_cast<TTableFile*>(blobFile_.get())})
     if (f->IsOpen()) f->DeleteOpenFile();

@@ -209,7 +209,8 @@ class TDataTable {
   // The files that exist opened exclusively through the handlers (nothing
   // read), after a swap or a dead writer's journal was settled: no other
   // open of the table, here or in another process, until ReleaseTrio.
-  void HoldTrio();
+  // withoutRecords: the record file is gone (a drop cut off half-way).
+  void HoldTrio(bool withoutRecords = false);
   void ReleaseTrio();
   void CheckIndexCounts();
   // After a failed CreateFiles: closed, and the files it made deleted.
