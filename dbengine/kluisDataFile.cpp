@@ -349,7 +349,6 @@ bool TDataFile::WriteHeader(bool force) {
   if (!force && !HeaderModified()) return false;
   uint8_t* h = header_.data();
   PutU32(h, hEngineVersion, kEngineVersion);
-  PutU32(h, hZero, 0);
   PutF64(h, hWriteTime, HeaderWriteTime());
   WriteHeaderImage(h, kHeaderSize, hModified, false);
   return true;

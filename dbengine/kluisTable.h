@@ -68,6 +68,12 @@ class TDataTable {
   bool ReadOnly() const { return readOnly_; }
   bool ReadOnlyAttribute() const { return readOnlyAttribute_; }
   bool IndexRecreated() const { return indexRecreated_; }
+  // The seals of the open index and BLOB files as the record file's header
+  // names them; whether it does (always for a table that binds no files).
+  uint32_t TrioSeal() const;
+  bool FilesBelongTogether() const {
+    return !BindsFiles() || dataFile_->GetTrioSeal() == TrioSeal();
+  }
   // Opened for verify and repair: the files check only their versions, so a
   // damaged header can be reported and fixed, and a missing BLOB file is
   // left closed (the repair makes it anew).
@@ -213,6 +219,14 @@ class TDataTable {
   void HoldTrio(bool withoutRecords = false);
   void ReleaseTrio();
   void CheckIndexCounts();
+  [[noreturn]] void RaiseDamaged(uint16_t code, const char* remark,
+                                 const std::string& file = std::string()) const;
+  // Sealing: a table of the disk (not temporary) binds its files together.
+  // Each flush that changes the index or BLOB file gives it a new seal, and
+  // the record file's header names both (TrioSeal); an open that finds
+  // another pair (a copy's file, an older one) refuses the table.
+  bool BindsFiles() const { return !inMemory_ && !temporary_; }
+  void SealFiles(const TFlushOptions& options);
   // After a failed CreateFiles: closed, and the files it made deleted.
   void DropCreatedFiles();
   // The files' pages in the session's cache outlive a sound close and serve
