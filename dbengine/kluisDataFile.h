@@ -193,8 +193,11 @@ class TDataFile : public TCachedFile<TDataFile, TRecord, 64> {
 
   // Record access. False (no record) only when the cursor's change check
   // refreshed it: the caller starts again.
+  // A record whose deleted flag is neither 0 nor 1 raises 8962 (outside a
+  // repair).
   bool GetRecord(TDataCursorLink* cursor, int32_t n, TRecord*& record, int direction,
                  bool cursorOrder, bool readAhead);
+  static bool RecordFlagSound(const uint8_t* image) { return image[0] <= 1; }
   void ReleaseRecord(TRecord* record);
   void ReadPagesAhead(TDataCursorLink* cursor, int32_t n, int direction);
   // The file pages of the records (at most the first 64 of them) that
