@@ -86,8 +86,8 @@ class TBlock : public TCachedBuffer<TBlock> {
 class TBlobFile : public TCachedFile<TBlobFile, TBlock, 32> {
  public:
   static constexpr size_t kHeaderSize = 512;
-  static constexpr size_t hChangeCount = 0, hSeal = 4, hVersion = 8, hFirstFree = 9, hNextBlock = 13,
-                          hModified = 17;
+  static constexpr size_t hChangeCount = 0, hSeal = 4, hVersion = 8, hFirstFree = 9,
+                          hNextBlock = 13, hModified = 17;
   static constexpr uint8_t kFormatVersion = 5;
   static constexpr int32_t kMaxBlocks = 2000000000;
   static constexpr int64_t kMaxFileSize = 4000000000LL;

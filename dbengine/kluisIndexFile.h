@@ -39,9 +39,9 @@ class TIndexFile : public TTableFile {
   static constexpr size_t kPageSize = 4096;
   static constexpr int kSlots = 33;
   static constexpr int kMaxSecondary = 30;
-  static constexpr size_t hChangeCount = 0, hSeal = 4, hVersion = 8, hNextPage = 9, hIndexCount = 13,
-                          hDescs = 14, hRecordCount = 3974, hInternalPrimary = 3978,
-                          hModified = 3979;
+  static constexpr size_t hChangeCount = 0, hSeal = 4, hVersion = 8, hNextPage = 9,
+                          hIndexCount = 13, hDescs = 14, hRecordCount = 3974,
+                          hInternalPrimary = 3978, hModified = 3979;
   static constexpr uint8_t kFormatVersion = 5;
 
   explicit TIndexFile(TDataTable* table);

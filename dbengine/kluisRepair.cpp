@@ -162,8 +162,7 @@ void TTableRepair::CheckHeaders() {
     if (!verify_) Index().SetIndexCount(TIndexFile::kMaxSecondary);
   }
   const int32_t countBefore = Index().GetRecordCount();
-  const bool indexSound =
-      RepairHeader(Index(), Data(), Index().Pages(), log, verify_) && together;
+  const bool indexSound = RepairHeader(Index(), Data(), Index().Pages(), log, verify_) && together;
   if (indexSound) liveBefore_ = countBefore;
   bool blobSound = true;
   bool hasBlobFields = false;
@@ -366,13 +365,12 @@ void TTableRepair::CheckRecord(int32_t n) {
   int32_t id = GetI32(image.data(), 5);
   // No record ID and no value in any field: nothing of the record is left
   // (its bytes were zeroed); the repair takes it out and counts it.
-  if (live && id == 0 &&
-      std::all_of(Fields().begin(), Fields().end(), [&](const TFieldDesc& f) {
+  if (live && id == 0 && std::all_of(Fields().begin(), Fields().end(), [&](const TFieldDesc& f) {
         return f.IsAutoInc() || f.Computed() || image[size_t(f.Offset())] == 0;
       })) {
     result_ = false;
-    const std::string text = "Empty record without a record ID for physical record # " +
-                             std::to_string(n);
+    const std::string text =
+        "Empty record without a record ID for physical record # " + std::to_string(n);
     Log(verify_ ? text : text + ", error fixed and physical record deleted");
     if (!verify_) {
       image[0] = 1;
@@ -790,8 +788,7 @@ TRepairResult TTableRepair::Run() {
   TRepairResult result;
   result.sound = result_;
   if (!verify_ && layoutSound_) {
-    result.recordsNotKept =
-        liveBefore_ >= 0 ? std::max(dropped_, liveBefore_ - live_) : dropped_;
+    result.recordsNotKept = liveBefore_ >= 0 ? std::max(dropped_, liveBefore_ - live_) : dropped_;
     result.blobsEmptied = blobsEmptied_;
     result.blobsCut = blobsCut_;
   }

@@ -271,15 +271,15 @@ void TDataTable::HoldTrio(bool withoutRecords) {
     RecoverJournal();
     dataFile_->TFileHandler::Open();
   }
-  for (TFileHandler* f : {static_cast<TFileHandler*>(indexFile_.get()),
-                          static_cast<TFileHandler*>(blobFile_.get())})
+  for (TFileHandler* f :
+       {static_cast<TFileHandler*>(indexFile_.get()), static_cast<TFileHandler*>(blobFile_.get())})
     if (f->FileExists()) f->TFileHandler::Open();
 }
 
 void TDataTable::ReleaseTrio() {
-  for (TFileHandler* f : {static_cast<TFileHandler*>(dataFile_.get()),
-                          static_cast<TFileHandler*>(indexFile_.get()),
-                          static_cast<TFileHandler*>(blobFile_.get())})
+  for (TFileHandler* f :
+       {static_cast<TFileHandler*>(dataFile_.get()), static_cast<TFileHandler*>(indexFile_.get()),
+        static_cast<TFileHandler*>(blobFile_.get())})
     f->TFileHandler::Close();
 }
 
@@ -294,8 +294,8 @@ void TDataTable::DeleteFiles() {
   // A drop cut off after the record file went is finished: its other files
   // go. Without any of them the table does not exist (11010).
   ConfigureFiles(true);
-  const bool finishing = !dataFile_->FileExists() &&
-                         (indexFile_->FileExists() || blobFile_->FileExists());
+  const bool finishing =
+      !dataFile_->FileExists() && (indexFile_->FileExists() || blobFile_->FileExists());
   HoldTrio(finishing);
   auto release = platform::OnExit([this] { ReleaseTrio(); });
   // The record file first: from there on the table does not exist, and what
@@ -317,10 +317,9 @@ void TDataTable::RenameFiles(const std::string& newName, bool backup) {
     base = RemoveExtension(NormalizePathDelimiters(Trim(newName)), ".DAT");
   else
     base = database_->GetDirectory() + RemoveExtension(Trim(newName), ".DAT");
-  const std::pair<TTableFile*, const char*> order[] = {
-      {indexFile_.get(), backup ? ".IBK" : ".IDX"},
-      {blobFile_.get(), backup ? ".BBK" : ".BLB"},
-      {dataFile_.get(), backup ? ".DBK" : ".DAT"}};
+  const std::pair<TTableFile*, const char*> order[] = {{indexFile_.get(), backup ? ".IBK" : ".IDX"},
+                                                       {blobFile_.get(), backup ? ".BBK" : ".BLB"},
+                                                       {dataFile_.get(), backup ? ".DBK" : ".DAT"}};
   if (inMemory_) {
     const bool hasIndex = indexFile_->FileExists();
     const bool hasBlob = blobFile_->FileExists();
@@ -608,8 +607,7 @@ void TDataTable::CheckIndexCounts() {
       if (shared) ReleaseReadSlots(indexSlot, blobSlot);
     });
     if (shared) CheckForChanges();
-    if (!FilesBelongTogether())
-      RaiseDamaged(KLUIS_HEADERCORRUPT, kForeignFilesRemark);
+    if (!FilesBelongTogether()) RaiseDamaged(KLUIS_HEADERCORRUPT, kForeignFilesRemark);
     const int32_t records = file.GetRecordCount();
     sound = records >= 0 && records <= dataFile_->GetPhysicalRecordCount();
     TIndexPageCache& pages = file.Pages();

@@ -109,7 +109,8 @@ bool Exists(const std::string& name) {
 // cannot be read.
 bool ReadFront(const std::string& name, std::vector<uint8_t>& bytes, bool unscramble) {
   TDiskServices& disk = DiskServices();
-  const osfile::TDiskHandle h = disk.Open(name, osfile::kAccessRead | osfile::kShareDenyNone, false);
+  const osfile::TDiskHandle h =
+      disk.Open(name, osfile::kAccessRead | osfile::kShareDenyNone, false);
   if (h == osfile::kInvalidHandle) return false;
   const bool ok = disk.ReadAt(h, bytes.data(), bytes.size(), 0) == int64_t(bytes.size());
   disk.Close(h);

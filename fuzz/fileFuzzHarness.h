@@ -9,8 +9,9 @@
 // each, little-endian), the record image, the index image and, for the rest,
 // the BLOB image. A length that reaches past the input takes what is left.
 // Flags: 1 no index file (an open is refused; the repair makes it anew and
-// rebuilds the indexes, then the passes run), 2 no BLOB file, 4 small buffer limits (caches evict while
-// walking), 8 the session lacks the table's password.
+// rebuilds the indexes, then the passes run), 2 no BLOB file, 4 small
+// buffer limits (caches evict while walking), 8 the session lacks the
+// table's password.
 #pragma once
 
 #include <algorithm>

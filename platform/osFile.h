@@ -93,8 +93,7 @@ bool ReplaceDiskFile(const std::string& oldName, const std::string& newName);
 // after (the handle's own claim excludes them); the name must still be the
 // file the handle holds (else ESTALE), and a rename never replaces a file.
 bool DeleteHeldDiskFile(TDiskHandle handle, const std::string& name);
-bool RenameHeldDiskFile(TDiskHandle handle, const std::string& oldName,
-                        const std::string& newName);
+bool RenameHeldDiskFile(TDiskHandle handle, const std::string& oldName, const std::string& newName);
 // Makes the folder's entries (creates, renames, deletes) durable.
 bool SyncDiskFolder(const std::string& folder);
 

@@ -197,19 +197,21 @@ TEST_F(MaintenanceTest, TheRunGivesEveryIndexBackAndCountsWhatItCouldNotKeep) {
   };
   const TCase cases[] = {
       {"index file removed", [&] { fs::remove(idx); }, kCustomers, 0, 0},
-      {"index header overwritten",
-       [&] { put(idx, std::string(64, '\xA5') + soundIdx.substr(64)); }, kCustomers, 0, 0},
+      {"index header overwritten", [&] { put(idx, std::string(64, '\xA5') + soundIdx.substr(64)); },
+       kCustomers, 0, 0},
       {"index file of an older copy",
        [&] {
          put(dat, newerDat);
          put(blb, newerBlb);
        },
        kCustomers + 1, 0, 0},
-      {"BLOB file cut in half", [&] { fs::resize_file(blb, soundBlb.size() / 2); }, kCustomers,
-       0, -1},
+      {"BLOB file cut in half", [&] { fs::resize_file(blb, soundBlb.size() / 2); }, kCustomers, 0,
+       -1},
       {"a record zeroed",
-       [&] { put(dat, soundDat.substr(0, record2) + std::string(size_t(h[21] | h[22] << 8), '\0') +
-                          soundDat.substr(record2 + size_t(h[21] | h[22] << 8))); },
+       [&] {
+         put(dat, soundDat.substr(0, record2) + std::string(size_t(h[21] | h[22] << 8), '\0') +
+                      soundDat.substr(record2 + size_t(h[21] | h[22] << 8)));
+       },
        kCustomers - 1, 1, 0},
   };
   for (const TCase& c : cases) {

@@ -327,7 +327,7 @@ TEST(KluisDataFile, EncryptedTablesScrambleOnlyWhatTheLayoutSays) {
   ASSERT_EQ(fa.size(), fb.size());
   for (size_t i = 0; i < 127; ++i) {
     const bool differs = i == 86 || (i >= 36 && i < 43) || (i >= 87 && i < 98) ||
-                         (i >= 27 && i < 35) ||   // write times may differ
+                         (i >= 27 && i < 35) ||  // write times may differ
                          (i >= 120 && i < 124);  // and so do the files' seals
     if (!differs) {
       EXPECT_EQ(fa[i], fb[i]) << "header byte " << i;

@@ -471,9 +471,9 @@ TEST(KluisRestructureFailure, AfterACrashAtAnyStepTheNextOpenFindsOneWholeTable)
                                        : naam.DeclaredSize() == 30;
       if (changed) {
         const std::vector<std::string> kept =
-            indexOnly ? std::vector<std::string>{"T.BLB", "T.DAT", "T.IBK", "T.IDX"}
-                      : std::vector<std::string>{"T.BBK", "T.BLB", "T.DAT", "T.DBK", "T.IBK",
-                                                 "T.IDX"};
+            indexOnly
+                ? std::vector<std::string>{"T.BLB", "T.DAT", "T.IBK", "T.IDX"}
+                : std::vector<std::string>{"T.BBK", "T.BLB", "T.DAT", "T.DBK", "T.IBK", "T.IDX"};
         EXPECT_EQ(FolderNames(f.folder), kept) << "step " << step;
         if (!inPlace) {
           EXPECT_EQ(now, oldRows) << "step " << step;

@@ -43,7 +43,9 @@ class KluisTrio : public testing::Test {
     f.Create("T", CustomerTable());
     Append(f, 1, 100);
   }
-  std::string File(const char* extension) const { return f.folder / ("T" + std::string(extension)); }
+  std::string File(const char* extension) const {
+    return f.folder / ("T" + std::string(extension));
+  }
   std::vector<std::vector<std::string>> RowsByIndex() {
     std::vector<std::vector<std::string>> all;
     for (const std::string& index : kIndexes)
@@ -71,7 +73,8 @@ class KluisTrio : public testing::Test {
 const char* const kForeign =
     "The index or BLOB file is not the one the record file was written with (another copy's, or "
     "an older one): repair the table";
-const char* const kForeignLine = "Index or BLOB file is not the one the record file was written with";
+const char* const kForeignLine =
+    "Index or BLOB file is not the one the record file was written with";
 
 // The table as it was at 100 rows, then 300 rows later: the index file of
 // the earlier copy would answer 100 rows through the index, some of them

@@ -44,7 +44,8 @@ std::string NietBewaardeRecordsTekst(const std::vector<TRecordsNotKept>& notKept
   std::string text = Format("Bij het herstellen konden niet alle %s bewaard blijven:\n", what);
   for (const TRecordsNotKept& t : notKept) {
     std::vector<std::string> parts;
-    if (t.records > 0) parts.push_back(Format(t.records == 1 ? "%d record" : "%d records", t.records));
+    if (t.records > 0)
+      parts.push_back(Format(t.records == 1 ? "%d record" : "%d records", t.records));
     if (t.memosEmptied > 0)
       parts.push_back(Format(t.memosEmptied == 1 ? "%d memo leeggemaakt" : "%d memo's leeggemaakt",
                              t.memosEmptied));
