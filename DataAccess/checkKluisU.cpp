@@ -1,6 +1,9 @@
 // Restructures through the table's restructure definitions.
 #include "DataAccess/checkKluisU.h"
 
+#include <string>
+#include <vector>
+
 #include "All/zylBase.h"
 #include "DataAccess/zylSchema.h"
 #include "dbengine/dataset/tableDataSet.h"
@@ -57,6 +60,31 @@ void ReplaceSecondaryIndexes(TKluisTable& table, const std::vector<std::string>&
   for (size_t i = 0; i < indexNames.size(); ++i)
     indexes.Add(indexNames[i], indexFields[i], 0, 0);
   Restructure(table, scrambled, password);
+}
+
+std::vector<std::string> RestoreSchemaIndexes(TKluisTable& table, int catalogue,
+                                              const std::string& password) {
+  const TSchemaTable* schema = FindSchemaTable(catalogue, table.TableName());
+  if (schema == nullptr) return {};
+  const bool ownSecondaries =
+      catalogue == kZyl2 && SameName(table.TableName(), "prjDeelRglBouwdeel");
+  const bool scrambled = LoadRestructureDefs(table);
+  TRestructureFieldDefs& fields = table.RestructureFieldDefs();
+  TRestructureIndexDefs& indexes = table.RestructureIndexDefs();
+  bool hasPrimary = false;
+  for (size_t i = 0; i < indexes.Count(); ++i)
+    hasPrimary = hasPrimary || (indexes.Items(i).Options & ixPrimary) != 0;
+  std::vector<std::string> added;
+  for (const TSchemaIndex& ix : schema->indexes) {
+    // The schema's indexes are on one field each.
+    if (ix.primary ? hasPrimary : ownSecondaries || indexes.IndexOf(ix.name) >= 0) continue;
+    if (fields.IndexOf(ix.fields) < 0) continue;
+    indexes.Add(ix.primary ? std::string() : ix.name, ix.fields,
+                ix.primary ? ixPrimary | ixUnique : 0, 0);
+    added.push_back(ix.primary ? "Primary" : ix.name);
+  }
+  if (!added.empty()) Restructure(table, scrambled, password);
+  return added;
 }
 
 bool WidenProjectdeelRegelFields(TKluisTable& table, int catalogue, const std::string& password) {

@@ -17,6 +17,14 @@ bool SetFieldSize(TKluisTable& table, const std::string& fieldName, int size,
 void ReplaceSecondaryIndexes(TKluisTable& table, const std::vector<std::string>& indexNames,
                              const std::vector<std::string>& indexFields,
                              const std::string& password);
+// The indexes the delivered schema gives the table that it lacks (its index
+// file lost or its header damaged, so the engine's repair could not give
+// them back): added, for those whose fields the table has, and the table
+// restructured. prjDeelRglBouwdeel's secondary indexes are the check run's
+// own (RebuildPrjDeelRglBouwdeelIndexes). The names added, the primary
+// index as "Primary".
+std::vector<std::string> RestoreSchemaIndexes(TKluisTable& table, int catalogue,
+                                              const std::string& password);
 // Only for zyl2's projectdeelRegel: bouwdeelNaam and beschrijving to 70 bytes.
 bool WidenProjectdeelRegelFields(TKluisTable& table, int catalogue, const std::string& password);
 // Only for zyl2's prjDeelRglBouwdeel: projectdeelRegelIdx and bouwdeelIdx.

@@ -104,11 +104,16 @@ void TKluisDatabaseAdminStore::CheckAndRepairTables(int catalogue, int fromPerce
       if (progress)
         progress(Format("Controleren/herstellen van tabel %s", name),
                  fromPercent + i * (toPercent - fromPercent) / count);
-      WidenProjectdeelRegelFields(t, catalogue, db_.Options().tablePassword);
-      RebuildPrjDeelRglBouwdeelIndexes(t, catalogue, db_.Options().tablePassword);
+      // The repair first: the restructures after it need a table that opens
+      // (one whose index file was lost does not).
       const TRepairResult repair = t.RepairTable(true);
-      if (notKept != nullptr && repair.recordsNotKept > 0)
-        notKept->push_back({name, repair.recordsNotKept});
+      const std::string& password = db_.Options().tablePassword;
+      RestoreSchemaIndexes(t, catalogue, password);
+      WidenProjectdeelRegelFields(t, catalogue, password);
+      RebuildPrjDeelRglBouwdeelIndexes(t, catalogue, password);
+      if (notKept != nullptr &&
+          (repair.recordsNotKept > 0 || repair.blobsEmptied > 0 || repair.blobsCut > 0))
+        notKept->push_back({name, repair.recordsNotKept, repair.blobsEmptied, repair.blobsCut});
       t.OptimizeTable("", true);
     });
   }

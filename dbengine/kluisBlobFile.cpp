@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "dbengine/kluisLocks.h"
 #include "dbengine/kluisScramble.h"
 #include "dbengine/kluisTable.h"
 #include "dbengine/kluisUtils.h"
@@ -111,6 +112,15 @@ TBlobFile::~TBlobFile() {
 
 bool TBlobFile::Encrypted() const {
   return table_->IsEncrypted();
+}
+
+uint32_t TBlobFile::GetSeal() const {
+  return GetU32(header_.data(), hSeal);
+}
+
+void TBlobFile::RenewSeal() {
+  PutU32(header_.data(), hSeal, EngineSeal());
+  header_[hModified] = 1;
 }
 
 int32_t TBlobFile::GetChangeCount() const {

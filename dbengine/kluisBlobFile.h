@@ -6,7 +6,7 @@
 // offset | size | meaning
 // -------+------+---------------------------------------------------------------
 //      0 |    4 | change counter; +1 at every header write
-//      4 |    4 | 0
+//      4 |    4 | seal: as the index file's (kluisIndexFile.h)
 //      8 |    1 | format version: 5
 //      9 |    4 | first free block (free-chain head), 0 when none
 //     13 |    4 | next block number (blocks + 1)
@@ -86,8 +86,8 @@ class TBlock : public TCachedBuffer<TBlock> {
 class TBlobFile : public TCachedFile<TBlobFile, TBlock, 32> {
  public:
   static constexpr size_t kHeaderSize = 512;
-  static constexpr size_t hChangeCount = 0, hVersion = 8, hFirstFree = 9, hNextBlock = 13,
-                          hModified = 17;
+  static constexpr size_t hChangeCount = 0, hSeal = 4, hVersion = 8, hFirstFree = 9,
+                          hNextBlock = 13, hModified = 17;
   static constexpr uint8_t kFormatVersion = 5;
   static constexpr int32_t kMaxBlocks = 2000000000;
   static constexpr int64_t kMaxFileSize = 4000000000LL;
@@ -106,6 +106,8 @@ class TBlobFile : public TCachedFile<TBlobFile, TBlock, 32> {
   bool WriteHeader(bool force);
   void TouchHeader();
   int32_t GetChangeCount() const;
+  uint32_t GetSeal() const;
+  void RenewSeal();
   const uint8_t* HeaderImage() const { return header_.data(); }
 
   // Block access. False (no block) only when the cursor's change check
@@ -142,10 +144,11 @@ class TBlobFile : public TCachedFile<TBlobFile, TBlock, 32> {
   // total size (adopt: blocks take the stamp instead); unless verifyOnly a
   // damaged chain is cut or its reference (first) set to 0. The blocks of
   // the chain are marked in used (by block number), where a block already
-  // marked is another chain's. True when sound.
+  // marked is another chain's. True when sound. shortened: set when the
+  // BLOB keeps fewer bytes than its total said (a chain cut).
   bool RepairChain(TDataCursorLink* cursor, const std::function<void(const std::string&)>& log,
                    bool verifyOnly, bool adopt, int32_t recordNumber, int32_t stamp, int32_t& first,
-                   std::vector<bool>& used);
+                   std::vector<bool>& used, bool* shortened = nullptr);
   // Whole blocks between the header and the end of the file.
   int32_t BlocksInFile();
 

@@ -172,7 +172,6 @@ void TDataCursor::AfterOpen() {
   readOnly_ = readOnly_ || table_->ReadOnly();
   TDataFile& data = table_->DataFile();
   if (repairing_) {
-    table_->IndexFile().CheckVersion();
     if (table_->HasBlobs() && table_->BlobFile().IsOpen()) table_->BlobFile().CheckVersionByte();
   } else if (table_->Users() == 1 && !table_->InTransaction() && !table_->IndexRecreated()) {
     // The first user checks every header and descriptor before anything is

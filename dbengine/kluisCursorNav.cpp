@@ -827,6 +827,7 @@ const uint8_t* TDataCursor::ScanImage(int32_t n) {
 bool TDataCursor::LoadCurrentRecord(uint8_t* out, int direction) {
   if (scanReads_ && direction > 0 && physical_ && !bof_ && !eof_) {
     if (const uint8_t* image = ScanImage(recNo_)) {
+      if (!TDataFile::RecordFlagSound(image)) RaiseError(KLUIS_FILECORRUPT);
       if (image[0] != 0) RaiseError(KLUIS_KEYORRECDELETED);
       TakeCurrentRecord(image, out);
       return true;

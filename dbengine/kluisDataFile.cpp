@@ -349,7 +349,6 @@ bool TDataFile::WriteHeader(bool force) {
   if (!force && !HeaderModified()) return false;
   uint8_t* h = header_.data();
   PutU32(h, hEngineVersion, kEngineVersion);
-  PutU32(h, hZero, 0);
   PutF64(h, hWriteTime, HeaderWriteTime());
   WriteHeaderImage(h, kHeaderSize, hModified, false);
   return true;
@@ -648,14 +647,23 @@ void TDataFile::SetNextNumber(int32_t n) {
 
 bool TDataFile::GetRecord(TDataCursorLink* cursor, int32_t n, TRecord*& record, int direction,
                           bool cursorOrder, bool readAhead) {
-  return GetBuffer(cursor, n, record, direction, [&](int32_t next) {
-    if (!readAhead) return 1;
-    if (cursorOrder && cursor != nullptr) {
-      ReadPagesAhead(cursor, n, direction);
-      return cursor->ReadAheadCount(readAheadCount_, direction);
-    }
-    return std::min(readAheadCount_, next - n);
-  });
+  if (!GetBuffer(cursor, n, record, direction, [&](int32_t next) {
+        if (!readAhead) return 1;
+        if (cursorOrder && cursor != nullptr) {
+          ReadPagesAhead(cursor, n, direction);
+          return cursor->ReadAheadCount(readAheadCount_, direction);
+        }
+        return std::min(readAheadCount_, next - n);
+      }))
+    return false;
+  // A deleted flag neither 0 nor 1 is damage to the record's first bytes,
+  // not a record another user deleted; only the repair reads it to mend it.
+  if (!RecordFlagSound(record->GetData()) && !table_->RepairOpen()) {
+    ReleaseRecord(record);
+    record = nullptr;
+    RaiseError(KLUIS_FILECORRUPT);
+  }
+  return true;
 }
 
 // A walk in an index's order visits records that lie anywhere in the file:

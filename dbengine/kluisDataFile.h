@@ -30,7 +30,9 @@
 //    111 |    1 | header-modified flag of the writer
 //    112 |    4 | last BLOB stamp handed out
 //    116 |    4 | engine version of the last writer: 32400
-//    120 |    4 | 0
+//    120 |    4 | trio seal: the seals of the index and BLOB files this
+//        |      | record file belongs with, XORed (TDataTable::TrioSeal);
+//        |      | 0 in a file written before there were seals
 //    124 |    3 | reserved, written back as read
 //
 // Record:
@@ -54,6 +56,7 @@
 #include <vector>
 
 #include "dbengine/kluisCachedFile.h"
+#include "kluis/kluisBytes.h"
 #include "kluis/kluisTypes.h"
 
 class TDataTable;
@@ -158,7 +161,7 @@ class TDataFile : public TCachedFile<TDataFile, TRecord, 64> {
                           hBlobFieldCount = 25, hWriteTime = 27, hDescription = 35, hEncrypted = 86,
                           hPassword = 87, hLanguageId = 103, hSortId = 105, hUserMajor = 107,
                           hUserMinor = 109, hModified = 111, hLastBlobStamp = 112,
-                          hEngineVersion = 116, hZero = 120;
+                          hEngineVersion = 116, hTrioSeal = 120;
   static constexpr uint8_t kFormatVersion = 5;
   static constexpr uint32_t kEngineVersion = 32400;
   static constexpr int32_t kMaxRecords = 200000000;
@@ -190,8 +193,11 @@ class TDataFile : public TCachedFile<TDataFile, TRecord, 64> {
 
   // Record access. False (no record) only when the cursor's change check
   // refreshed it: the caller starts again.
+  // A record whose deleted flag is neither 0 nor 1 raises 8962 (outside a
+  // repair).
   bool GetRecord(TDataCursorLink* cursor, int32_t n, TRecord*& record, int direction,
                  bool cursorOrder, bool readAhead);
+  static bool RecordFlagSound(const uint8_t* image) { return image[0] <= 1; }
   void ReleaseRecord(TRecord* record);
   void ReadPagesAhead(TDataCursorLink* cursor, int32_t n, int direction);
   // The file pages of the records (at most the first 64 of them) that
@@ -248,6 +254,11 @@ class TDataFile : public TCachedFile<TDataFile, TRecord, 64> {
   uint32_t GetBlobBlockSize() const;
   bool HeaderModified() const { return header_[hModified] != 0; }
   void SetHeaderModified() { header_[hModified] = 1; }
+  uint32_t GetTrioSeal() const { return kluis::GetU32(header_.data(), hTrioSeal); }
+  void SetTrioSeal(uint32_t seal) {
+    kluis::PutU32(header_.data(), hTrioSeal, seal);
+    header_[hModified] = 1;
+  }
 
   // Field descriptors (positions 1..field count).
   bool GetFieldDesc(int position, TFieldDesc& dest) const;

@@ -176,7 +176,8 @@ void TDataDirectory::RenameOrBackup(const std::string& rawName, bool inMemory,
                                     const std::string& newName, bool backup) {
   const std::string name = RemoveExtension(Trim(rawName), ".DAT");
   TDataTable* t = FindTable(name, inMemory);
-  if (t != nullptr && t->Users() > 0) RaiseFor(rawName, KLUIS_OSEACCES);
+  // A table open here (a transaction keeps one without users) is in use.
+  if (t != nullptr && (t->Users() > 0 || t->IsOpen())) RaiseFor(rawName, KLUIS_OSEACCES);
   try {
     if (t != nullptr) {
       t->RenameFiles(newName, backup);
@@ -188,7 +189,7 @@ void TDataDirectory::RenameOrBackup(const std::string& rawName, bool inMemory,
       transient.RenameFiles(newName, backup);
     }
   } catch (const EKluisEngineError& e) {
-    RaiseFor(rawName, e.ErrorCode);
+    RaiseFor(rawName, e);
   }
 }
 
@@ -204,7 +205,7 @@ void TDataDirectory::BackupTable(const std::string& name, bool inMemory) {
 void TDataDirectory::DeleteTable(const std::string& rawName, bool inMemory) {
   const std::string name = RemoveExtension(Trim(rawName), ".DAT");
   TDataTable* t = FindTable(name, inMemory);
-  if (t != nullptr && t->Users() > 0) RaiseFor(rawName, KLUIS_OSEACCES);
+  if (t != nullptr && (t->Users() > 0 || t->IsOpen())) RaiseFor(rawName, KLUIS_OSEACCES);
   try {
     if (t != nullptr) {
       t->DeleteFiles();
@@ -216,7 +217,7 @@ void TDataDirectory::DeleteTable(const std::string& rawName, bool inMemory) {
       transient.DeleteFiles();
     }
   } catch (const EKluisEngineError& e) {
-    RaiseFor(rawName, e.ErrorCode);
+    RaiseFor(rawName, e);
   }
 }
 

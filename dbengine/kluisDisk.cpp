@@ -112,6 +112,14 @@ bool TDiskServices::Delete(const std::string& name) {
 bool TDiskServices::Rename(const std::string& oldName, const std::string& newName) {
   return osfile::RenameDiskFile(kluis::ResolveDiskName(oldName), kluis::ResolveDiskName(newName));
 }
+bool TDiskServices::DeleteHeld(TDiskHandle handle, const std::string& name) {
+  return osfile::DeleteHeldDiskFile(handle, kluis::ResolveDiskName(name));
+}
+bool TDiskServices::RenameHeld(TDiskHandle handle, const std::string& oldName,
+                               const std::string& newName) {
+  return osfile::RenameHeldDiskFile(handle, kluis::ResolveDiskName(oldName),
+                                    kluis::ResolveDiskName(newName));
+}
 bool TDiskServices::Replace(const std::string& oldName, const std::string& newName) {
   return osfile::ReplaceDiskFile(kluis::ResolveDiskName(oldName), kluis::ResolveDiskName(newName));
 }

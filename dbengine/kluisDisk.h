@@ -24,6 +24,12 @@ class TDiskServices {
   virtual bool Rename(const std::string& oldName, const std::string& newName);
   // A rename that replaces an existing target in one step.
   virtual bool Replace(const std::string& oldName, const std::string& newName);
+  // Delete and rename of a file the handle holds exclusively (a table taken
+  // whole for its drop or rename): no other open is asked after; the name
+  // must still be the file held.
+  virtual bool DeleteHeld(osfile::TDiskHandle handle, const std::string& name);
+  virtual bool RenameHeld(osfile::TDiskHandle handle, const std::string& oldName,
+                          const std::string& newName);
   // Makes the folder's entries durable (after creates, renames, deletes).
   virtual bool SyncFolder(const std::string& folder);
   virtual int64_t Seek(osfile::TDiskHandle handle, int origin, int64_t offset);

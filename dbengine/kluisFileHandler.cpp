@@ -72,6 +72,19 @@ void TFileHandler::RenameFile(const std::string& newName) {
   fileName_ = newName;
 }
 
+void TFileHandler::DeleteOpenFile() {
+  if (file_ == nullptr) RaiseError(KLUIS_OSEACCES);
+  const int32_t r = EngineFileList().DeleteHeldFile(file_, handleId_);
+  if (r < 0) RaiseError(static_cast<uint16_t>(-r));
+}
+
+void TFileHandler::RenameOpenFile(const std::string& newName) {
+  if (file_ == nullptr) RaiseError(KLUIS_OSEACCES);
+  const int32_t r = EngineFileList().RenameHeldFile(file_, handleId_, newName);
+  if (r < 0) RaiseError(static_cast<uint16_t>(-r));
+  fileName_ = newName;
+}
+
 void TFileHandler::CopyToFile(const std::string& destination, const TCopyProgress& progress,
                               int step) {
   if (file_ == nullptr) RaiseError(KLUIS_READERR);

@@ -23,6 +23,10 @@ class TFileHandler {
   virtual void CreateFile();
   virtual void DeleteFile();
   virtual void RenameFile(const std::string& newName);
+  // The open file, which this handler alone holds exclusively: its name
+  // deleted, or moved (the handler takes the new name), the file kept open.
+  void DeleteOpenFile();
+  void RenameOpenFile(const std::string& newName);
   virtual void CopyToFile(const std::string& destination, const TCopyProgress& progress = {},
                           int step = 1);
   virtual void CopyFromFile(const std::string& source, const TCopyProgress& progress = {},

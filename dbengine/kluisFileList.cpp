@@ -33,6 +33,16 @@ void TAbstractFile::SetName(const std::string& name) {
   key_ = ::ListKey(name);
 }
 
+// The in-memory database has its tables in this process only: its files are
+// dropped and renamed by name.
+int32_t TAbstractFile::RenameHeld(const std::string&) {
+  return Negative(KLUIS_OSEACCES);
+}
+
+int32_t TAbstractFile::DeleteHeld() {
+  return Negative(KLUIS_OSEACCES);
+}
+
 int TAbstractFile::FindHandle(uint32_t id) const {
   for (size_t i = 0; i < handles_.size(); ++i)
     if (handles_[i].id == id) return static_cast<int>(i);
@@ -388,6 +398,22 @@ int32_t TPhysicalFile::RenameFile(const std::string& newName) {
   TDiskServices& disk = DiskServices();
   if (!disk.Rename(Name(), newName)) return Negative(disk.LastErrorCode());
   SetName(newName);
+  return 0;
+}
+
+int32_t TPhysicalFile::RenameHeld(const std::string& newName) {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  if (held_ && !Spill()) return Negative(KLUIS_WRITEERR);
+  TDiskServices& disk = DiskServices();
+  if (!disk.RenameHeld(handle_, Name(), newName)) return Negative(disk.LastErrorCode());
+  SetName(newName);
+  return 0;
+}
+
+int32_t TPhysicalFile::DeleteHeld() {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  TDiskServices& disk = DiskServices();
+  if (!disk.DeleteHeld(handle_, Name())) return Negative(disk.LastErrorCode());
   return 0;
 }
 
@@ -766,6 +792,24 @@ int32_t TFileList::RenameFile(const std::string& name, bool inMemory, const std:
   if (inMemory) return Negative(KLUIS_OSENOENT);
   TPhysicalFile transient(kluis::Trim(name), false, false);
   return transient.RenameFile(kluis::Trim(newName));
+}
+
+int32_t TFileList::DeleteHeldFile(TAbstractFile* file, uint32_t handleId) {
+  std::lock_guard<std::mutex> g(lock_);
+  if (!file->exclusive || file->HandleCount() != 1 || file->FindHandle(handleId) < 0)
+    return Negative(KLUIS_OSEACCES);
+  return file->DeleteHeld();
+}
+
+int32_t TFileList::RenameHeldFile(TAbstractFile* file, uint32_t handleId,
+                                  const std::string& newName) {
+  std::lock_guard<std::mutex> g(lock_);
+  if (!file->exclusive || file->HandleCount() != 1 || file->FindHandle(handleId) < 0)
+    return Negative(KLUIS_OSEACCES);
+  const std::string target = kluis::Trim(newName);
+  // A name this process has open is someone's file, as one on the disk is.
+  if (Find(target, file->IsMemory()) != nullptr) return Negative(KLUIS_OSEACCES);
+  return file->RenameHeld(target);
 }
 
 bool TFileList::FileExists(const std::string& name, bool inMemory) {

@@ -42,6 +42,10 @@ class TAbstractFile {
   // 0 or a negative engine error code.
   virtual int32_t RenameFile(const std::string& newName) = 0;
   virtual int32_t DeleteFile() = 0;
+  // The same for a file whose one handle holds it exclusively: the name goes
+  // (or moves) while the handle keeps the file. Disk files only.
+  virtual int32_t RenameHeld(const std::string& newName);
+  virtual int32_t DeleteHeld();
   // Bytes transferred, -1 on failure. A write of 0 bytes ends the file at the
   // position (a memory file always can; a disk file answers -1 when it cannot).
   virtual int64_t Read(uint32_t id, void* buffer, size_t count) = 0;
@@ -162,6 +166,8 @@ class TPhysicalFile : public TAbstractFile {
   void CloseFile(uint32_t id) override;
   int32_t RenameFile(const std::string& newName) override;
   int32_t DeleteFile() override;
+  int32_t RenameHeld(const std::string& newName) override;
+  int32_t DeleteHeld() override;
   int64_t Read(uint32_t id, void* buffer, size_t count) override;
   int64_t Write(uint32_t id, const void* buffer, size_t count) override;
   int64_t ReadAt(void* buffer, size_t count, int64_t offset) override;
@@ -266,6 +272,11 @@ class TFileList {
   int32_t CloseFile(TAbstractFile* file, bool inMemory, uint32_t handleId);
   int32_t DeleteFile(const std::string& name, bool inMemory);
   int32_t RenameFile(const std::string& name, bool inMemory, const std::string& newName);
+  // A disk file that handleId alone holds, exclusively: its name deleted or
+  // moved while the handle keeps it (a table taken whole for its drop or
+  // rename); -11013 when another handle has it too.
+  int32_t DeleteHeldFile(TAbstractFile* file, uint32_t handleId);
+  int32_t RenameHeldFile(TAbstractFile* file, uint32_t handleId, const std::string& newName);
   bool FileExists(const std::string& name, bool inMemory);
   int32_t CopyToFile(TAbstractFile* file, uint32_t handleId, const std::string& destination,
                      bool inMemory, const TCopyProgress& progress = {}, int step = 1);

@@ -261,7 +261,7 @@ bool TBlobFile::RepairHeader(const std::function<void(const std::string&)>& log,
 bool TBlobFile::RepairChain(TDataCursorLink* cursor,
                             const std::function<void(const std::string&)>& log, bool verifyOnly,
                             bool adopt, int32_t recordNumber, int32_t stamp, int32_t& first,
-                            std::vector<bool>& used) {
+                            std::vector<bool>& used, bool* shortened) {
   if (first == 0) return true;
   const int32_t blockCount = GetBlockCount();
   if (used.size() < size_t(blockCount) + 1) used.resize(size_t(blockCount) + 1, false);
@@ -319,6 +319,7 @@ bool TBlobFile::RepairChain(TDataCursorLink* cursor,
   auto cut = [&](const char* text) {
     report(text);
     if (!verifyOnly) current->SetNext(0);
+    if (shortened != nullptr) *shortened = true;
   };
   while (current->NextBlock != 0) {
     if (current->UsedBytes != std::min<int64_t>(area, total - sum)) {
@@ -380,6 +381,7 @@ bool TBlobFile::RepairChain(TDataCursorLink* cursor,
       else
         head->SetTotalSize(static_cast<int32_t>(length));
     }
+    if (length < total && shortened != nullptr) *shortened = true;
   }
   if (first != 0)
     for (int32_t n : chain)

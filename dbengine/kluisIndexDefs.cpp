@@ -2,6 +2,7 @@
 // secondary indexes, temporary indexes, verification and repair.
 #include "dbengine/kluisIndexDefs.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "dbengine/kluisDataFile.h"
@@ -266,6 +267,32 @@ bool RepairHeader(TIndexFile& file, const TDataFile& data, TIndexPageCache& cach
     sound = false;
     if (log) log(verifyOnly ? text : text + fix);
   };
+  // A version byte other than the format's: the header's first bytes were
+  // overwritten, the index count and the primary index's definition
+  // (before its key fields) with them. What the slots after them still hold
+  // is taken: the count is that of the slots holding an index from slot 1
+  // on (an index deleted since, whose definition stays parked after the
+  // last, comes back with them), slot 0 keeps its key fields and is made
+  // anew around them.
+  const bool frontDamaged = file.HeaderImage()[TIndexFile::hVersion] != TIndexFile::kFormatVersion;
+  if (frontDamaged) report("Invalid version in index header", ", error fixed");
+  if (frontDamaged && !verifyOnly) {
+    int held = 0;
+    while (held < kMaxSecondary) {
+      const TIndexDesc d = file.GetIndexDesc(held + 1);
+      TFieldDesc f;
+      if (!IsValidIndexName(d.Name()) ||
+          !FieldOf(data, static_cast<int16_t>(d.KeyFieldNumber(0)), f) || f.Type() == kdtBlob)
+        break;
+      ++held;
+    }
+    file.SetIndexCount(static_cast<uint8_t>(held));
+    TIndexDesc primary = file.GetIndexDesc(0);
+    std::memset(primary.Bytes(), 0, TIndexDesc::kKeyFields);
+    file.StoreIndexDesc(0, primary);
+    PutI32(file.HeaderImage(), TIndexFile::hNextPage,
+           static_cast<int32_t>(std::max<int64_t>(1, file.GetFileSize() / TIndexFile::kPageSize)));
+  }
   const int32_t nextPage = file.GetNextPage();
   const int count = std::min<int>(file.GetIndexCount(), kMaxSecondary);
   auto checkSlot = [&](int slot) {

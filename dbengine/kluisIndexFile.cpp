@@ -6,6 +6,7 @@
 
 #include "dbengine/kluisIndexCache.h"
 #include "dbengine/kluisIndexDefs.h"
+#include "dbengine/kluisLocks.h"
 #include "dbengine/kluisScramble.h"
 #include "dbengine/kluisTable.h"
 #include "kluis/kluisError.h"
@@ -30,9 +31,9 @@ void TIndexFile::Open() {
 }
 
 void TIndexFile::ValidateHeader() {
-  CheckVersion();
-  // A repair reports the rest and rebuilds the indexes.
+  // A repair reports the rest, the version too, and rebuilds the indexes.
   if (table_->RepairOpen()) return;
+  CheckVersion();
   const int32_t nextPage = GetNextPage();
   if (GetIndexCount() > 32 || nextPage < 1 || GetRecordCount() < 0) RaiseError(KLUIS_HEADERCORRUPT);
 }
@@ -93,6 +94,12 @@ void TIndexFile::TouchHeader() {
 bool TIndexFile::RereadHeaderIfChanged() {
   BeforeHeaderChange();
   return RereadHeader(header_, true, [this](const auto&) { ValidateHeader(); });
+}
+
+void TIndexFile::RenewSeal() {
+  BeforeHeaderChange(hSeal, 4);
+  PutU32(header_.data(), hSeal, EngineSeal());
+  header_[hModified] = 1;
 }
 
 int32_t TIndexFile::GetChangeCounter() const {

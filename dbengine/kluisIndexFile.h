@@ -8,7 +8,8 @@
 // offset | size     | meaning
 // -------+----------+----------------------------------------------------------
 //      0 |        4 | change counter; +1 at every header write
-//      4 |        4 | 0
+//      4 |        4 | seal: a random value (not 0) new at every header write
+//        |          | that changes the file; 0 in a file no such write made
 //      8 |        1 | file version: 5
 //      9 |        4 | next page number (1 in a new file)
 //     13 |        1 | number of secondary indexes (0-30)
@@ -38,9 +39,9 @@ class TIndexFile : public TTableFile {
   static constexpr size_t kPageSize = 4096;
   static constexpr int kSlots = 33;
   static constexpr int kMaxSecondary = 30;
-  static constexpr size_t hChangeCount = 0, hVersion = 8, hNextPage = 9, hIndexCount = 13,
-                          hDescs = 14, hRecordCount = 3974, hInternalPrimary = 3978,
-                          hModified = 3979;
+  static constexpr size_t hChangeCount = 0, hSeal = 4, hVersion = 8, hNextPage = 9,
+                          hIndexCount = 13, hDescs = 14, hRecordCount = 3974,
+                          hInternalPrimary = 3978, hModified = 3979;
   static constexpr uint8_t kFormatVersion = 5;
 
   explicit TIndexFile(TDataTable* table);
@@ -55,6 +56,10 @@ class TIndexFile : public TTableFile {
   void TouchHeader();
   bool RereadHeaderIfChanged();
   int32_t GetChangeCounter() const;
+  // The seal the record file names (TDataTable::TrioSeal); RenewSeal before
+  // a header write that goes with a change of the file.
+  uint32_t GetSeal() const { return kluis::GetU32(header_.data(), hSeal); }
+  void RenewSeal();
   // Cuts the file back to its header and empties every index. cut false:
   // the caller knows the file was cut back with nothing written since, so it
   // is cut again only if its header counts pages.

@@ -8,6 +8,8 @@
 #include <random>
 #include <thread>
 
+#include <unistd.h>
+
 #include "dbengine/kluisFileHandler.h"
 
 namespace kluis {
@@ -81,6 +83,20 @@ uint32_t EngineRandom(uint32_t limit) {
   TRandom& r = Random();
   std::lock_guard<std::mutex> g(r.lock);
   return static_cast<uint32_t>(r.engine() % limit);
+}
+
+uint32_t EngineSeal() {
+  uint64_t v;
+  {
+    TRandom& r = Random();
+    std::lock_guard<std::mutex> g(r.lock);
+    v = r.engine();
+  }
+  // A forked process goes on from its parent's state: its process id sets
+  // its seals apart.
+  v ^= static_cast<uint64_t>(getpid()) * 0x9E3779B97F4A7C15ULL;
+  const uint32_t seal = static_cast<uint32_t>(v ^ (v >> 32));
+  return seal != 0 ? seal : 1;
 }
 
 }  // namespace kluis

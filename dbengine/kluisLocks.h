@@ -58,5 +58,8 @@ bool UnlockWriterRange(TFileHandler& file);
 // The engine's shared random generator (seeded from the clock when first used,
 // guarded by a lock): a number from 0 to limit - 1.
 uint32_t EngineRandom(uint32_t limit);
+// A random 32-bit value other than 0, different in processes forked from one
+// another: the seal a table file takes at each header write.
+uint32_t EngineSeal();
 
 }  // namespace kluis

@@ -12,6 +12,7 @@
 #include "dbengine/kluisBlobFile.h"
 #include "dbengine/kluisCursorAccess.h"
 #include "dbengine/kluisDataFile.h"
+#include "dbengine/kluisFileList.h"
 #include "dbengine/kluisIndexCache.h"
 #include "dbengine/kluisIndexDefs.h"
 #include "dbengine/kluisIndexFile.h"
@@ -40,6 +41,8 @@ class TTableRepair {
         onLog_(TCursorAccess::Handlers(c).repairLog),
         onProgress_(TCursorAccess::Handlers(c).repairProgress) {}
   TRepairResult Run();
+  // A verify of a table whose index file is missing: reported, nothing made.
+  TRepairResult ReportMissingIndexFile();
 
  private:
   void Log(const std::string& text) {
@@ -75,6 +78,9 @@ class TTableRepair {
   // A key of every index holding the record (for a live one: each, with
   // this record number) or none (a deleted one), and its record-ID key.
   void CheckRecordKeys(int32_t n, const std::vector<uint8_t>& image, bool live);
+  // For a deleted flag that is neither 0 nor 1: whether the record-ID index
+  // holds record n as live under this ID (while the indexes are trusted).
+  bool IndexedAsLive(int32_t n, int32_t id);
   bool RecordChainSound();
   bool BlobChainSound();
   bool IndexPagesSound();
@@ -104,6 +110,10 @@ class TTableRepair {
   int32_t highestId_ = 0;
   int32_t recordChainHead_ = 0;
   int32_t blockChainHead_ = 0;
+  // What the repair took out or emptied itself (RepairTable's result).
+  int32_t dropped_ = 0;
+  int32_t blobsEmptied_ = 0;
+  int32_t blobsCut_ = 0;
   std::vector<bool> deleted_;     // by record number
   std::vector<bool> usedBlocks_;  // by block number
   std::unique_ptr<TDataCursor> recovery_;
@@ -135,6 +145,14 @@ void TTableRepair::WriteImage(int32_t n, const std::vector<uint8_t>& image) {
 void TTableRepair::CheckHeaders() {
   Progress("Verifying headers", "Repairing headers", 0);
   const auto log = [this](const std::string& line) { Log(line); };
+  // The index and BLOB files the record file was written with, or others
+  // (another copy's, an older one; a lost index file made anew): their
+  // indexes and counts are not this table's.
+  const bool recreated = c_.Table()->IndexRecreated();
+  const bool together = !recreated && c_.Table()->FilesBelongTogether();
+  if (recreated) Finding("Index file missing");
+  if (!together && !recreated)
+    Finding("Index or BLOB file is not the one the record file was written with");
   // The chains as found: the header repair starts them anew.
   recordChainHead_ = Data().GetFirstFree();
   blockChainHead_ = BlobsOpen() ? Blob().GetFirstFree() : 0;
@@ -144,7 +162,7 @@ void TTableRepair::CheckHeaders() {
     if (!verify_) Index().SetIndexCount(TIndexFile::kMaxSecondary);
   }
   const int32_t countBefore = Index().GetRecordCount();
-  const bool indexSound = RepairHeader(Index(), Data(), Index().Pages(), log, verify_);
+  const bool indexSound = RepairHeader(Index(), Data(), Index().Pages(), log, verify_) && together;
   if (indexSound) liveBefore_ = countBefore;
   bool blobSound = true;
   bool hasBlobFields = false;
@@ -304,15 +322,21 @@ bool TTableRepair::CheckBlobFields(int32_t n, std::vector<uint8_t>& image, bool 
       if (!verify_) {
         TCursorAccess::SetBlobValue(c_, image.data(), f, 0, false);
         changed = true;
+        if (live && !isNull) ++blobsEmptied_;
       }
       continue;
     }
     if (!live || isNull || first == 0 || !BlobsOpen()) continue;
     const auto log = [this](const std::string& line) { Log(line); };
     const int32_t before = first;
-    if (!Blob().RepairChain(&c_, log, verify_, false, n, stamp, first, usedBlocks_)) {
+    bool shortened = false;
+    if (!Blob().RepairChain(&c_, log, verify_, false, n, stamp, first, usedBlocks_, &shortened)) {
       result_ = false;
       textFault = textFault || text;
+      if (!verify_ && first == 0)
+        ++blobsEmptied_;
+      else if (!verify_ && shortened)
+        ++blobsCut_;
     }
     if (first != before) {
       TCursorAccess::SetBlobValue(c_, image.data(), f, first, first != 0);
@@ -325,17 +349,37 @@ bool TTableRepair::CheckBlobFields(int32_t n, std::vector<uint8_t>& image, bool 
 void TTableRepair::CheckRecord(int32_t n) {
   std::vector<uint8_t> image = ReadImage(n);
   bool changed = false;
-  // The deleted flag is 0 or 1; the engine takes any other value as 1.
+  // The deleted flag is 0 or 1. Another value is damage to the record's
+  // first bytes: the record-ID index tells whether it was live (its number
+  // is its place then), else it is taken as deleted.
   if (image[0] > 1) {
     Finding("Invalid deleted flag for physical record # " + std::to_string(n));
     if (!verify_) {
-      image[0] = 1;
+      image[0] = IndexedAsLive(n, GetI32(image.data(), 5)) ? 0 : 1;
+      if (image[0] == 0) PutI32(image.data(), 1, n);
       changed = true;
     }
   }
-  const bool live = image[0] == 0;
+  bool live = image[0] == 0;
   if (live) CheckFieldValues(n, image, changed);
   int32_t id = GetI32(image.data(), 5);
+  // No record ID and no value in any field: nothing of the record is left
+  // (its bytes were zeroed); the repair takes it out and counts it.
+  if (live && id == 0 && std::all_of(Fields().begin(), Fields().end(), [&](const TFieldDesc& f) {
+        return f.IsAutoInc() || f.Computed() || image[size_t(f.Offset())] == 0;
+      })) {
+    result_ = false;
+    const std::string text =
+        "Empty record without a record ID for physical record # " + std::to_string(n);
+    Log(verify_ ? text : text + ", error fixed and physical record deleted");
+    if (!verify_) {
+      image[0] = 1;
+      live = false;
+      changed = true;
+      indexesValid_ = false;
+      ++dropped_;
+    }
+  }
   const std::string idText = "Logical record ID for physical record # " + std::to_string(n);
   auto newId = [&] {
     Finding(idText + " is invalid");
@@ -372,6 +416,19 @@ void TTableRepair::CheckRecord(int32_t n) {
 
 // ---- free chains
 // ---------------------------------------------------------------------------------
+
+bool TTableRepair::IndexedAsLive(int32_t n, int32_t id) {
+  if (!indexesValid_ || id == 0) return false;
+  std::vector<uint8_t> key(kDeletedKeySize);
+  TDataCursor::BuildRecordIdKey(false, id, key.data());
+  c_.UseIndexNumber(kIndexDeleted);
+  try {
+    return c_.KeyExists(key.data(), n);
+  } catch (const EKluisEngineError&) {
+    // An index that cannot be read tells nothing.
+    return false;
+  }
+}
 
 bool TTableRepair::RecordChainSound() {
   // A head outside the file is the header's finding.
@@ -594,6 +651,7 @@ void TTableRepair::RebuildRecord(int32_t n) {
     c_.BuildKey(image.data(), key.data());
     if (!c_.KeyExists(key.data())) c_.InsertKey(key.data(), n);
     result_ = false;
+    ++dropped_;
     Log("Error rebuilding index keys for physical record # " + std::to_string(n) +
         ", error fixed but physical record deleted and saved in the table '" + saved + "'");
     return;
@@ -638,6 +696,7 @@ void TTableRepair::RebuildIndexes() {
     } catch (const EKluisEngineError& e) {
       result_ = false;
       c_.FreeAllBlobs(false);
+      if (!deleted_[size_t(n)]) ++dropped_;
       Log("Unexpected error " + std::to_string(e.ErrorCode) +
           " during rebuild of index keys for physical record # " + std::to_string(n) +
           ", continuing with repair");
@@ -651,6 +710,14 @@ void TTableRepair::RebuildIndexes() {
 
 // ---- the run
 // ---------------------------------------------------------------------------------------
+
+TRepairResult TTableRepair::ReportMissingIndexFile() {
+  const std::string opening = "Verification of table " + c_.TableName() + " ";
+  Log(opening + "started at " + MaintenanceTimestamp());
+  Finding("Index file missing");
+  Log(opening + "completed at " + MaintenanceTimestamp());
+  return {.sound = false};
+}
 
 TRepairResult TTableRepair::Run() {
   const std::string name = c_.TableName();
@@ -720,7 +787,11 @@ TRepairResult TTableRepair::Run() {
   Log(opening + name + " " + "completed at " + MaintenanceTimestamp());
   TRepairResult result;
   result.sound = result_;
-  if (!verify_ && layoutSound_) result.recordsNotKept = std::max(0, liveBefore_ - live_);
+  if (!verify_ && layoutSound_) {
+    result.recordsNotKept = liveBefore_ >= 0 ? std::max(dropped_, liveBefore_ - live_) : dropped_;
+    result.blobsEmptied = blobsEmptied_;
+    result.blobsCut = blobsCut_;
+  }
   return result;
 }
 
@@ -730,6 +801,13 @@ TRepairResult TTableMaintenance::RepairTable(const TRepairOptions& options) {
   c.CheckExclusive();
   if (!options.verifyOnly) c.CheckNotReadOnly();
   TTableRepair repair(c, options);
+  // The repair's open makes a missing index file anew; a verify changes
+  // nothing.
+  const std::string indexFile =
+      c.Database()->GetDirectory() + ForceExtension(Trim(c.TableName()), ".DAT", ".IDX");
+  if (options.verifyOnly && c.Database()->TableExists(c.TableName(), c.InMemory()) &&
+      !EngineFileList().FileExists(indexFile, c.InMemory()))
+    return repair.ReportMissingIndexFile();
   TCursorAccess::SetRepairing(c, true);
   auto notRepairing = platform::OnFailure([&c] { TCursorAccess::SetRepairing(c, false); });
   c.Open();

@@ -24,6 +24,10 @@ using namespace kluis;
 
 namespace {
 constexpr int32_t kInitialBitmapRecords = 8192;
+constexpr const char* kMissingIndexRemark = "The index file is missing: repair the table";
+constexpr const char* kForeignFilesRemark =
+    "The index or BLOB file is not the one the record file was written with (another copy's, or "
+    "an older one): repair the table";
 // A result of a few thousand rows stays in memory; a larger one is written
 // to its files as before.
 std::atomic<int64_t> gHeldResultBytes{int64_t(1) << 20};
@@ -132,8 +136,10 @@ void TDataTable::Open() {
     indexFile_->Open();
   } catch (const EKluisEngineError& e) {
     if (e.ErrorCode != KLUIS_OSENOENT) throw;
-    // A missing index file is made anew, empty; the cursor rebuilds the
-    // indexes when it sees the flag.
+    // Without its index file the table lost the definitions of its keys
+    // and indexes: only the repair makes the file anew (and the indexes it
+    // still knows); any other open is refused.
+    if (!repairOpen_) RaiseDamaged(KLUIS_OSENOENT, kMissingIndexRemark, indexFile_->FileName());
     indexRecreated_ = true;
     indexFile_->CreateFile();
     indexFile_->WriteHeader(true);
@@ -257,12 +263,49 @@ void TDataTable::DropCreatedFiles() {
   }
 }
 
+void TDataTable::HoldTrio(bool withoutRecords) {
+  exclusive_ = true;
+  ConfigureFiles(true);
+  if (!temporary_) RecoverTableSwap(database_->GetDirectory(), tableName_);
+  if (!withoutRecords) {
+    RecoverJournal();
+    dataFile_->TFileHandler::Open();
+  }
+  for (TFileHandler* f :
+       {static_cast<TFileHandler*>(indexFile_.get()), static_cast<TFileHandler*>(blobFile_.get())})
+    if (f->FileExists()) f->TFileHandler::Open();
+}
+
+void TDataTable::ReleaseTrio() {
+  for (TFileHandler* f :
+       {static_cast<TFileHandler*>(dataFile_.get()), static_cast<TFileHandler*>(indexFile_.get()),
+        static_cast<TFileHandler*>(blobFile_.get())})
+    f->TFileHandler::Close();
+}
+
 void TDataTable::DeleteFiles() {
-  ConfigureFiles(exclusive_);
-  dataFile_->DeleteFile();
-  if (indexFile_->FileExists()) indexFile_->DeleteFile();
-  if (blobFile_->FileExists()) blobFile_->DeleteFile();
-  if (!inMemory_ && journal_.FilePresent()) DiskServices().DeleteSideFile(journal_.Path());
+  if (inMemory_) {
+    ConfigureFiles(exclusive_);
+    dataFile_->DeleteFile();
+    if (indexFile_->FileExists()) indexFile_->DeleteFile();
+    if (blobFile_->FileExists()) blobFile_->DeleteFile();
+    return;
+  }
+  // A drop cut off after the record file went is finished: its other files
+  // go. Without any of them the table does not exist (11010).
+  ConfigureFiles(true);
+  const bool finishing =
+      !dataFile_->FileExists() && (indexFile_->FileExists() || blobFile_->FileExists());
+  HoldTrio(finishing);
+  auto release = platform::OnExit([this] { ReleaseTrio(); });
+  // The record file first: from there on the table does not exist, and what
+  // follows takes only its other files away.
+  if (!finishing) dataFile_->DeleteOpenFile();
+  for (TTableFile* f :
+       {static_cast<TTableFile*>(indexFile_.get()), static_cast<TTableFile*>(blobFile_.get())})
+    if (f->IsOpen()) f->DeleteOpenFile();
+  if (journal_.FilePresent() && !DiskServices().DeleteSideFile(journal_.Path()))
+    RaiseTableError(DiskServices().LastErrorCode(), tableName_, GetDatabaseName());
 }
 
 void TDataTable::RenameFiles(const std::string& newName, bool backup) {
@@ -274,11 +317,41 @@ void TDataTable::RenameFiles(const std::string& newName, bool backup) {
     base = RemoveExtension(NormalizePathDelimiters(Trim(newName)), ".DAT");
   else
     base = database_->GetDirectory() + RemoveExtension(Trim(newName), ".DAT");
-  const bool hasIndex = indexFile_->FileExists();
-  const bool hasBlob = blobFile_->FileExists();
-  dataFile_->RenameFile(base + (backup ? ".DBK" : ".DAT"));
-  if (hasIndex) indexFile_->RenameFile(base + (backup ? ".IBK" : ".IDX"));
-  if (hasBlob) blobFile_->RenameFile(base + (backup ? ".BBK" : ".BLB"));
+  const std::pair<TTableFile*, const char*> order[] = {{indexFile_.get(), backup ? ".IBK" : ".IDX"},
+                                                       {blobFile_.get(), backup ? ".BBK" : ".BLB"},
+                                                       {dataFile_.get(), backup ? ".DBK" : ".DAT"}};
+  if (inMemory_) {
+    const bool hasIndex = indexFile_->FileExists();
+    const bool hasBlob = blobFile_->FileExists();
+    for (const auto& [file, extension] : order)
+      if (file == dataFile_.get() || (file == indexFile_.get() ? hasIndex : hasBlob))
+        file->RenameFile(base + extension);
+  } else {
+    HoldTrio();
+    auto release = platform::OnExit([this] { ReleaseTrio(); });
+    // The record file moves last: until it does, the table is whole under its
+    // old name, and a failure moves back what moved before it.
+    std::vector<std::pair<TTableFile*, std::string>> moved;
+    try {
+      for (const auto& [file, extension] : order) {
+        if (!file->IsOpen()) continue;
+        const std::string old = file->FileName();
+        file->RenameOpenFile(base + extension);
+        moved.emplace_back(file, old);
+      }
+    } catch (const EKluisEngineError&) {
+      for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+        try {
+          it->first->RenameOpenFile(it->second);
+        } catch (const EKluisEngineError&) {
+          // The rename's own failure is the one to report.
+        }
+      }
+      throw;
+    }
+    // An empty journal is no journal: none is left under the old name.
+    if (journal_.FilePresent()) DiskServices().DeleteSideFile(journal_.Path());
+  }
   if (!backup) tableName_ = ExtractTableName(base, ".DAT");
 }
 
@@ -299,6 +372,8 @@ void TDataTable::RestoreIndexBackup(const TIndexRestoreOptions& options) {
   if (!options.keepCurrent) {
     indexFile_->CopyFromFile(backup);
     indexFile_->ReadHeader();
+    // The copy belongs with the record file again: the engine put it there.
+    if (BindsFiles()) dataFile_->SetTrioSeal(TrioSeal());
   }
   if (options.deleteBackup && DiskServices().Exists(backup)) DiskServices().Delete(backup);
 }
@@ -482,8 +557,42 @@ void TDataTable::TakeKeptPages() {
   ForEachOpenFile([&](TTableFile& f) { f.TakeKeptPages(counters); });
 }
 
+void TDataTable::RaiseDamaged(uint16_t code, const char* remark, const std::string& file) const {
+  TEngineErrorContext context;
+  context.database = GetDatabaseName();
+  context.table = tableName_;
+  context.text = remark;
+  context.file = file;
+  RaiseEngineError(code, context);
+}
+
+uint32_t TDataTable::TrioSeal() const {
+  return (indexFile_->IsOpen() ? indexFile_->GetSeal() : 0) ^
+         (UsesBlobFile() ? blobFile_->GetSeal() : 0);
+}
+
+void TDataTable::SealFiles(const TFlushOptions& options) {
+  if (!BindsFiles() || !dataFile_->IsOpen()) return;
+  bool renewed = false;
+  if (indexFile_->IsOpen() &&
+      (options.announceIndex || indexFile_->HeaderModified() || indexFile_->Pages().HasWrites() ||
+       indexFile_->HeldFilePages() > 0)) {
+    indexFile_->RenewSeal();
+    renewed = true;
+  }
+  if (UsesBlobFile() && (options.announceBlob || blobFile_->HeaderModified() ||
+                         blobFile_->HasDirtyBuffers() || blobFile_->HeldFilePages() > 0)) {
+    blobFile_->RenewSeal();
+    renewed = true;
+  }
+  // Only with a file it changes: a flush binds no files it found apart.
+  if (renewed) dataFile_->SetTrioSeal(TrioSeal());
+}
+
 // A table whose index header counts other records than its trees hold would
-// answer counts and walks differently: it is refused until repaired.
+// answer counts and walks differently, and one whose index or BLOB file is
+// not the one its record file was written with would answer rows that are
+// not its own: each is refused until repaired.
 void TDataTable::CheckIndexCounts() {
   TIndexFile& file = *indexFile_;
   const bool shared = !exclusive_ && !readOnlyAttribute_;
@@ -498,6 +607,7 @@ void TDataTable::CheckIndexCounts() {
       if (shared) ReleaseReadSlots(indexSlot, blobSlot);
     });
     if (shared) CheckForChanges();
+    if (!FilesBelongTogether()) RaiseDamaged(KLUIS_HEADERCORRUPT, kForeignFilesRemark);
     const int32_t records = file.GetRecordCount();
     sound = records >= 0 && records <= dataFile_->GetPhysicalRecordCount();
     TIndexPageCache& pages = file.Pages();
@@ -524,13 +634,9 @@ void TDataTable::CheckIndexCounts() {
       sound = page.IsRoot() && page.GetTotalCount() == records;
     }
   }
-  if (!sound) {
-    TEngineErrorContext context;
-    context.database = GetDatabaseName();
-    context.table = tableName_;
-    context.text = "The index header's record count does not match the indexes: repair the table";
-    RaiseEngineError(KLUIS_INDEXCORRUPT, context);
-  }
+  if (!sound)
+    RaiseDamaged(KLUIS_INDEXCORRUPT,
+                 "The index header's record count does not match the indexes: repair the table");
 }
 
 bool TDataTable::RollBackHotJournal() {
@@ -804,6 +910,7 @@ void TDataTable::FlushBuffers(const TFlushOptions& options) {
     return;
   }
   const bool force = options.forceToDevice || Session().ForceBufferFlush();
+  SealFiles(options);
   // The order keeps every reference sound at each step, so that even a
   // reader that ignores the journal never follows one into nothing: BLOB
   // blocks before the records that point at them, records in use (and the

@@ -36,9 +36,14 @@ class TDataTable {
   void Open();
   void Close(bool closeFlag);
   void CreateFiles(const TTableDefinition& definition);
+  // A table that is not open: its files deleted, or renamed to newName (a
+  // bare name goes to the database directory) or with backup to the same
+  // name with the extensions .DBK, .IBK and .BBK. A disk table is first
+  // taken whole (HoldTrio): an open elsewhere refuses it with 11013 and
+  // nothing changes. A drop deletes the record file first, a rename moves
+  // it last and moves back what moved before a failure, so the table never
+  // opens split.
   void DeleteFiles();
-  // Renames the trio to newName (a bare name goes to the database directory),
-  // or with backup to the same name with the extensions .DBK, .IBK and .BBK.
   void RenameFiles(const std::string& newName, bool backup);
   void EmptyFiles();
   void BackupIndex();
@@ -63,6 +68,12 @@ class TDataTable {
   bool ReadOnly() const { return readOnly_; }
   bool ReadOnlyAttribute() const { return readOnlyAttribute_; }
   bool IndexRecreated() const { return indexRecreated_; }
+  // The seals of the open index and BLOB files as the record file's header
+  // names them; whether it does (always for a table that binds no files).
+  uint32_t TrioSeal() const;
+  bool FilesBelongTogether() const {
+    return !BindsFiles() || dataFile_->GetTrioSeal() == TrioSeal();
+  }
   // Opened for verify and repair: the files check only their versions, so a
   // damaged header can be reported and fixed, and a missing BLOB file is
   // left closed (the repair makes it anew).
@@ -201,7 +212,21 @@ class TDataTable {
   // under it; false, nothing run, when without wait a lock is taken or a
   // file cannot be opened.
   bool UnderRawWriteLock(bool wait, const std::function<void()>& action);
+  // The files that exist opened exclusively through the handlers (nothing
+  // read), after a swap or a dead writer's journal was settled: no other
+  // open of the table, here or in another process, until ReleaseTrio.
+  // withoutRecords: the record file is gone (a drop cut off half-way).
+  void HoldTrio(bool withoutRecords = false);
+  void ReleaseTrio();
   void CheckIndexCounts();
+  [[noreturn]] void RaiseDamaged(uint16_t code, const char* remark,
+                                 const std::string& file = std::string()) const;
+  // Sealing: a table of the disk (not temporary) binds its files together.
+  // Each flush that changes the index or BLOB file gives it a new seal, and
+  // the record file's header names both (TrioSeal); an open that finds
+  // another pair (a copy's file, an older one) refuses the table.
+  bool BindsFiles() const { return !inMemory_ && !temporary_; }
+  void SealFiles(const TFlushOptions& options);
   // After a failed CreateFiles: closed, and the files it made deleted.
   void DropCreatedFiles();
   // The files' pages in the session's cache outlive a sound close and serve

@@ -236,7 +236,10 @@ void TTableMaintenance::CreateTable(const TTableCreateArgs& args) {
 void TTableMaintenance::DeleteTable() {
   cursor_.CheckClosed();
   uint8_t header[TDataFile::kHeaderSize];
-  cursor_.GetDataHeader(header);
+  // A drop cut off after the record file went has no header to ask a
+  // password of: the database takes what is left.
+  if (cursor_.Database()->TableExists(cursor_.TableName(), cursor_.InMemory()))
+    cursor_.GetDataHeader(header);
   cursor_.Database()->DeleteTable(cursor_.TableName(), cursor_.InMemory());
 }
 

@@ -20,9 +20,15 @@
 #include <charconv>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
+#include "dbengine/kluisBlobFile.h"
+#include "dbengine/kluisDataFile.h"
 #include "dbengine/kluisDisk.h"
+#include "dbengine/kluisIndexFile.h"
 #include "dbengine/kluisJournal.h"
+#include "dbengine/kluisScramble.h"
+#include "kluis/kluisBytes.h"
 #include "kluis/kluisError.h"
 #include "platform/scopeGuard.h"
 
@@ -97,6 +103,52 @@ bool ParseMark(std::string_view text, TMark& m) {
 
 bool Exists(const std::string& name) {
   return DiskServices().Exists(name);
+}
+
+// The first bytes of a file (unscrambled when scrambled); false when they
+// cannot be read.
+bool ReadFront(const std::string& name, std::vector<uint8_t>& bytes, bool unscramble) {
+  TDiskServices& disk = DiskServices();
+  const osfile::TDiskHandle h =
+      disk.Open(name, osfile::kAccessRead | osfile::kShareDenyNone, false);
+  if (h == osfile::kInvalidHandle) return false;
+  const bool ok = disk.ReadAt(h, bytes.data(), bytes.size(), 0) == int64_t(bytes.size());
+  disk.Close(h);
+  if (ok && unscramble) UnscrambleBuffer(bytes.data(), bytes.size(), kDataKey);
+  return ok;
+}
+
+// Copies of the index or BLOB file put back over them carry the seals they
+// had, which a record header written after the copies were taken does not
+// name (TDataTable::TrioSeal): the header is made to name them, as the
+// engine itself put the copies there. False when the files cannot be had.
+bool BindTrioAgain(const std::string& directory, const std::string& table) {
+  const std::string data = TrioFileName(directory, table, kTrioData, false);
+  std::vector<uint8_t> header(TDataFile::kHeaderSize);
+  if (!ReadFront(data, header, false)) return false;
+  const bool scrambled = header[TDataFile::hEncrypted] == 1;
+  uint32_t seal = 0;
+  std::vector<uint8_t> index(TIndexFile::kPageSize), blob(TBlobFile::kHeaderSize);
+  const std::string indexName = TrioFileName(directory, table, kTrioIndex, false);
+  if (Exists(indexName)) {
+    if (!ReadFront(indexName, index, scrambled)) return false;
+    seal ^= GetU32(index.data(), TIndexFile::hSeal);
+  }
+  const std::string blobName = TrioFileName(directory, table, kTrioBlob, false);
+  if (GetI16(header.data(), TDataFile::hBlobFieldCount) > 0 && Exists(blobName)) {
+    if (!ReadFront(blobName, blob, scrambled)) return false;
+    seal ^= GetU32(blob.data(), TBlobFile::hSeal);
+  }
+  if (GetU32(header.data(), TDataFile::hTrioSeal) == seal) return true;
+  uint8_t bytes[4];
+  PutU32(bytes, 0, seal);
+  TDiskServices& disk = DiskServices();
+  const osfile::TDiskHandle h =
+      disk.Open(data, osfile::kAccessReadWrite | osfile::kShareExclusive, false);
+  if (h == osfile::kInvalidHandle) return false;
+  const bool ok = disk.WriteAt(h, bytes, sizeof bytes, TDataFile::hTrioSeal) == 4 && disk.Flush(h);
+  disk.Close(h);
+  return ok;
 }
 
 }  // namespace
@@ -360,13 +412,17 @@ void RecoverTableSwap(const std::string& directory, const std::string& table) {
   } else if (parsed && m.kind == 'R') {
     // The copies go back over the table's files; a copy cut off before it
     // was recorded is deleted.
+    bool restored = false;
     for (TTrioMember member : kSwapOrder) {
       if (!Exists(file(table, member, true))) continue;
-      if (m.kept & member)
+      if (m.kept & member) {
         ok = disk.Replace(file(table, member, true), file(table, member, false)) && ok;
-      else
+        restored = true;
+      } else {
         ok = disk.Delete(file(table, member, true)) && ok;
+      }
     }
+    if (ok && restored) ok = BindTrioAgain(directory, table);
   }
   const uint16_t code = ok ? 0 : disk.LastErrorCode();
   disk.Close(h);

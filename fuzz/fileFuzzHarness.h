@@ -8,9 +8,10 @@
 // Input: a flags byte, the lengths of the record and the index image (32 bits
 // each, little-endian), the record image, the index image and, for the rest,
 // the BLOB image. A length that reaches past the input takes what is left.
-// Flags: 1 no index file (the engine makes it anew and rebuilds the
-// indexes), 2 no BLOB file, 4 small buffer limits (caches evict while
-// walking), 8 the session lacks the table's password.
+// Flags: 1 no index file (an open is refused; the repair makes it anew and
+// rebuilds the indexes, then the passes run), 2 no BLOB file, 4 small
+// buffer limits (caches evict while walking), 8 the session lacks the
+// table's password.
 #pragma once
 
 #include <algorithm>
@@ -278,6 +279,17 @@ inline TRunResult RunImages(const TImages& images) {
     }
     if (!(images.flags & kNoPassword)) session.AddPassword(kPassword);
     TDataDirectory* db = session.OpenDatabase("Memory", "");
+    if (images.flags & kNoIndexFile) {
+      TDataCursor c(db);
+      c.SetTableName(kTable);
+      c.SetInMemory(true);
+      c.SetExclusive(true);
+      try {
+        TTableMaintenance(c).RepairTable();
+      } catch (const EKluisEngineError&) {
+        // An answer, as any pass's error: the passes meet the table as it is.
+      }
+    }
     result.exclusiveError = RunPass(db, true, result);
     result.sharedError = RunPass(db, false, result);
   }

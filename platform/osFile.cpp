@@ -221,6 +221,30 @@ bool OpenElsewhere(const std::string& name) {
   return busy;
 }
 
+// True when name (a link not followed) is the file the handle has open;
+// else errno is ENOENT when the name is gone, ESTALE when it names another.
+bool SameDiskFile(TDiskHandle fd, const std::string& name) {
+  struct stat held, named;
+  if (fstat(fd, &held) != 0 || lstat(name.c_str(), &named) != 0) return false;
+  if (held.st_dev == named.st_dev && held.st_ino == named.st_ino) return true;
+  errno = ESTALE;
+  return false;
+}
+
+// A rename that never replaces an existing file: a file that is there
+// already is someone's data.
+bool RenameNoReplace(const std::string& oldName, const std::string& newName) {
+  if (renameat2(AT_FDCWD, oldName.c_str(), AT_FDCWD, newName.c_str(), RENAME_NOREPLACE) == 0)
+    return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without RENAME_NOREPLACE: check first, then rename.
+  if (access(newName.c_str(), F_OK) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return rename(oldName.c_str(), newName.c_str()) == 0;
+}
+
 }  // namespace
 
 std::string GetCurrentDir() {
@@ -296,11 +320,24 @@ TDiskHandle OpenDiskFile(const std::string& name, uint8_t mode, bool temporary) 
   }
   // The engine's files are its own: one that is a symbolic link was planted,
   // and is refused (ELOOP) rather than followed.
-  TDiskHandle fd = open(name.c_str(), flags | O_NOFOLLOW);
-  if (fd < 0) return kInvalidHandle;
-  if (!IsRegularHandle(fd) || !TakeShareLock(fd, (mode & 0xF0) != kShareDenyNone)) {
-    CloseKeepingErrno(fd);
-    return kInvalidHandle;
+  TDiskHandle fd = kInvalidHandle;
+  // An owner that held the file may have deleted or renamed it between the
+  // open and the lock: the handle would reach a file no longer under the
+  // name (a dropped table's, or one now under another name).
+  for (int attempt = 0;; ++attempt) {
+    fd = open(name.c_str(), flags | O_NOFOLLOW);
+    if (fd < 0) return kInvalidHandle;
+    if (!IsRegularHandle(fd) || !TakeShareLock(fd, (mode & 0xF0) != kShareDenyNone)) {
+      CloseKeepingErrno(fd);
+      return kInvalidHandle;
+    }
+    if (SameDiskFile(fd, name)) break;
+    const bool gone = errno == ENOENT;
+    close(fd);
+    if (gone || attempt == 7) {
+      errno = gone ? ENOENT : EAGAIN;
+      return kInvalidHandle;
+    }
   }
   posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   TProcessState& s = State();
@@ -374,17 +411,16 @@ bool RenameDiskFile(const std::string& oldName, const std::string& newName) {
     errno = EAGAIN;
     return false;
   }
-  // A rename never replaces an existing file: a file that is there already is
-  // someone's data.
-  if (renameat2(AT_FDCWD, oldName.c_str(), AT_FDCWD, newName.c_str(), RENAME_NOREPLACE) == 0)
-    return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  // A file system without RENAME_NOREPLACE: check first, then rename.
-  if (access(newName.c_str(), F_OK) == 0) {
-    errno = EEXIST;
-    return false;
-  }
-  return rename(oldName.c_str(), newName.c_str()) == 0;
+  return RenameNoReplace(oldName, newName);
+}
+
+bool DeleteHeldDiskFile(TDiskHandle handle, const std::string& name) {
+  return SameDiskFile(handle, name) && unlink(name.c_str()) == 0;
+}
+
+bool RenameHeldDiskFile(TDiskHandle handle, const std::string& oldName,
+                        const std::string& newName) {
+  return SameDiskFile(handle, oldName) && RenameNoReplace(oldName, newName);
 }
 
 bool ReplaceDiskFile(const std::string& oldName, const std::string& newName) {

@@ -69,7 +69,10 @@ bool FileExistsOnDisk(const std::string& name);
 
 // Opening and creating. Both answer kInvalidHandle on failure, and neither
 // goes through a symbolic link as the file's own name: such a name fails with
-// ELOOP (mapped to access denied).
+// ELOOP (mapped to access denied). An open answers only a file that its name
+// still names once its sharing lock is taken: a file deleted or renamed away
+// meanwhile (by an owner that held it exclusively) is let go and the name
+// opened again; a name that is gone by then fails with ENOENT.
 TDiskHandle OpenDiskFile(const std::string& name, uint8_t mode, bool temporary);
 // Creates the file anew and empty, for reading and writing, not shared: with
 // O_EXCL|O_NOFOLLOW and the rights of its folder (platform/folderRights.h);
@@ -86,6 +89,12 @@ bool RenameDiskFile(const std::string& oldName, const std::string& newName);
 // Renames over an existing file in one step (the engine's own swaps of table
 // files); fails while another handle has either file open.
 bool ReplaceDiskFile(const std::string& oldName, const std::string& newName);
+// Deleting and renaming a file that this handle holds open exclusively (a
+// table taken whole before it is dropped or renamed): no other open is asked
+// after (the handle's own claim excludes them); the name must still be the
+// file the handle holds (else ESTALE), and a rename never replaces a file.
+bool DeleteHeldDiskFile(TDiskHandle handle, const std::string& name);
+bool RenameHeldDiskFile(TDiskHandle handle, const std::string& oldName, const std::string& newName);
 // Makes the folder's entries (creates, renames, deletes) durable.
 bool SyncDiskFolder(const std::string& folder);
 

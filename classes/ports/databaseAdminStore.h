@@ -14,12 +14,16 @@ class TProjectSloten;
 class TKluisTable;
 class TKluisQuery;
 
-// A table whose check and repair could not keep every record it held (cut
-// off with a damaged file, or set apart for a key another record has), and
-// how many.
+// A table whose check and repair could not keep everything it held: the
+// records it took out (cut off with a damaged file, set apart for a key
+// another record has, left without any value) and the memos of records it
+// kept that it emptied or cut (their chain of blocks damaged or another
+// copy's), each counted.
 struct TRecordsNotKept {
   std::string table;
   int records = 0;
+  int memosEmptied = 0;
+  int memosCut = 0;
 };
 
 class TDatabaseAdminStore {

@@ -3,8 +3,13 @@
 // emptying of tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "All/VVersionInfo.h"
 #include "dataAccessFixture.h"
@@ -144,6 +149,106 @@ TEST_F(MaintenanceTest, TheWholeRunShowsItsStatusAndFreesItsFormOnFailure) {
   EXPECT_THROW(d.RepairDatabase(true), EKluisEngineError);
   EXPECT_EQ(ui.calls.back(), "FreeStringForm");
   EXPECT_EQ(ui.CallsOf("BeginBusy").size(), ui.CallsOf("EndBusy").size());
+}
+
+// A customers' table whose index file was lost, whose index header's first
+// bytes were overwritten, whose index file is an older copy's, whose BLOB
+// file was cut in half or one of whose records was zeroed: the run gives
+// every index of the delivered schema back and every record it could keep,
+// and names per table the records it took out and the memos it emptied or
+// cut.
+TEST_F(MaintenanceTest, TheRunGivesEveryIndexBackAndCountsWhatItCouldNotKeep) {
+  namespace fs = std::filesystem;
+  TKluisData& d = Open();
+  constexpr int kCustomers = 40;
+  for (int i = 1; i <= kCustomers; ++i) {
+    int id;
+    d.InsertRecord(kZyl2, "klant", {"naam", "code", "extraInfo"},
+                   {"Klant " + std::to_string(i), "K" + std::to_string(i),
+                    std::string(200 + i, char('a' + i % 26))},
+                   id);
+  }
+  const std::string dat = TableFile(zyl2, "klant", ".dat");
+  const std::string idx = TableFile(zyl2, "klant", ".idx");
+  const std::string blb = TableFile(zyl2, "klant", ".blb");
+  const auto bytesOf = [](const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const auto put = [](const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
+  };
+  data.reset();
+  const std::string soundDat = bytesOf(dat), soundIdx = bytesOf(idx), soundBlb = bytesOf(blb);
+  // An older copy of the index file: the table as it was before a customer
+  // more was added.
+  Open();
+  int extra;
+  data->InsertRecord(kZyl2, "klant", {"naam", "code"}, {std::string("Nieuw"), std::string("N1")},
+                     extra);
+  data.reset();
+  const std::string newerDat = bytesOf(dat), newerBlb = bytesOf(blb);
+  const uint8_t* h = reinterpret_cast<const uint8_t*>(soundDat.data());
+  const size_t record2 = 127 + 768 * size_t(h[23] | h[24] << 8) + size_t(h[21] | h[22] << 8);
+  struct TCase {
+    const char* what;
+    std::function<void()> damage;
+    int customers, records, memos;
+  };
+  const TCase cases[] = {
+      {"index file removed", [&] { fs::remove(idx); }, kCustomers, 0, 0},
+      {"index header overwritten", [&] { put(idx, std::string(64, '\xA5') + soundIdx.substr(64)); },
+       kCustomers, 0, 0},
+      {"index file of an older copy",
+       [&] {
+         put(dat, newerDat);
+         put(blb, newerBlb);
+       },
+       kCustomers + 1, 0, 0},
+      {"BLOB file cut in half", [&] { fs::resize_file(blb, soundBlb.size() / 2); }, kCustomers, 0,
+       -1},
+      {"a record zeroed",
+       [&] {
+         put(dat, soundDat.substr(0, record2) + std::string(size_t(h[21] | h[22] << 8), '\0') +
+                      soundDat.substr(record2 + size_t(h[21] | h[22] << 8)));
+       },
+       kCustomers - 1, 1, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(dat, soundDat);
+    put(idx, soundIdx);
+    put(blb, soundBlb);
+    c.damage();
+    TKluisData& again = Open();
+    const std::vector<TRecordsNotKept> notKept = again.RepairDatabase(false);
+    data.reset();
+    std::vector<std::string> indexes;
+    auto klant = Table(zyl2, "klant");
+    klant->UpdateIndexDefs();
+    for (size_t i = 0; i < klant->IndexDefs().Count(); ++i) {
+      const TIndexDef& ix = klant->IndexDefs().Items(i);
+      indexes.push_back((ix.Options & ixPrimary) ? "primary:" + ix.Fields
+                                                 : ix.Name + ":" + ix.Fields);
+    }
+    std::sort(indexes.begin(), indexes.end());
+    EXPECT_EQ(indexes, (std::vector<std::string>{"codeIDX:code", "primary:id"}));
+    klant->SetIndexName("codeIDX");
+    klant->Open();
+    EXPECT_EQ(klant->RecordCount(), c.customers);
+    klant->Close();
+    if (c.records == 0 && c.memos == 0) {
+      EXPECT_TRUE(notKept.empty());
+      continue;
+    }
+    ASSERT_EQ(notKept.size(), 1u);
+    EXPECT_EQ(notKept[0].table, "klant");
+    EXPECT_EQ(notKept[0].records, c.records);
+    if (c.memos < 0)
+      EXPECT_GT(notKept[0].memosEmptied + notKept[0].memosCut, 0);
+    else
+      EXPECT_EQ(notKept[0].memosEmptied + notKept[0].memosCut, c.memos);
+  }
 }
 
 TEST_F(MaintenanceTest, EmptyingReportsEachStep) {

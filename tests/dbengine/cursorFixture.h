@@ -25,6 +25,10 @@ class TCursorFixture {
     kluis::SetFileLockRetries(20, 1);
     db = session->OpenDatabase("", folder.Dir());
   }
+  // The database in another fixture's folder (another process's view of it).
+  explicit TCursorFixture(const std::string& dir) : TCursorFixture() {
+    db = session->OpenDatabase("", dir);
+  }
   ~TCursorFixture() {
     cursors.clear();
     session.reset();

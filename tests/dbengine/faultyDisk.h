@@ -65,6 +65,13 @@ class TFaultyDisk : public TDiskServices {
   bool Replace(const std::string& oldName, const std::string& newName) override {
     return !FailThisStep() && TDiskServices::Replace(oldName, newName);
   }
+  bool DeleteHeld(osfile::TDiskHandle h, const std::string& name) override {
+    return !FailThisStep() && TDiskServices::DeleteHeld(h, name);
+  }
+  bool RenameHeld(osfile::TDiskHandle h, const std::string& oldName,
+                  const std::string& newName) override {
+    return !FailThisStep() && TDiskServices::RenameHeld(h, oldName, newName);
+  }
   bool Flush(osfile::TDiskHandle h) override { return !FailThisStep() && TDiskServices::Flush(h); }
   bool SyncFolder(const std::string& folder) override {
     return !FailThisStep() && TDiskServices::SyncFolder(folder);

@@ -223,6 +223,8 @@ TEST(KluisCursorNav, EncryptedTablesWantTheirPassword) {
   EXPECT_EQ(Names(again), (std::vector<std::string>{"x", "y"}));
 }
 
+// A lost index file is refused until repaired; the repair makes it again, in
+// record order (the primary key went with the file).
 TEST(KluisCursorNav, ALostIndexFileIsMadeAgainInRecordOrder) {
   TCursorFixture f;
   f.Create("T", Named());
@@ -236,6 +238,14 @@ TEST(KluisCursorNav, ALostIndexFileIsMadeAgainInRecordOrder) {
     f.CloseAll();
   }
   std::filesystem::remove(f.folder / "T.IDX");
+  EXPECT_EQ(EngineCode([&] { f.Open("T"); }), KLUIS_OSENOENT);
+  f.CloseAll();
+  {
+    TDataCursor repair(f.db);
+    repair.SetTableName("T");
+    repair.SetExclusive(true);
+    EXPECT_FALSE(TTableMaintenance(repair).RepairTable().sound);
+  }
   TDataCursor& c = f.Open("T");
   EXPECT_TRUE(c.HasNoPrimaryKey());
   EXPECT_EQ(Names(c), (std::vector<std::string>{"two", "three"}));

@@ -62,7 +62,8 @@ TEST(KluisDataFile, LayoutsOfHeaderDescriptorsAndRecords) {
       {86, 1, 0},       // not encrypted
       {87, 1, 0},       // no password
       {116, 4, 32400},  // engine version
-      {120, 4, 0},
+      // The index file's seal (no BLOB file): the files belong together.
+      {120, 4, GetI32(FileBytes(e.folder / "Orders.IDX").data(), 4)},
   };
   for (const Field& h : header) {
     int64_t v = h.width == 1   ? f[h.offset]
@@ -326,7 +327,8 @@ TEST(KluisDataFile, EncryptedTablesScrambleOnlyWhatTheLayoutSays) {
   ASSERT_EQ(fa.size(), fb.size());
   for (size_t i = 0; i < 127; ++i) {
     const bool differs = i == 86 || (i >= 36 && i < 43) || (i >= 87 && i < 98) ||
-                         (i >= 27 && i < 35);  // write times may differ
+                         (i >= 27 && i < 35) ||  // write times may differ
+                         (i >= 120 && i < 124);  // and so do the files' seals
     if (!differs) {
       EXPECT_EQ(fa[i], fb[i]) << "header byte " << i;
     }

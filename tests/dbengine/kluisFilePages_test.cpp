@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "dbengine/cursorFixture.h"
 #include "dbengine/faultyDisk.h"
 #include "dbengine/kluisFileHandler.h"
+#include "dbengine/kluisIndexFile.h"
 #include "kluis/kluisError.h"
 #include "kluis/kluisTableMaintenance.h"
 
@@ -777,6 +779,8 @@ TEST(KluisFilePages, ScatteredIndexPagesAreWrittenWithThePagesBetweenThemUnchang
     f.CloseAll();
     std::ifstream in(f.folder.Dir() + "Spans.IDX", std::ios::binary);
     std::vector<char> idx((std::istreambuf_iterator<char>(in)), {});
+    // The header's seal is drawn anew by each file.
+    std::fill(idx.begin() + TIndexFile::hSeal, idx.begin() + TIndexFile::hSeal + 4, 0);
 
     // The group index walks in order over every record, with the new groups.
     TDataSession other;

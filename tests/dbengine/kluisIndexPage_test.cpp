@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -14,6 +15,7 @@
 
 #include "dbengine/faultyDisk.h"
 #include "dbengine/indexTreeFixture.h"
+#include "dbengine/kluisIndexFile.h"
 #include "dbengine/kluisKey.h"
 #include "dbengine/sql/recordsBitmap.h"
 
@@ -230,7 +232,10 @@ TEST(KluisIndexPage, AppendedKeysMakeTheFileInsertedKeysMake) {
   };
   const auto bytes = [](TTreeFixture& f) {
     std::ifstream in(f.engine.folder.Dir() + "Tree.IDX", std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    std::vector<char> v(std::istreambuf_iterator<char>(in), {});
+    // The header's seal is drawn anew by each file.
+    std::fill(v.begin() + TIndexFile::hSeal, v.begin() + TIndexFile::hSeal + 4, 0);
+    return v;
   };
   for (const TCase& c : cases) {
     for (int before : {0, 700}) {

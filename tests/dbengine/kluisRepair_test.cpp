@@ -367,6 +367,43 @@ TEST_F(KluisRepairRecords, RecordAndBlobFaults) {
 
 namespace {
 
+// A record's first bytes overwritten: its deleted flag is neither 0 nor 1.
+// Reading it is an error that names the table (not another user's change);
+// the repair keeps the record live, as the record-ID index has it. A record
+// whose every byte was zeroed holds nothing any more: the repair takes it
+// out and counts it.
+TEST_F(KluisRepairRecords, DamageAtARecordsStartIsNamedAndRepaired) {
+  const auto sound = FolderBytes(f.folder);
+  Patch(Dat(), RecordAt(5), {0xFF, 0xFF, 0xFF, 0xFF});
+  try {
+    Rows(f, "T");
+    ADD_FAILURE() << "read";
+  } catch (const EKluisEngineError& e) {
+    EXPECT_EQ(e.ErrorCode, KLUIS_FILECORRUPT);
+    EXPECT_EQ(e.ErrorTableName, "T");
+    EXPECT_EQ(e.Cause().kind, TErrorCause::tableDamaged);
+  }
+  f.CloseAll();
+  const TRepairRun verify = Verify(f);
+  EXPECT_FALSE(verify.sound);
+  EXPECT_EQ(verify.lines.front(), "Invalid deleted flag for physical record # 5");
+  const TRepairRun repair = Repair(f);
+  EXPECT_EQ(repair.recordsNotKept, 0);
+  EXPECT_EQ(Rows(f, "T"), rows);
+  EXPECT_TRUE(Verify(f).sound);
+
+  WriteFolder(f.folder, sound);
+  Patch(Dat(), RecordAt(5), std::vector<uint8_t>(kRecordSize, 0));
+  EXPECT_EQ(Verify(f).lines.front(), "Empty record without a record ID for physical record # 5");
+  const TRepairRun zeroed = Repair(f);
+  EXPECT_EQ(zeroed.lines.front(),
+            "Empty record without a record ID for physical record # 5, error fixed and physical "
+            "record deleted");
+  EXPECT_EQ(zeroed.recordsNotKept, 1);
+  EXPECT_EQ(Rows(f, "T").size(), rows.size() - 1);
+  EXPECT_TRUE(Verify(f).sound);
+}
+
 TEST_F(KluisRepairRecords, IndexFaultsRebuildTheIndexes) {
   struct TCase {
     const char* what;
@@ -577,7 +614,25 @@ TEST_F(KluisRepairRecords, TruncatedFilesAreReportedAndRepairedWithoutReadingPas
     const TRepairRun again = Verify(f);
     EXPECT_TRUE(again.sound);
     EXPECT_EQ(again.lines, TLines{});
-    EXPECT_EQ(Rows(f, "T").size(), c.rowsAfter);
+    const std::vector<std::string> after = Rows(f, "T");
+    EXPECT_EQ(after.size(), c.rowsAfter);
+    // The memos of the records kept that lost their bytes, emptied or cut,
+    // are the ones the repair counts.
+    int emptied = 0, cut = 0;
+    for (const std::string& row : after) {
+      const auto was = std::find_if(rows.begin(), rows.end(), [&](const std::string& r) {
+        return r.substr(0, r.find('|')) == row.substr(0, row.find('|'));
+      });
+      ASSERT_NE(was, rows.end()) << row;
+      const std::string memo = row.substr(row.find('|', row.find('|') + 1));
+      const std::string wasMemo = was->substr(was->find('|', was->find('|') + 1));
+      if (memo != wasMemo) ++(memo.starts_with("||") ? emptied : cut);
+    }
+    EXPECT_EQ(repair.blobsEmptied, emptied);
+    EXPECT_EQ(repair.blobsCut, cut);
+    if (c.file == Blb()) {
+      EXPECT_GT(emptied + cut, 0);
+    }
     WriteFolder(f.folder, sound);
   }
 }

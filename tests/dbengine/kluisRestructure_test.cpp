@@ -429,11 +429,12 @@ TEST(KluisRestructureFailure, AStepFailingAnywhereLeavesTheTableAsItWas) {
 }
 
 TEST(KluisRestructureFailure, AfterACrashAtAnyStepTheNextOpenFindsOneWholeTable) {
-  // A new trio, and indexes rebuilt in place taking records out; the old
-  // files kept as backups by both.
-  for (const TPath* path : {&kPaths[4], &kPaths[2]}) {
+  // A new trio, indexes rebuilt in place, and indexes rebuilt in place
+  // taking records out; the old files kept as backups by each.
+  for (const TPath* path : {&kPaths[4], &kPaths[1], &kPaths[2]}) {
     SCOPED_TRACE(path->what);
     const bool inPlace = path == &kPaths[2];
+    const bool indexOnly = path == &kPaths[1];
     TCursorFixture f;
     f.Create("T", CustomerTable());
     FillCustomers(f, "T", 6);  // four cities: two records go in place
@@ -463,15 +464,28 @@ TEST(KluisRestructureFailure, AfterACrashAtAnyStepTheNextOpenFindsOneWholeTable)
       TDataCursor& c = f.Open("T", true);
       TFieldDesc naam;
       c.GetFieldDesc(2, naam);
+      const bool descending = c.GetIndexDesc(2).Bytes()[TIndexDesc::kDescending] != 0;
       f.CloseAll();
-      const bool changed = inPlace ? now.size() == 4 : naam.DeclaredSize() == 30;
+      const bool changed = inPlace     ? now.size() == 4
+                           : indexOnly ? descending
+                                       : naam.DeclaredSize() == 30;
       if (changed) {
-        EXPECT_EQ(FolderNames(f.folder),
-                  (std::vector<std::string>{"T.BBK", "T.BLB", "T.DAT", "T.DBK", "T.IBK", "T.IDX"}))
-            << "step " << step;
+        const std::vector<std::string> kept =
+            indexOnly
+                ? std::vector<std::string>{"T.BLB", "T.DAT", "T.IBK", "T.IDX"}
+                : std::vector<std::string>{"T.BBK", "T.BLB", "T.DAT", "T.DBK", "T.IBK", "T.IDX"};
+        EXPECT_EQ(FolderNames(f.folder), kept) << "step " << step;
         if (!inPlace) {
           EXPECT_EQ(now, oldRows) << "step " << step;
         }
+      } else if (indexOnly) {
+        // The record file's header may have been written for the change (its
+        // counter, time and seal): everything else is as before.
+        auto after = FolderBytes(f.folder);
+        EXPECT_EQ(after["T.DAT"].substr(127), before.at("T.DAT").substr(127)) << "step " << step;
+        after["T.DAT"] = before.at("T.DAT");
+        EXPECT_EQ(FolderDifference(before, after), "") << "step " << step;
+        EXPECT_EQ(now, oldRows) << "step " << step;
       } else {
         EXPECT_EQ(FolderDifference(before, FolderBytes(f.folder)), "") << "step " << step;
       }

@@ -405,11 +405,24 @@ TEST(KluisTable, RecordsLockedAheadTakeRunsAndLeaveOneMeetingAnotherLock) {
   PushRecordsBitmap(records);
 }
 
-TEST(KluisTable, AMissingIndexFileIsMadeAnewAndFlagged) {
+// The table lost the definitions of its keys with the file: an open is
+// refused, naming the file; only the repair's open makes it anew.
+TEST(KluisTable, AMissingIndexFileRefusesTheTableUntilTheRepairMakesItAnew) {
   TEngineFixture e;
   MakeOrders(e);
   std::filesystem::remove(e.folder / "Orders.IDX");
-  TDataTable* t = e.Open("Orders");
+  try {
+    e.Open("Orders");
+    ADD_FAILURE() << "opened";
+  } catch (const EKluisEngineError& error) {
+    EXPECT_EQ(error.ErrorCode, KLUIS_OSENOENT);
+    EXPECT_EQ(error.ErrorTableName, "Orders");
+    EXPECT_EQ(error.ErrorFileName, e.folder.Dir() + "Orders.IDX");
+    EXPECT_EQ(error.ErrorText, "The index file is missing: repair the table");
+    EXPECT_EQ(error.Cause().kind, TErrorCause::tableDamaged);
+  }
+  EXPECT_FALSE(std::filesystem::exists(e.folder / "Orders.IDX"));
+  TDataTable* t = e.db->OpenTable("Orders", {.exclusive = true, .repair = true});
   EXPECT_TRUE(t->IndexRecreated());
   EXPECT_TRUE(std::filesystem::exists(e.folder / "Orders.IDX"));
   EXPECT_EQ(ValueOf(t, 3), 30);

@@ -214,6 +214,7 @@ inline std::vector<std::string> FolderNames(const TTempFolder& folder) {
 struct TRepairRun {
   bool sound = false;
   int32_t recordsNotKept = 0;
+  int32_t blobsEmptied = 0, blobsCut = 0;
   std::vector<std::string> lines;
   std::vector<std::string> steps;  // "text percent" of the progress reports
 };
@@ -233,6 +234,8 @@ inline TRepairRun RunRepair(TCursorFixture& f, const std::string& table, TRepair
   const TRepairResult result = TTableMaintenance(c).RepairTable(options);
   run.sound = result.sound;
   run.recordsNotKept = result.recordsNotKept;
+  run.blobsEmptied = result.blobsEmptied;
+  run.blobsCut = result.blobsCut;
   const std::string what = options.verifyOnly ? "Verification" : "Repair";
   const std::string stamp = "[0-9]{2}-[0-9]{2}-[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}";
   EXPECT_GE(all.size(), 2u);

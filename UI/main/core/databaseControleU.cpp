@@ -1,5 +1,8 @@
 #include "UI/main/core/databaseControleU.h"
 
+#include <string>
+#include <vector>
+
 #include "All/opschonen.h"
 #include "All/zylFormat.h"
 #include "DataAccess/programSessionU.h"
@@ -33,9 +36,26 @@ TDubbelePrijzenResult ControleerDatabase(TProgramSession& session, bool toonStat
 
 std::string NietBewaardeRecordsTekst(const std::vector<TRecordsNotKept>& notKept) {
   if (notKept.empty()) return std::string();
-  std::string text = "Bij het herstellen konden niet alle records bewaard blijven:\n";
+  bool memos = false;
   for (const TRecordsNotKept& t : notKept)
-    text += Format(t.records == 1 ? "- tabel %s: %d record\n" : "- tabel %s: %d records\n", t.table,
-                   t.records);
-  return text + "Zet met ZylBackup een backup terug om die records terug te krijgen.";
+    memos = memos || t.memosEmptied > 0 || t.memosCut > 0;
+  // Records alone keep their own words; memos make it "gegevens".
+  const char* what = memos ? "gegevens" : "records";
+  std::string text = Format("Bij het herstellen konden niet alle %s bewaard blijven:\n", what);
+  for (const TRecordsNotKept& t : notKept) {
+    std::vector<std::string> parts;
+    if (t.records > 0)
+      parts.push_back(Format(t.records == 1 ? "%d record" : "%d records", t.records));
+    if (t.memosEmptied > 0)
+      parts.push_back(Format(t.memosEmptied == 1 ? "%d memo leeggemaakt" : "%d memo's leeggemaakt",
+                             t.memosEmptied));
+    if (t.memosCut > 0)
+      parts.push_back(
+          Format(t.memosCut == 1 ? "%d memo ingekort" : "%d memo's ingekort", t.memosCut));
+    std::string line;
+    for (const std::string& p : parts)
+      line += (line.empty() ? "" : ", ") + p;
+    text += Format("- tabel %s: %s\n", t.table, line);
+  }
+  return text + Format("Zet met ZylBackup een backup terug om die %s terug te krijgen.", what);
 }

@@ -54,9 +54,15 @@ struct TRepairResult {
   // Records the table held before a repair that it does not hold after it:
   // cut off with the end of its record file, left out of the indexes by an
   // error, or moved to the recovery table for a key they share with
-  // another. Counted against the index header's record count, so 0 where
-  // that header itself was damaged (and always after a verify).
+  // another, or taken out as a record that held no value and no record ID.
+  // Counted against the index header's record count where that header
+  // passed its checks and belongs with the record file, else only those the
+  // repair took out itself; 0 after a verify.
   int32_t recordsNotKept = 0;
+  // BLOBs of records kept whose chain could not be followed: emptied (made
+  // NULL), or cut to the bytes that could be; 0 after a verify.
+  int32_t blobsEmptied = 0;
+  int32_t blobsCut = 0;
   explicit operator bool() const { return sound; }
 };
 

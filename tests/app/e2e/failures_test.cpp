@@ -7,8 +7,10 @@
 // the next save stores everything.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -299,6 +301,56 @@ TEST_F(Failures, ADamagedTableAtStartIsNamedAndItsRepairOffered) {
       EXPECT_EQ(RunProgram([](TMainForm& main) { Trigger(main, "Afsluiten"); }), 0);
     }
   }
+}
+
+// Damage at a record's start (four bytes 0xFF over the second of three
+// customers, its deleted flag among them) is a damaged table, not another
+// user's change: the start-up names the table and offers the repair, which
+// keeps all three customers, and the next start works.
+TEST_F(Failures, DamageAtARecordsStartIsNamedAtStartAndRepaired) {
+  FirstStart(painter);
+  RunProgram([&](TMainForm& main) {
+    bool eerdere = false;
+    for (const char* klant : {"Aalders", "Bakker", "Claassen"}) {
+      ASSERT_NE(NewProject(main, painter, klant, "Kozijnen", &TChoseWerkmateriaalKindForm::rbFull,
+                           eerdere),
+                nullptr);
+      eerdere = true;
+    }
+    Trigger(main, "Afsluiten");
+  });
+  const std::string klantFile = TableFile("klant.DAT");
+  {
+    std::fstream file(klantFile, std::ios::in | std::ios::out | std::ios::binary);
+    unsigned char header[25] = {};
+    file.read(reinterpret_cast<char*>(header), sizeof header);
+    const size_t recordSize = header[21] | header[22] << 8;
+    const size_t fields = header[23] | header[24] << 8;
+    ASSERT_EQ(fs::file_size(klantFile), 127 + 768 * fields + 3 * recordSize);
+    file.seekp(std::streamoff(127 + 768 * fields + recordSize));
+    file.write("\xFF\xFF\xFF\xFF", 4);
+  }
+  std::string melding, uitkomst;
+  painter.Then(LeesMelding(melding));
+  painter.Then(Ja("Tabellen herstellen"));
+  painter.Then(LeesMelding(uitkomst));
+  EXPECT_EQ(RunProgram([](TMainForm&) { ADD_FAILURE() << "started"; }), 1);
+  ASSERT_TRUE(painter.Done());
+  EXPECT_TRUE(StartsWith(melding, "De tabel 'klant' in de map " + Zyl2() +
+                                      "/ is beschadigd. Laat de tabellen controleren en "
+                                      "herstellen (menu Extra, \"Onderhoud\")"))
+      << melding;
+  EXPECT_EQ(melding.find("another user"), std::string::npos) << melding;
+  EXPECT_EQ(uitkomst, "De tabellen zijn gecontroleerd en hersteld. Start Palentor opnieuw.");
+  EXPECT_EQ(RunProgram([](TMainForm& main) {
+              std::vector<std::string> namen;
+              for (TKlant* klant : ZylSession().Klanten())
+                namen.push_back(klant->GetName());
+              std::sort(namen.begin(), namen.end());
+              EXPECT_EQ(namen, (std::vector<std::string>{"Aalders", "Bakker", "Claassen"}));
+              Trigger(main, "Afsluiten");
+            }),
+            0);
 }
 
 // An empty data folder is no database of an older version: the start-up says

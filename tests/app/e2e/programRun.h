@@ -36,6 +36,7 @@
 #include "UI/splashFormU.h"
 #include "UI/uiTestSupport.h"
 #include "UI/wizard/ChoseWerkMateriaalKindFormU.h"
+#include "UI/wizard/WantProjectCopyFormU.h"
 #include "UI/wizard/werkadresformU.h"
 #include "app/freshInstall.h"
 #include "app/palentorProgram.h"
@@ -296,10 +297,12 @@ inline void FirstStart(TPainter& painter, bool bedrijfsgegevens = true) {
 
 // A new quotation for a new customer through the new-project wizard, the
 // warning on a new quotation read; answers the project, selected. The kind
-// of calculation is the radio chosen (the full one unless named).
+// of calculation is the radio chosen (the full one unless named). With
+// earlier projects the wizard asks whether to copy from one: no.
 inline TProject* NewProject(
     TMainForm& main, TPainter& painter, const std::string& klant, const std::string& omschrijving,
-    QRadioButton* TChoseWerkmateriaalKindForm::*soort = &TChoseWerkmateriaalKindForm::rbFull) {
+    QRadioButton* TChoseWerkmateriaalKindForm::*soort = &TChoseWerkmateriaalKindForm::rbFull,
+    bool eerdereProjecten = false) {
   main.SetCurrentTab(0);
   painter.Then([klant](QDialog& d) {
     auto& f = As<TNieuwOfKiesKlantForm>(d);
@@ -320,6 +323,13 @@ inline TProject* NewProject(
     (f.*soort)->click();
     f.VolgendeExecute();
   });
+  if (eerdereProjecten) {
+    painter.Then([](QDialog& d) {
+      auto& f = As<TwantProjectCopyForm>(d);
+      f.rbDontWantCopy->click();
+      f.VolgendeExecute();
+    });
+  }
   painter.Then([](QDialog& d) { As<TBaseprojectInfoForm>(d).btnNext->click(); });
   // The wizard's starter ends with the wizard.
   painter.Then([](QDialog&) {});
