@@ -18,6 +18,11 @@
 // (a prefix the window puts in front). A column the schema lacks or that
 // holds no text is a programming error (an assertion).
 void GeefKolomLengte(QLineEdit* edit, const std::vector<std::string>& kolommen, int voor = 0);
+// For a text whose part is another value (a phone number, an e-mail address,
+// a code): the edit takes any length while it is typed, and KolomLengte
+// answers what its columns hold, so that the field's rule refuses a longer
+// text whole, with its message, and it stays in the edit to be mended.
+void GeefKolomGrens(QLineEdit* edit, const std::vector<std::string>& kolommen, int voor = 0);
 // The bytes the edit takes (its columns' less a prefix); 0 when it was
 // given no column.
 int KolomLengte(const QLineEdit* edit);
