@@ -198,6 +198,44 @@ TEST_F(KlantenForm, TheInvoiceAddressDialog) {
   EXPECT_EQ(Meldingen().size(), 1u);
 }
 
+// The invoice address's postcodes and place typed key by key: a ß becomes
+// SS and what is typed after it stays after it, also after a new start.
+TEST_F(KlantenForm, TheInvoiceAddressStoresItsCapitalsAsShown) {
+  TKlant* k = BewaardeKlant("Schmidt");
+  const int id = k->GetID();
+  ZylSession().Settings().SetFlag(settingsoffset::PostcodeHoofdletters, true);
+  ZylSession().Settings().SetFlag(settingsoffset::PlaatsHoofdletters, true);
+  TKlantenForm form;
+  runner.Then([&](QDialog&) {
+    form.cbFactAdres->click();
+    form.Sluiten->trigger();
+  });
+  runner.Then([&](QDialog& d) {
+    auto& f = Als<TeditFactuurAdresForm>(d);
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    for (const auto& [edit, tekst, getoond] :
+         {std::tuple{f.edNaam, "Schmidt GmbH", "Schmidt GmbH"},
+          {f.edStraat, "Bahnhofstraße 12", "Bahnhofstraße 12"},
+          {f.edPostcode, "Gießen", "GIESSEN"},
+          {f.edPostcodePostbus, "Gießen", "GIESSEN"},
+          {f.edPlaats, "Gießen-Weißenfels", "GIESSEN-WEISSENFELS"}}) {
+      edit->setFocus();
+      QTest::keyClicks(edit, QString::fromUtf8(tekst));
+      QTest::keyClick(edit, Qt::Key_Tab);
+      EXPECT_EQ(Tekst(edit), getoond);
+    }
+    f.actOkExecute();
+  });
+  form.Execute("Klanten", k);
+  Create().Initialize();
+  const TKlant* terug = ZylSession().GetKlantById(id);
+  ASSERT_NE(terug, nullptr);
+  EXPECT_EQ(terug->GetFactuurAdres().postcode, "GIESSEN");
+  EXPECT_EQ(terug->GetFactuurAdres().postcodePostbus, "GIESSEN");
+  EXPECT_EQ(terug->GetFactuurAdres().plaats, "GIESSEN-WEISSENFELS");
+}
+
 TEST_F(KlantenForm, TheInvoiceAddressChecksListEachBlankField) {
   TeditFactuurAdresForm f;
   EXPECT_EQ(f.OntbrekendeVelden(),
