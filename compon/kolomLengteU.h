@@ -5,7 +5,9 @@
 // project's copy of the customer) the smallest counts. A key, a paste or a
 // drop that would make the text longer is refused and a hint says how much
 // fits; nothing is cut when stored. A longer text the program puts in (a
-// value stored before) is shown whole and may be shortened.
+// value stored before) is shown whole and may be shortened. A text whose
+// part is another value (a phone number, an address, a code) is judged
+// whole by its field's rule instead (GeefKolomGrens).
 // Thread-safety: GUI thread only.
 #pragma once
 
