@@ -55,6 +55,7 @@ TbaseKlantenForm::TbaseKlantenForm(QWidget* owner)
       menu(new QMenuBar(this)),
       toolbar(new QToolBar(this)) {
   zoek = new TzoekForm(this, ZoekPanel, nullptr, TNamedListSearcher::StaticClass());
+  grKlanten->setObjectName(QStringLiteral("grKlanten"));
   grKlanten->setProperty("tag", kKlantenGridTag);
   grKlanten->SetOptions(grKlanten->Options() | goRowSelect);
   grKlanten->SortOptions().SortCol = 2;
