@@ -20,7 +20,8 @@ constexpr const char* kTelefoonTeken =
 // than cut.
 constexpr const char* kTelefoonLang =
     "Het telefoonnummer %s is te lang: er passen hoogstens %d tekens in";
-constexpr const char* kEmailLang = "Het e-mailadres %s is te lang: er passen hoogstens %d tekens in";
+constexpr const char* kEmailLang =
+    "Het e-mailadres %s is te lang: er passen hoogstens %d tekens in";
 constexpr const char* kCodeLang = "De code %s is te lang: er passen hoogstens %d tekens in";
 
 bool TeLang(std::string_view text, int lengte) {

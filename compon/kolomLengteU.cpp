@@ -55,8 +55,8 @@ int SchemaLengte(const std::string& kolom) {
   return veld->size;
 }
 
-TKolomValidator* MaakValidator(QLineEdit* edit, const std::vector<std::string>& kolommen,
-                               int voor, bool heel) {
+TKolomValidator* MaakValidator(QLineEdit* edit, const std::vector<std::string>& kolommen, int voor,
+                               bool heel) {
   ZYL_ASSERT(!kolommen.empty(), "kolomlengte zonder kolom");
   ZYL_ASSERT(edit->validator() == nullptr, "kolomlengte voor een edit met een validator");
   int bytes = SchemaLengte(kolommen.front());

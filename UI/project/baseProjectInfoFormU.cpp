@@ -172,7 +172,7 @@ TBaseprojectInfoForm::TBaseprojectInfoForm(QWidget* owner)
   // typed, by the rules of the other windows; a longer one than its column
   // holds is refused whole.
   const auto nummer = [this](QLineEdit* edit, const char* kolom, bool email,
-                            std::function<std::string(const TProject&)> waarde) {
+                             std::function<std::string(const TProject&)> waarde) {
     GeefKolomGrens(edit, {kolom});
     ControleerBijVerlaten(
         edit,

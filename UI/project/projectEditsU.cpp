@@ -99,7 +99,8 @@ void ControleerCode(QLineEdit* edit, const std::vector<std::string>& kolommen,
   GeefKolomGrens(edit, kolommen);
   ControleerBijVerlaten(
       edit, [edit](const std::string& t) { return CheckCodeVeld(t, KolomLengte(edit)); },
-      std::move(stored), [store] {
+      std::move(stored),
+      [store] {
         if (store) store();
       });
 }

@@ -98,12 +98,14 @@ TbaseKlantenForm::TbaseKlantenForm(QWidget* owner)
   // Phones, the e-mail address and the codes are checked where they are
   // typed.
   naw_.Controleer([this] { return CurrentKlant(); }, [this](QLineEdit* e) { EditChanged(e); });
-  ControleerCode(edCode, KlantKolommen("code"), [this] {
-    return CurrentKlant() != nullptr ? CurrentKlant()->GetCode() : std::string();
-  }, [this] { EditChanged(edCode); });
-  ControleerCode(edBTWNr, KlantKolommen("btwnr"), [this] {
-    return CurrentKlant() != nullptr ? CurrentKlant()->GetBtwNr() : std::string();
-  }, [this] { EditChanged(edBTWNr); });
+  ControleerCode(
+      edCode, KlantKolommen("code"),
+      [this] { return CurrentKlant() != nullptr ? CurrentKlant()->GetCode() : std::string(); },
+      [this] { EditChanged(edCode); });
+  ControleerCode(
+      edBTWNr, KlantKolommen("btwnr"),
+      [this] { return CurrentKlant() != nullptr ? CurrentKlant()->GetBtwNr() : std::string(); },
+      [this] { EditChanged(edBTWNr); });
   cbFactAdres = new QCheckBox(QStringLiteral("Factuuradres is huisadres"), gbKlant);
   cbFactAdres->setObjectName(QStringLiteral("cbFactAdres"));
   cbFactAdres->installEventFilter(this);

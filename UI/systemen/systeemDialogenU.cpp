@@ -295,7 +295,8 @@ int TeditSysteemForm::Execute(TSysteem& systeem, bool readOnly, TCodeBestaat cod
 void TeditSysteemForm::done(int result) {
   if (!Cancelled() && result == mrOk && !GetReadOnly()) {
     // A code longer than its column holds stays in the field to be mended.
-    const std::string fout = CheckCodeVeld(TrimUpper(FromQString(edCode->text())), KolomLengte(edCode));
+    const std::string fout =
+        CheckCodeVeld(TrimUpper(FromQString(edCode->text())), KolomLengte(edCode));
     if (!fout.empty()) {
       ShowMessageBeep(fout);
       edCode->setFocus();

@@ -74,7 +74,7 @@ TEST(VeldRegels, EachKindOfValueHasOneRule) {
            {{"", ""},
             {"info@dekwast.nl", ""},
             {"info", "Het emailadres moet precies één @ bevatten"},
-            {"info@schilderwerk.de",  ""},
+            {"info@schilderwerk.de", ""},
             {"info@schilderwerken.de",
              "Het e-mailadres 'info@schilderwerken.de' is te lang: er passen hoogstens 20 tekens "
              "in"}});
@@ -82,8 +82,7 @@ TEST(VeldRegels, EachKindOfValueHasOneRule) {
   Verwacht("CheckCodeVeld", [](std::string_view t) { return CheckCodeVeld(t, 10); },
            {{"", ""},
             {"K260312001", ""},
-            {"K2603120011",
-             "De code 'K2603120011' is te lang: er passen hoogstens 10 tekens in"}});
+            {"K2603120011", "De code 'K2603120011' is te lang: er passen hoogstens 10 tekens in"}});
 }
 
 // Wages, prices and percentages are amounts: a text that is none gets one

@@ -125,14 +125,13 @@ TEST_F(DatumEditTest, AClickIntoTheFocusedPickerChoosesThePartToType) {
 // double-click on it) replaces the whole date: the keys that do not fit
 // after the year were the rest of it.
 TEST_F(DatumEditTest, AWholeDateTypedOverTheMonthOrYearReplacesTheWholeDate) {
-  for (const auto& [deel, getypt, dag] :
-       {std::tuple{1, "29022028", "29-02-2028"},
-        {1, "29-02-2028", "29-02-2028"},
-        {2, "15062027", "15-06-2027"},
-        {2, "1-3-27", "01-03-2027"},
-        // What fits is the part typed: a month, a year.
-        {1, "09", "18-09-2026"},
-        {2, "2027", "18-05-2027"}}) {
+  for (const auto& [deel, getypt, dag] : {std::tuple{1, "29022028", "29-02-2028"},
+                                          {1, "29-02-2028", "29-02-2028"},
+                                          {2, "15062027", "15-06-2027"},
+                                          {2, "1-3-27", "01-03-2027"},
+                                          // What fits is the part typed: a month, a year.
+                                          {1, "09", "18-09-2026"},
+                                          {2, "2027", "18-05-2027"}}) {
     SCOPED_TRACE(getypt);
     datum->setDate(QDate(2026, 5, 18));
     ui.messages.clear();

@@ -209,7 +209,7 @@ TEST_F(KlantForm, EveryUpperCasedFieldStoresWhatItShowsAfterASharpS) {
 // mended; the dialog does not close on it, and nothing of it is stored.
 TEST_F(KlantForm, ANumberAddressOrCodeTooLongIsRefusedWholeAndNothingStored) {
   const auto velden = [](const TKlant& k) {
-    return std::vector<std::string>{k.GetTelefoon(), k.GetTelefoon2(), k.GetFax(), k.GetMobiel(),
+    return std::vector<std::string>{k.GetTelefoon(), k.GetTelefoon2(), k.GetFax(),  k.GetMobiel(),
                                     k.GetEmail(),    k.GetCode(),      k.GetBtwNr()};
   };
   const std::vector<std::string> was = velden(*project->GetKlant());

@@ -254,10 +254,9 @@ TEST_F(ProjectInfo, APhoneOrEmailItsRuleRefusesStaysToBeMendedAndIsNotStored) {
   runner.Then([&](QDialog&) {
     opnieuw.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&opnieuw));
-    for (const auto& [edit, tekst] :
-         {std::pair{opnieuw.edTelefoon, "0032 2 1234567"},
-          {opnieuw.edContactTel, "+49 641 1234567"},
-          {opnieuw.edContactEmail, "planung@malerbetrieb.de"}}) {
+    for (const auto& [edit, tekst] : {std::pair{opnieuw.edTelefoon, "0032 2 1234567"},
+                                      {opnieuw.edContactTel, "+49 641 1234567"},
+                                      {opnieuw.edContactEmail, "planung@malerbetrieb.de"}}) {
       edit->setFocus();
       QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
       QTest::keyClicks(edit, QString::fromUtf8(tekst));

@@ -82,7 +82,8 @@ const TVenster kKlanten{
      {"edMobiel", "06-12345678", {{"06-1234567x", kGeenNummer}, {"+49 (0)171 1234567", kTeLang}}},
      {"edPostbus", "Postbus 12"},
      {"edPostcodePostbus", "Gießen", {}, "GIESSEN"},
-     {"edEmail", "visser@voorbeeld.nl",
+     {"edEmail",
+      "visser@voorbeeld.nl",
       {{"visser@@voorbeeld", "precies één @"},
        {"schildersbedrijf.visser.en.zonen@voorbeeld-gemeente.nl", kTeLang}}},
      {"edBTWNr", "NL111222333B01", {{"NL111222333B01-DE-811222333", kTeLang}}}}};
@@ -98,8 +99,11 @@ const TVenster kPersoneel{
      {"edTelefoon", "0032 2 1234567", {{"abc", kGeenNummer}, {"0032 2 123 45 67", kTeLang}}},
      {"edTelefoon2", "+49 30 1234567", {{"12a", kGeenNummer}}},
      {"edFax", "030-2223336", {{"030#1", kGeenNummer}}},
-     {"edMobiel", "+31 6 22233344", {{"06-2223334x", kGeenNummer}, {"+49 (0)171 1234567", kTeLang}}},
-     {"edEmail", "bos@voorbeeld.nl",
+     {"edMobiel",
+      "+31 6 22233344",
+      {{"06-2223334x", kGeenNummer}, {"+49 (0)171 1234567", kTeLang}}},
+     {"edEmail",
+      "bos@voorbeeld.nl",
       {{"bos@@voorbeeld", "precies één @"},
        {"personeelszaken.en.administratie@schildersbedrijf-bos.nl", kTeLang}}},
      {"edSofi", "111222333"},
@@ -119,7 +123,8 @@ const TVenster kProducenten{
      {"edTelefoon2", "038-7654321", {{"12a", kGeenNummer}}},
      {"edFax", "038/1112223", {{"038#1", kGeenNummer}, {"(030) 123 45 67", kTeLang}}},
      {"edPostbus", "Postbus 5"},
-     {"edEmail", "info@verf.nl",
+     {"edEmail",
+      "info@verf.nl",
       {{"info@@verf", "precies één @"},
        {"verkoop.binnendienst.nederland@verf-en-co-groothandel.de", kTeLang}}}}};
 
