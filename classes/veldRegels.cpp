@@ -16,9 +16,17 @@ constexpr const char* kGeenDatum = "%s is geen geldige datum";
 constexpr const char* kTelefoonTeken =
     "%s is geen telefoonnummer: gebruik alleen cijfers, spaties en de tekens + - . / ( )";
 
-// A number longer than its column keeps is refused rather than cut.
+// A number, address or code longer than its column keeps is refused rather
+// than cut.
 constexpr const char* kTelefoonLang =
     "Het telefoonnummer %s is te lang: er passen hoogstens %d tekens in";
+constexpr const char* kEmailLang =
+    "Het e-mailadres %s is te lang: er passen hoogstens %d tekens in";
+constexpr const char* kCodeLang = "De code %s is te lang: er passen hoogstens %d tekens in";
+
+bool TeLang(std::string_view text, int lengte) {
+  return lengte > 0 && static_cast<int>(text.size()) > lengte;
+}
 
 bool IsTelefoonTeken(char c) {
   return IsDigitChar(c) || c == ' ' || c == '+' || c == '-' || c == '.' || c == '/' || c == '(' ||
@@ -93,13 +101,18 @@ std::string CheckDatum(std::string_view text, TDateTime& date) {
 std::string CheckTelefoonVeld(std::string_view text, int lengte) {
   for (char c : text)
     if (!IsTelefoonTeken(c)) return Format(kTelefoonTeken, SingleQuoted(TrimText(text)));
-  if (lengte > 0 && static_cast<int>(text.size()) > lengte)
-    return Format(kTelefoonLang, SingleQuoted(text), lengte);
+  if (TeLang(text, lengte)) return Format(kTelefoonLang, SingleQuoted(text), lengte);
   return "";
 }
 
-std::string CheckEmailVeld(std::string_view text) {
-  return IsBlank(text) ? std::string() : CheckEmailAdres(text);
+std::string CheckEmailVeld(std::string_view text, int lengte) {
+  if (IsBlank(text)) return "";
+  if (TeLang(text, lengte)) return Format(kEmailLang, SingleQuoted(text), lengte);
+  return CheckEmailAdres(text);
+}
+
+std::string CheckCodeVeld(std::string_view text, int lengte) {
+  return TeLang(text, lengte) ? Format(kCodeLang, SingleQuoted(text), lengte) : std::string();
 }
 
 std::string BedragTekst(TMoney amount) {

@@ -43,8 +43,14 @@ std::string CheckDatum(std::string_view text, TDateTime& date);
 // number longer than lengte, the characters its column keeps (0: the field
 // has no column, any length passes).
 std::string CheckTelefoonVeld(std::string_view text, int lengte);
-// E-mail address: CheckEmailAdres; a blank field passes.
-std::string CheckEmailVeld(std::string_view text);
+// E-mail address: CheckEmailAdres; a blank field passes. An address longer
+// than lengte (what its column keeps; 0: any length) is refused whole: a
+// part of it is another address.
+std::string CheckEmailVeld(std::string_view text, int lengte);
+// Code (a customer's code, a VAT number, a system's code): a code longer
+// than lengte (what its column keeps; 0: any length) is refused whole: a
+// part of it is another code.
+std::string CheckCodeVeld(std::string_view text, int lengte);
 
 // The text of an amount in the field that takes it: two decimals, and the
 // third and fourth where the amount has them, so that the field shows the

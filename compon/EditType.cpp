@@ -330,13 +330,9 @@ void TCustomEditButton::resizeEvent(QResizeEvent* event) {
 
 TEditTyped::TEditTyped(QWidget* parent) : TCustomEditButton(parent) {
   // The string kinds keep every text, typed, pasted or set, in their case.
-  Guarded::connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
+  Guarded::connect(this, &QLineEdit::textChanged, this, [this] {
     if (typeValue_ != teStringUpper && typeValue_ != teStringLower) return;
-    const QString cased = typeValue_ == teStringUpper ? t.toUpper() : t.toLower();
-    if (cased == t) return;
-    const int pos = cursorPosition();
-    setText(cased);
-    setCursorPosition(pos);
+    ChangeCaseKeepingCursor(this, typeValue_ == teStringUpper);
   });
 }
 

@@ -93,6 +93,19 @@ void TDatumEdit::RondTypenAf() {
 void TDatumEdit::VergeetTypen() {
   positie_ = -1;
   getypt_ = {};
+  reeks_.clear();
+}
+
+void TDatumEdit::TypOpnieuwVanafDag() {
+  const QString keys = reeks_;
+  QLineEdit* edit = lineEdit();
+  edit->setSelection(0, kLengte);
+  edit->insert(begin_);
+  VergeetTypen();
+  vanafDag_ = true;
+  positie_ = 0;
+  for (QChar teken : keys)
+    Typ(teken);
 }
 
 // A whole date typed that the calendar lacks stays as typed (the picker
@@ -139,6 +152,11 @@ bool TDatumEdit::Typ(QChar teken) {
     const int cursor = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
     positie_ = kBegin[DeelBij(cursor)];
   }
+  if (reeks_.isEmpty()) {
+    begin_ = edit->text();
+    vanafDag_ = positie_ == 0;
+  }
+  reeks_ += teken;
   // What is typed now is a new text to judge.
   gemeld_.clear();
   // Each change replaces a selection, and the part still to type is
@@ -150,6 +168,12 @@ bool TDatumEdit::Typ(QChar teken) {
   };
   const int deel = DeelBij(positie_);
   if (IsScheiding(teken)) {
+    // A "-" after part of a year, typing begun at the month or year: the
+    // keys were a whole date (1-3-27).
+    if (deel == kDelen - 1 && !vanafDag_ && getypt_[deel] > 0 && getypt_[deel] < kBreedte[deel]) {
+      TypOpnieuwVanafDag();
+      return true;
+    }
     // Right after a part is full the "-" was stepped over already.
     if (getypt_[deel] == 0 || deel == kDelen - 1) return true;
     // A day or month of one digit is complete.
@@ -157,7 +181,12 @@ bool TDatumEdit::Typ(QChar teken) {
     getypt_[deel] = kBreedte[deel];
     positie_ = kBegin[deel + 1];
   } else {
-    if (positie_ >= kLengte) return true;  // the year is full
+    if (positie_ >= kLengte) {
+      // The year is full: typed from the day, what follows is too much;
+      // typed from the month or year, the keys were a whole date.
+      if (!vanafDag_) TypOpnieuwVanafDag();
+      return true;
+    }
     vervang(positie_, teken);
     ++getypt_[deel];
     ++positie_;

@@ -8,7 +8,10 @@
 // double-click, Tab): the digits fill the date from its day on when the
 // picker was just entered, else from the start of the part (day, month,
 // year) the cursor or the selection is in; each digit takes the place of
-// the one shown and the "-" are stepped over. A "-", "/" or "." typed after
+// the one shown and the "-" are stepped over; keys past the year's end (or
+// a "-" after part of the year) of typing begun at the month or year were a
+// whole date, which then replaces the whole date from its day. A "-", "/"
+// or "." typed after
 // one digit of a day or month completes it ("1-" is 01) and goes on to the
 // next part. When the date is taken (leaving the picker, Enter) a day or
 // month of one digit counts as that number and a year of two digits by the
@@ -54,6 +57,10 @@ class TDatumEdit : public QDateTimeEdit {
   // A typed digit or separator; false for another key or a text that is not
   // in the picker's form.
   bool Typ(QChar teken);
+  // The keys typed since typing began at the month or year are more than
+  // the date holds from there: they were a whole date, typed again from the
+  // day over the text typing began on.
+  void TypOpnieuwVanafDag();
   // Typing starts again at the cursor's part.
   void VergeetTypen();
   // The message of a refused text, once per text.
@@ -67,6 +74,9 @@ class TDatumEdit : public QDateTimeEdit {
   bool klikGeeftFocus_ = false;
   int positie_ = -1;             // where the next digit goes; -1: not typing
   std::array<int, 3> getypt_{};  // digits typed into day, month and year
+  QString begin_;                // the text typing began on
+  QString reeks_;                // the keys typed since
+  bool vanafDag_ = false;        // typing began at the day (or was replayed so)
 };
 
 // A day picker named for tests.

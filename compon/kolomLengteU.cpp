@@ -25,15 +25,17 @@ int Bytes(const QString& tekst) {
 // acceptable while it only shrinks, so a value stored before can be mended.
 class TKolomValidator : public QValidator {
  public:
-  TKolomValidator(QLineEdit* edit, int bytes, std::vector<std::string> kolommen)
-      : QValidator(edit), bytes_(bytes), kolommen_(std::move(kolommen)) {}
+  TKolomValidator(QLineEdit* edit, int bytes, std::vector<std::string> kolommen, bool heel)
+      : QValidator(edit), bytes_(bytes), heel_(heel), kolommen_(std::move(kolommen)) {}
 
   State validate(QString& input, int& /*pos*/) const override {
+    if (heel_) return Acceptable;
     const int n = Bytes(input);
     return n <= bytes_ || n <= vorige_ ? Acceptable : Invalid;
   }
 
   int bytes_;
+  bool heel_;       // judged whole by the field's rule, not stopped while typed
   int vorige_ = 0;  // the bytes of the text the edit holds
   std::vector<std::string> kolommen_;
 };
@@ -53,9 +55,8 @@ int SchemaLengte(const std::string& kolom) {
   return veld->size;
 }
 
-}  // namespace
-
-void GeefKolomLengte(QLineEdit* edit, const std::vector<std::string>& kolommen, int voor) {
+TKolomValidator* MaakValidator(QLineEdit* edit, const std::vector<std::string>& kolommen, int voor,
+                               bool heel) {
   ZYL_ASSERT(!kolommen.empty(), "kolomlengte zonder kolom");
   ZYL_ASSERT(edit->validator() == nullptr, "kolomlengte voor een edit met een validator");
   int bytes = SchemaLengte(kolommen.front());
@@ -63,9 +64,21 @@ void GeefKolomLengte(QLineEdit* edit, const std::vector<std::string>& kolommen, 
     bytes = std::min(bytes, SchemaLengte(kolom));
   bytes -= voor;
   ZYL_ASSERT(bytes > 0, "geen ruimte in " + kolommen.front());
-  auto* validator = new TKolomValidator(edit, bytes, kolommen);
-  validator->vorige_ = Bytes(edit->text());
+  auto* validator = new TKolomValidator(edit, bytes, kolommen, heel);
   edit->setValidator(validator);
+  return validator;
+}
+
+}  // namespace
+
+void GeefKolomGrens(QLineEdit* edit, const std::vector<std::string>& kolommen, int voor) {
+  MaakValidator(edit, kolommen, voor, true);
+}
+
+void GeefKolomLengte(QLineEdit* edit, const std::vector<std::string>& kolommen, int voor) {
+  TKolomValidator* validator = MaakValidator(edit, kolommen, voor, false);
+  const int bytes = validator->bytes_;
+  validator->vorige_ = Bytes(edit->text());
   Guarded::connect(edit, &QLineEdit::textChanged, validator,
                    [validator](const QString& tekst) { validator->vorige_ = Bytes(tekst); });
   Guarded::connect(edit, &QLineEdit::inputRejected, validator, [edit, bytes] {

@@ -5,7 +5,9 @@
 // project's copy of the customer) the smallest counts. A key, a paste or a
 // drop that would make the text longer is refused and a hint says how much
 // fits; nothing is cut when stored. A longer text the program puts in (a
-// value stored before) is shown whole and may be shortened.
+// value stored before) is shown whole and may be shortened. A text whose
+// part is another value (a phone number, an address, a code) is judged
+// whole by its field's rule instead (GeefKolomGrens).
 // Thread-safety: GUI thread only.
 #pragma once
 
@@ -18,6 +20,11 @@
 // (a prefix the window puts in front). A column the schema lacks or that
 // holds no text is a programming error (an assertion).
 void GeefKolomLengte(QLineEdit* edit, const std::vector<std::string>& kolommen, int voor = 0);
+// For a text whose part is another value (a phone number, an e-mail address,
+// a code): the edit takes any length while it is typed, and KolomLengte
+// answers what its columns hold, so that the field's rule refuses a longer
+// text whole, with its message, and it stays in the edit to be mended.
+void GeefKolomGrens(QLineEdit* edit, const std::vector<std::string>& kolommen, int voor = 0);
 // The bytes the edit takes (its columns' less a prefix); 0 when it was
 // given no column.
 int KolomLengte(const QLineEdit* edit);

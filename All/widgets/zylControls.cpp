@@ -143,6 +143,16 @@ QAction* ControlAction(const QObject* control) {
   return slot ? slot->action.data() : nullptr;
 }
 
+void ChangeCaseKeepingCursor(QLineEdit* edit, bool upper) {
+  const auto cased = [upper](const QString& t) { return upper ? t.toUpper() : t.toLower(); };
+  const QString tekst = edit->text();
+  const QString nieuw = cased(tekst);
+  if (nieuw == tekst) return;
+  const int cursor = static_cast<int>(cased(tekst.left(edit->cursorPosition())).size());
+  edit->setText(nieuw);
+  edit->setCursorPosition(cursor);
+}
+
 void SetEditTextSilently(QLineEdit* edit, const std::string& text) {
   TDetachedHandler quiet(edit);
   edit->setText(ToQString(text));

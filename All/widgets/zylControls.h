@@ -61,6 +61,11 @@ class TDetachedHandler {
   bool alsoAction_;
 };
 
+// The edit's text in capitals (or small letters), the cursor after what
+// was before it: a letter may become two (ß is SS), so it keeps its place
+// in the text, not its count.
+void ChangeCaseKeepingCursor(QLineEdit* edit, bool upper = true);
+
 // Setting values without running the change handler.
 void SetEditTextSilently(QLineEdit* edit, const std::string& text);
 // Check box or radio button, with OnClick and the action detached.

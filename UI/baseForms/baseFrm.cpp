@@ -210,7 +210,16 @@ void TZylBaseForm::GrowToHandPlacedContent() {
           : QSize(0, 0);
   const QSize areaSize = GetWorkArea().size() - frame;
   for (int pass = 0; pass < 4; ++pass) {
-    const QSize over = ContentOverflow(*this);
+    QSize over = ContentOverflow(*this);
+    if (pass == 0 && !isVisible() && (over.width() > 0 || over.height() > 0)) {
+      // Hidden, the form's resize handling waits for the show: what it
+      // places is measured where it goes at this size, not where it was left
+      // (a remembered size would grow by that each time it is opened).
+      QResizeEvent placed(size(), size());
+      QCoreApplication::sendEvent(this, &placed);
+      MakeRoomForTexts(*this);
+      over = ContentOverflow(*this);
+    }
     if (over.width() <= 0 && over.height() <= 0) return;
     const QSize before = size();
     const QSize grown =

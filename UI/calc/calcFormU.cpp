@@ -262,6 +262,9 @@ TbaseCalcForm::TbaseCalcForm(QWidget* owner)
   grid_->viewport()->installEventFilter(this);
   BewaakEditor();
   resize(1000, 700);
+  // Maximised however it is opened (by its name from the main window too):
+  // fourteen columns and the side panel's groups need the screen.
+  setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 TbaseCalcForm::~TbaseCalcForm() {
@@ -717,6 +720,9 @@ void TbaseCalcForm::SelectInfoPanel() {
       [this] { InfoPanelChanged(); });
   pnlToeslagen_->layout()->addWidget(infoPanel_);
   infoPanel_->show();
+  // A panel docked after the window was shown: the window grows until its
+  // groups are whole (a size remembered at a smaller font held another).
+  if (isVisible()) KeepContentWhole();
 }
 
 void TbaseCalcForm::UpdateInfoPanelElement() {

@@ -35,6 +35,9 @@ TbasePrjCompInfoForm::TbasePrjCompInfoForm(QWidget* owner)
       btnEdit_(new QPushButton(QStringLiteral("Bewerk"), panel5_)),
       lblTarget_(new QLabel(panel5_)) {
   setWindowFlags(Qt::Widget);
+  // Docked in the editor's side panel, it needs what its groups need (a
+  // form's least size of its own would be taken instead).
+  setMinimumSize(0, 0);
   lblTarget_->setAlignment(Qt::AlignCenter);
   auto* box = new QVBoxLayout(panel5_);
   box->addWidget(lblTarget_);

@@ -162,15 +162,31 @@ TBaseprojectInfoForm::TBaseprojectInfoForm(QWidget* owner)
   for (QLineEdit* e : {edStraat, edPostcode, edPlaats, edLand})
     Guarded::connect(e, &QLineEdit::textChanged, this, [this] { actStartGoogleMapsUpdate(); });
   for (const auto& [edit, kolom] : {std::pair{edOmschrijving, "Project.Omschrijving"},
-                                    {edTelefoon, "Project.telefoon"},
                                     {edStraat, "Project.Straat"},
                                     {edPostcode, "Project.Postcode"},
                                     {edPlaats, "Project.plaats"},
                                     {edLand, "Project.land"},
-                                    {edContactpersoon, "Project.contactpersoon"},
-                                    {edContactTel, "Project.contactpersoonTel"},
-                                    {edContactEmail, "Project.contactPersoonEmail"}})
+                                    {edContactpersoon, "Project.contactpersoon"}})
     GeefKolomLengte(edit, {kolom});
+  // The phone numbers and the e-mail address are checked where they are
+  // typed, by the rules of the other windows; a longer one than its column
+  // holds is refused whole.
+  const auto nummer = [this](QLineEdit* edit, const char* kolom, bool email,
+                             std::function<std::string(const TProject&)> waarde) {
+    GeefKolomGrens(edit, {kolom});
+    ControleerBijVerlaten(
+        edit,
+        [edit, email](const std::string& t) {
+          return email ? CheckEmailVeld(t, KolomLengte(edit))
+                       : CheckTelefoonVeld(t, KolomLengte(edit));
+        },
+        [this, waarde] { return project_ != nullptr ? waarde(*project_) : std::string(); }, [] {});
+  };
+  nummer(edTelefoon, "Project.telefoon", false, [](const TProject& p) { return p.GetTelefoon(); });
+  nummer(edContactTel, "Project.contactpersoonTel", false,
+         [](const TProject& p) { return p.GetContactpersoonTel(); });
+  nummer(edContactEmail, "Project.contactPersoonEmail", true,
+         [](const TProject& p) { return p.GetContactpersoonEmail(); });
 
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(menu);
@@ -287,14 +303,14 @@ void TBaseprojectInfoForm::StoreProjectVelden(bool lonen) {
   p.SetOmschrijving(FromQString(edOmschrijving->text()));
   if (!p.IsRegiewerk() && dsAanbesteding != nullptr)
     p.SetAanbestedingDatum(dsAanbesteding->Getdate());
-  p.SetTelefoon(FromQString(edTelefoon->text()));
+  p.SetTelefoon(GecontroleerdeTekst(edTelefoon, p.GetTelefoon()));
   p.SetWerkStraat(FromQString(edStraat->text()));
   p.SetWerkPostcode(FromQString(edPostcode->text()));
   p.SetWerkPlaats(FromQString(edPlaats->text()));
   p.SetWerkLand(FromQString(edLand->text()));
   p.SetContactpersoonNaam(FromQString(edContactpersoon->text()));
-  p.SetContactpersoonTel(FromQString(edContactTel->text()));
-  p.SetContactpersoonEmail(FromQString(edContactEmail->text()));
+  p.SetContactpersoonTel(GecontroleerdeTekst(edContactTel, p.GetContactpersoonTel()));
+  p.SetContactpersoonEmail(GecontroleerdeTekst(edContactEmail, p.GetContactpersoonEmail()));
   if (lonen) {
     p.SetUurloonAsString(0, FromQString(edInkoop->text()));
     p.SetUurloonAsString(1, FromQString(edVerkoop->text()));

@@ -133,9 +133,13 @@ TklantForm::TklantForm(QWidget* owner)
   edFktPostcode = rij(factuur, factuurAdresPanel, "Postcode", "edFktPostcode");
   edFktPlaats = rij(factuur, factuurAdresPanel, "Plaats", "edFktPlaats");
   edFktLand = rij(factuur, factuurAdresPanel, "Land", "edFktLand");
-  for (const auto& [edit, kolom] : {std::pair{edCode, "code"},
-                                    {edBTWnr, "btwnr"},
-                                    {edFktVoorvoegsel, "FktVoorvoegsel"},
+  ControleerCode(edCode, KlantKolommen("code"), [this] {
+    return project_ && project_->GetKlant() ? Klant().GetCode() : std::string();
+  });
+  ControleerCode(edBTWnr, KlantKolommen("btwnr"), [this] {
+    return project_ && project_->GetKlant() ? Klant().GetBtwNr() : std::string();
+  });
+  for (const auto& [edit, kolom] : {std::pair{edFktVoorvoegsel, "FktVoorvoegsel"},
                                     {edFktNaam, "FktNaam"},
                                     {edFktStraat, "fktStraat"},
                                     {edFktPostbus, "fktPostbus"},

@@ -146,7 +146,8 @@ std::vector<std::string> Kolommen(TNawTabel tabel, TNawVeld veld) {
 }
 
 // The field's rule where it is typed; none for a field without one. A phone
-// number is as long as its column keeps.
+// number or an e-mail address is as long as its column keeps: a longer one
+// is refused whole (its first part is another number or address).
 TTekstCheck Regel(TNawVeld veld, const QLineEdit* edit) {
   switch (veld) {
     case TNawVeld::telefoon:
@@ -155,7 +156,7 @@ TTekstCheck Regel(TNawVeld veld, const QLineEdit* edit) {
     case TNawVeld::fax:
       return [edit](const std::string& t) { return CheckTelefoonVeld(t, KolomLengte(edit)); };
     case TNawVeld::email:
-      return [](const std::string& t) { return CheckEmailVeld(t); };
+      return [edit](const std::string& t) { return CheckEmailVeld(t, KolomLengte(edit)); };
     default:
       return {};
   }
@@ -175,7 +176,11 @@ TNawEditor::TNawEditor(const TMaakRij& maakRij, TNawTabel tabel,
     if (rij.edit != nullptr) *rij.edit = edit;
     if (rij.veld == TNawVeld::eigen) continue;
     edits_.push_back({rij.veld, edit});
-    if (const std::vector<std::string> kolommen = Kolommen(tabel, rij.veld); !kolommen.empty())
+    const std::vector<std::string> kolommen = Kolommen(tabel, rij.veld);
+    if (kolommen.empty()) continue;
+    if (Regel(rij.veld, edit))
+      GeefKolomGrens(edit, kolommen);
+    else
       GeefKolomLengte(edit, kolommen);
   }
 }

@@ -12,6 +12,7 @@
 #include "compon/AlignEdit.h"
 #include "compon/datumEditU.h"
 #include "compon/guardedU.h"
+#include "compon/kolomLengteU.h"
 
 QLineEdit* MaakProjectEdit(QWidget* parent, const char* name) {
   auto* edit = new QLineEdit(parent);
@@ -42,11 +43,7 @@ TAdres AdresUitEdits(const QLineEdit* straat, const QLineEdit* postcode, const Q
 void HoofdlettersVolgensInstelling(QLineEdit* edit, size_t offset) {
   auto* sessie = gSessionRoles.records;
   if (sessie == nullptr || !sessie->Settings().GetFlag(offset)) return;
-  const QString hoog = edit->text().toUpper();
-  if (hoog == edit->text()) return;
-  const int pos = edit->cursorPosition();
-  edit->setText(hoog);
-  edit->setCursorPosition(pos);
+  ChangeCaseKeepingCursor(edit);
 }
 
 namespace {
@@ -95,6 +92,17 @@ void ControleerBijVerlaten(QLineEdit* edit, TTekstCheck check, std::function<std
     c->gemeld = tekst;
     ShowMessageBeep(melding);
   });
+}
+
+void ControleerCode(QLineEdit* edit, const std::vector<std::string>& kolommen,
+                    std::function<std::string()> stored, std::function<void()> store) {
+  GeefKolomGrens(edit, kolommen);
+  ControleerBijVerlaten(
+      edit, [edit](const std::string& t) { return CheckCodeVeld(t, KolomLengte(edit)); },
+      std::move(stored),
+      [store] {
+        if (store) store();
+      });
 }
 
 std::string ControleerEdit(const QLineEdit* edit) {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "classes/nawObjectU.h"
 
@@ -29,6 +30,10 @@ void HoofdlettersVolgensInstelling(QLineEdit* edit, size_t offset);
 using TTekstCheck = std::function<std::string(const std::string& tekst)>;
 void ControleerBijVerlaten(QLineEdit* edit, TTekstCheck check, std::function<std::string()> stored,
                            std::function<void()> store);
+// A code (a customer's code, a VAT number) checked so: any length may be
+// typed, and one longer than its columns hold is refused whole.
+void ControleerCode(QLineEdit* edit, const std::vector<std::string>& kolommen,
+                    std::function<std::string()> stored, std::function<void()> store = {});
 // The rule's message for the edit's text now; empty when it passes, when it
 // is the stored value (a value the user did not change is not checked again)
 // or when the edit has no check.

@@ -6,6 +6,7 @@
 #include "DataAccess/programSessionU.h"
 #include "UI/project/core/cmdChangeArtikelMargePerc.h"
 #include "UI/project/core/projectInfoInvoerU.h"
+#include "UI/project/projectEditsU.h"
 #include "UI/project/warnChangedMatKostenFormU.h"
 #include "classes/Glas/glasPrijsCalculatorU.h"
 #include "classes/calcU.h"
@@ -131,6 +132,8 @@ bool TprojectInfoForm::FormCloseQuery() {
 }
 
 void TprojectInfoForm::done(int result) {
+  // A refused phone number or address stays in its field to be mended.
+  if (result != 2 && !cancelled_ && !readOnly_ && isVisible() && !InvoerAfgerond(this)) return;
   if (result != 2 && !cancelled_ && isVisible() && !FormCloseQuery()) return;
   TBaseprojectInfoForm::done(result);
 }

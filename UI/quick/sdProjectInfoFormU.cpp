@@ -3,6 +3,7 @@
 #include "All/widgets/zylControls.h"
 #include "classes/ports/baseSessionUIu.h"
 #include "UI/project/core/projectInfoInvoerU.h"
+#include "UI/project/projectEditsU.h"
 #include "classes/projectU.h"
 
 namespace {
@@ -70,6 +71,8 @@ void TsdProjectInfoForm::FillControls() {
 }
 
 void TsdProjectInfoForm::done(int result) {
+  // A refused phone number or address stays in its field to be mended.
+  if (result != 2 && !cancelled_ && !readOnly_ && isVisible() && !InvoerAfgerond(this)) return;
   if (result != 2 && !cancelled_ && !readOnly_ && isVisible() && ToontUurloon()) {
     // The wages are checked before anything is stored.
     const TProjectInfoInvoer invoer{FromQString(edInkoop->text()), FromQString(edVerkoop->text()),

@@ -55,6 +55,7 @@ TbaseKlantenForm::TbaseKlantenForm(QWidget* owner)
       menu(new QMenuBar(this)),
       toolbar(new QToolBar(this)) {
   zoek = new TzoekForm(this, ZoekPanel, nullptr, TNamedListSearcher::StaticClass());
+  grKlanten->setObjectName(QStringLiteral("grKlanten"));
   grKlanten->setProperty("tag", kKlantenGridTag);
   grKlanten->SetOptions(grKlanten->Options() | goRowSelect);
   grKlanten->SortOptions().SortCol = 2;
@@ -93,11 +94,18 @@ TbaseKlantenForm::TbaseKlantenForm(QWidget* owner)
        {TNawVeld::postcodePostbus, "Postc. postbus", "edPostcodePostbus", &edPostcodePostbus},
        {TNawVeld::email, "Email", "edEmail", &edEmail},
        {TNawVeld::eigen, "BTWNummer", "edBTWNr", &edBTWNr}});
-  GeefKolomLengte(edCode, KlantKolommen("code"));
-  GeefKolomLengte(edBTWNr, KlantKolommen("btwnr"));
   const int postcodeRij = GridRijVan(g, edPostcode);
-  // Phones and the e-mail address are checked where they are typed.
+  // Phones, the e-mail address and the codes are checked where they are
+  // typed.
   naw_.Controleer([this] { return CurrentKlant(); }, [this](QLineEdit* e) { EditChanged(e); });
+  ControleerCode(
+      edCode, KlantKolommen("code"),
+      [this] { return CurrentKlant() != nullptr ? CurrentKlant()->GetCode() : std::string(); },
+      [this] { EditChanged(edCode); });
+  ControleerCode(
+      edBTWNr, KlantKolommen("btwnr"),
+      [this] { return CurrentKlant() != nullptr ? CurrentKlant()->GetBtwNr() : std::string(); },
+      [this] { EditChanged(edBTWNr); });
   cbFactAdres = new QCheckBox(QStringLiteral("Factuuradres is huisadres"), gbKlant);
   cbFactAdres->setObjectName(QStringLiteral("cbFactAdres"));
   cbFactAdres->installEventFilter(this);
@@ -291,8 +299,8 @@ void TbaseKlantenForm::StoreEdits() {
   TKlant* k = CurrentKlant();
   if (k == nullptr) return;
   naw_.Bewaar(*k);
-  k->SetCode(FromQString(edCode->text()));
-  k->SetBtwNr(FromQString(edBTWNr->text()));
+  k->SetCode(GecontroleerdeTekst(edCode, k->GetCode()));
+  k->SetBtwNr(GecontroleerdeTekst(edBTWNr, k->GetBtwNr()));
   k->SetFktAdresIsAdres(cbFactAdres->isChecked());
 }
 
@@ -303,11 +311,14 @@ void TbaseKlantenForm::EditChanged(QLineEdit* edit) {
   StoreEdits();
   if (edit == edCode || edit == edNaam || edit == edVoorvoegsel || edit == edStraat ||
       edit == edPlaats || edit == edBTWNr) {
+    // The same customer's row again after the sort: the pane is not filled
+    // anew, which would put the stored texts over what is being typed (a
+    // code, or a refused number kept to be mended).
     vult_ = true;
     SetRowCells(grKlanten->Row(), k);
     grKlanten->Resort();
-    vult_ = false;
     SelectKlant(k);
+    vult_ = false;
   }
   UpdateActions();
 }

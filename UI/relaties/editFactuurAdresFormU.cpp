@@ -25,14 +25,6 @@ void EersteHoofdletter(QLineEdit* edit) {
   edit->setCursorPosition(pos);
 }
 
-void AltijdHoofdletters(QLineEdit* edit) {
-  const QString hoog = edit->text().toUpper();
-  if (hoog == edit->text()) return;
-  const int pos = edit->cursorPosition();
-  edit->setText(hoog);
-  edit->setCursorPosition(pos);
-}
-
 }  // namespace
 
 TeditFactuurAdresForm::TeditFactuurAdresForm(QWidget* owner) : TZylbaseDialogCancelOkForm(owner) {
@@ -68,7 +60,7 @@ TeditFactuurAdresForm::TeditFactuurAdresForm(QWidget* owner) : TZylbaseDialogCan
   for (QLineEdit* e : {edNaam, edStraat, edPlaats, edLand})
     Guarded::connect(e, &QLineEdit::textEdited, this, [e] { EersteHoofdletter(e); });
   Guarded::connect(edPostcode, &QLineEdit::textEdited, this,
-                   [this] { AltijdHoofdletters(edPostcode); });
+                   [this] { ChangeCaseKeepingCursor(edPostcode); });
   Guarded::connect(edPostcodePostbus, &QLineEdit::textEdited, this, [this] {
     HoofdlettersVolgensInstelling(edPostcodePostbus, settingsoffset::PostcodeHoofdletters);
   });

@@ -269,11 +269,13 @@ void TProducentenForm::StoreEdits(QLineEdit* bron) {
   naw_.Hoofdletters(bron);
   naw_.Bewaar(*p);
   if (bron == edNaam) {
+    // The same supplier's row again after the sort, without filling the
+    // pane anew over what is typed (a refused number kept to be mended).
     vult_ = true;
     grFabrikanten->SetCells(0, grFabrikanten->Row(), RijTekst(*p));
     grFabrikanten->Resort();
-    vult_ = false;
     SelectCopy(p);
+    vult_ = false;
   }
   UpdateActions();
 }

@@ -16,6 +16,7 @@
 #include "UI/baseForms/contextPopUp.h"
 #include "UI/printpreview/opmaakDialogenU.h"
 #include "classes/systeemU.h"
+#include "classes/veldRegels.h"
 #include "compon/guardedU.h"
 #include "compon/kolomLengteU.h"
 #include "documents/rtfReader.h"
@@ -107,8 +108,9 @@ TNieuwSysteemForm::TNieuwSysteemForm(QWidget* owner)
   edNieuwBouw->setGeometry(160, 10, 30, 24);
   edCode->setObjectName(QStringLiteral("edCode"));
   edCode->setGeometry(195, 10, 150, 24);
-  // The code is stored behind its one-letter prefix.
-  GeefKolomLengte(edCode, {"Systeem.code"}, 1);
+  // The code is stored behind its one-letter prefix; a longer one is
+  // refused whole when the dialog closes.
+  GeefKolomGrens(edCode, {"Systeem.code"}, 1);
   GeefKolomLengte(edOmschrijving, {"Systeem.kortTekst"});
   auto* groep = new QGroupBox(QStringLiteral("Nieuwbouw/Oudbouw"), TopPanel());
   groep->setGeometry(160, 40, 185, 60);
@@ -183,7 +185,8 @@ void TNieuwSysteemForm::done(int result) {
     const auto fouten = NieuwSysteemFouten(
         FromQString(edNieuwBouw->text()), FromQString(edCode->text()),
         FromQString(edOmschrijving->text()),
-        codeBestaat_ ? codeBestaat_ : [](const std::string&) { return false; });
+        codeBestaat_ ? codeBestaat_ : [](const std::string&) { return false; },
+        KolomLengte(edCode));
     for (const std::string& fout : fouten)
       ShowMessageBeep(fout);
     if (!fouten.empty()) return;
@@ -207,7 +210,7 @@ TeditSysteemForm::TeditSysteemForm(QWidget* owner)
   lblOms->setGeometry(10, 58, 90, 22);
   edCode->setObjectName(QStringLiteral("edCode"));
   edOmschrijving->setObjectName(QStringLiteral("edOmschrijving"));
-  GeefKolomLengte(edCode, {"Systeem.code"});
+  GeefKolomGrens(edCode, {"Systeem.code"});
   GeefKolomLengte(edOmschrijving, {"Systeem.kortTekst"});
   edCode->setGeometry(100, 30, 150, 24);
   edOmschrijving->setGeometry(100, 58, 420, 24);
@@ -289,6 +292,20 @@ int TeditSysteemForm::Execute(TSysteem& systeem, bool readOnly, TCodeBestaat cod
   return result;
 }
 
+void TeditSysteemForm::done(int result) {
+  if (!Cancelled() && result == mrOk && !GetReadOnly()) {
+    // A code longer than its column holds stays in the field to be mended.
+    const std::string fout =
+        CheckCodeVeld(TrimUpper(FromQString(edCode->text())), KolomLengte(edCode));
+    if (!fout.empty()) {
+      ShowMessageBeep(fout);
+      edCode->setFocus();
+      return;
+    }
+  }
+  TZylbaseDialogCancelOkForm::done(result);
+}
+
 void TeditSysteemForm::ZetCaption() {
   const std::string code = TrimUpper(FromQString(edCode->text()));
   setWindowTitle(ToQString(code.empty() ? std::string("Bewerken van onbekend systeem")
@@ -321,7 +338,7 @@ TkopieerSysteemForm::TkopieerSysteemForm(QWidget* owner)
   lblBeschr->setGeometry(10, 40, 90, 22);
   edCode->setObjectName(QStringLiteral("edCode"));
   edBeschrijving->setObjectName(QStringLiteral("edBeschrijving"));
-  GeefKolomLengte(edCode, {"Systeem.code"});
+  GeefKolomGrens(edCode, {"Systeem.code"});
   GeefKolomLengte(edBeschrijving, {"Systeem.kortTekst"});
   edCode->setGeometry(100, 10, 150, 24);
   edBeschrijving->setGeometry(100, 40, 300, 24);
@@ -372,7 +389,8 @@ void TkopieerSysteemForm::done(int result) {
   if (!Cancelled() && result == mrOk) {
     const std::string fout = KopieSysteemFout(
         FromQString(edCode->text()),
-        codeBestaat_ ? codeBestaat_ : [](const std::string&) { return false; });
+        codeBestaat_ ? codeBestaat_ : [](const std::string&) { return false; },
+        KolomLengte(edCode));
     if (!fout.empty()) {
       ShowMessageBeep(fout);
       edCode->setFocus();

@@ -80,6 +80,9 @@ class TeditSysteemForm : public TZylbaseDialogCancelOkForm, public IEditSysteemV
   QTextEdit* reLangtekst;
   QMenuBar* menu;
 
+ protected:
+  void done(int result) override;
+
  private:
   void CodeGewijzigd();
   void ZetCaption();

@@ -46,7 +46,8 @@ TVerbruikArtikelForm::TVerbruikArtikelForm(QWidget* owner) : TbaseVerbruikForm(o
     }
     const TVerbruikLayout& layout = ArtikelLayout(IsRegie());
     if (col < 0 || col >= static_cast<int>(layout.kolommen.size())) return;
-    if (col == 0) kind = ekEllipsis;
+    // The "..." chooses the row's article; read-only it would do nothing.
+    if (col == 0 && !GetReadOnly()) kind = ekEllipsis;
     if (col == layout.datumKolom) kind = ekDate;
     switch (layout.kolommen[col].uitlijning) {
       case TVerbruikUitlijning::Rechts:
@@ -63,7 +64,15 @@ TVerbruikArtikelForm::TVerbruikArtikelForm(QWidget* owner) : TbaseVerbruikForm(o
                                       std::string& text, bool& valid) {
     valid = ValidateCell(col, row, oldText, text);
   };
-  grVerbruik->OnSetEllipsis = [this](QObject*, int, int row) { ChangeArtikel(row); };
+  grVerbruik->OnSetEllipsis = [this](QObject*, int, int row) {
+    // The empty row of a page without bookings: its "..." chooses the
+    // articles to book, as "Nieuw" does.
+    if (RowBooking(row) == nullptr) {
+      if (!GetReadOnly()) NewVerbruik();
+      return;
+    }
+    ChangeArtikel(row);
+  };
   grVerbruik->SetOnGetHint(
       [this](QObject*, int, int, int col, int row, int& dx, int& dy, TGridHintform* hint) {
         const std::string tekst = HintAt(col, row);

@@ -40,7 +40,11 @@ TwerkAdresForm::TwerkAdresForm(QWidget* owner) : TNieuwProjectStapForm(owner) {
   for (int i = 0; i < VeldCount; ++i) {
     labels_[static_cast<size_t>(i)] = new QLabel(QString::fromUtf8(kWerkAdresLabels[i]), Client());
     auto* edit = new QLineEdit(Client());
-    GeefKolomLengte(edit, {kWerkAdresKolommen[i]});
+    // A phone number or an e-mail address is judged whole by its rule.
+    if (i == Telefoon || i == ContactTel || i == ContactEmail)
+      GeefKolomGrens(edit, {kWerkAdresKolommen[i]});
+    else
+      GeefKolomLengte(edit, {kWerkAdresKolommen[i]});
     edit->installEventFilter(this);
     edits_[static_cast<size_t>(i)] = edit;
   }
@@ -50,7 +54,8 @@ TwerkAdresForm::TwerkAdresForm(QWidget* owner) : TNieuwProjectStapForm(owner) {
     ControleerBijVerlaten(
         edits_[v],
         [v, edit = edits_[v]](const std::string& t) {
-          return v == ContactEmail ? CheckEmailVeld(t) : CheckTelefoonVeld(t, KolomLengte(edit));
+          return v == ContactEmail ? CheckEmailVeld(t, KolomLengte(edit))
+                                   : CheckTelefoonVeld(t, KolomLengte(edit));
         },
         [this, v] { return aanvaard_[v]; },
         [this, v] { aanvaard_[v] = FromQString(edits_[v]->text()); });

@@ -70,9 +70,19 @@ TEST(VeldRegels, EachKindOfValueHasOneRule) {
   EXPECT_EQ(CheckTelefoonVeld("(030) 123 45 67", 12),
             "Het telefoonnummer '(030) 123 45 67' is te lang: er passen hoogstens 12 tekens in");
   EXPECT_EQ(CheckTelefoonVeld("+31 (0)30 123 45 67", 0), "");
-  Verwacht(
-      "CheckEmailVeld", CheckEmailVeld,
-      {{"", ""}, {"info@dekwast.nl", ""}, {"info", "Het emailadres moet precies één @ bevatten"}});
+  Verwacht("CheckEmailVeld", [](std::string_view t) { return CheckEmailVeld(t, 20); },
+           {{"", ""},
+            {"info@dekwast.nl", ""},
+            {"info", "Het emailadres moet precies één @ bevatten"},
+            {"info@schilderwerk.de", ""},
+            {"info@schilderwerken.de",
+             "Het e-mailadres 'info@schilderwerken.de' is te lang: er passen hoogstens 20 tekens "
+             "in"}});
+  EXPECT_EQ(CheckEmailVeld("info@schilderwerken.de", 0), "");
+  Verwacht("CheckCodeVeld", [](std::string_view t) { return CheckCodeVeld(t, 10); },
+           {{"", ""},
+            {"K260312001", ""},
+            {"K2603120011", "De code 'K2603120011' is te lang: er passen hoogstens 10 tekens in"}});
 }
 
 // Wages, prices and percentages are amounts: a text that is none gets one

@@ -121,4 +121,28 @@ TEST_F(DatumEditTest, AClickIntoTheFocusedPickerChoosesThePartToType) {
   EXPECT_EQ(ui.messages, std::vector<std::string>{});
 }
 
+// A whole date typed where the cursor is in the month or the year (after a
+// double-click on it) replaces the whole date: the keys that do not fit
+// after the year were the rest of it.
+TEST_F(DatumEditTest, AWholeDateTypedOverTheMonthOrYearReplacesTheWholeDate) {
+  for (const auto& [deel, getypt, dag] : {std::tuple{1, "29022028", "29-02-2028"},
+                                          {1, "29-02-2028", "29-02-2028"},
+                                          {2, "15062027", "15-06-2027"},
+                                          {2, "1-3-27", "01-03-2027"},
+                                          // What fits is the part typed: a month, a year.
+                                          {1, "09", "18-09-2026"},
+                                          {2, "2027", "18-05-2027"}}) {
+    SCOPED_TRACE(getypt);
+    datum->setDate(QDate(2026, 5, 18));
+    ui.messages.clear();
+    GaErin(Erin::tab);
+    QTest::mouseDClick(Tekst(), Qt::LeftButton, {}, Deel(deel));
+    QTest::keyClicks(datum, QString::fromLatin1(getypt));
+    GaEruit(Eruit::tab);
+    EXPECT_EQ(datum->text().toStdString(), dag);
+    EXPECT_EQ(datum->date().toString(QStringLiteral("dd-MM-yyyy")).toStdString(), dag);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{});
+  }
+}
+
 }  // namespace

@@ -120,6 +120,10 @@ TEST_F(TypedEditTest, MasksAndCaseFollowTheKind) {
   edit->SetTypeValue(teStringUpper);
   edit->setText("klant");
   EXPECT_EQ(edit->text(), "KLANT");
+  // Typed key by key, a ß becomes SS and what follows stays after it.
+  edit->clear();
+  QTest::keyClicks(edit, QString::fromUtf8("Gießen"));
+  EXPECT_EQ(edit->text(), "GIESSEN");
   edit->SetTypeValue(teNumber);
   edit->clear();
   QTest::keyClicks(edit, "3.5");

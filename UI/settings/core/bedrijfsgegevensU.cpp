@@ -28,14 +28,15 @@ TBedrijfsgegevensFout ControleerBedrijfsgegevens(const TLicentieHouder& houder) 
     const std::string& tekst;
     std::function<std::string(std::string_view)> check;
   };
-  // The details are kept in an ini file: a phone number has no column that
-  // limits its length.
+  // The details are kept in an ini file: a phone number or address has no
+  // column that limits its length.
   const auto telefoon = [](std::string_view t) { return CheckTelefoonVeld(t, 0); };
+  const auto email = [](std::string_view t) { return CheckEmailVeld(t, 0); };
   const TNummer nummers[] = {
       {"telefoon", "Telefoon", houder.GetTelefoon(), telefoon},
       {"mobiel", "Mobiel", houder.GetMobiel(), telefoon},
       {"fax", "Fax", houder.GetFax(), telefoon},
-      {"email", "E-mail", houder.GetEmail(), CheckEmailVeld},
+      {"email", "E-mail", houder.GetEmail(), email},
       {"rekeningnummer", "Rekeningnummer", houder.GetRekeningnummer(), CheckRekeningNummer},
       {"G_Rekening", "G-rekening", houder.GetGRekening(), CheckRekeningNummer},
       {"btwnummer", "BTW-nummer", houder.GetBtwNummer(), CheckBtwNummer},

@@ -8,6 +8,7 @@
 #include "DataAccess/programSessionU.h"
 #include "classes/ports/baseSessionUIu.h"
 #include "classes/systeemU.h"
+#include "classes/veldRegels.h"
 
 TCodeBestaat CodeBestaatIn(TSessionRecords& session) {
   return [&session](const std::string& code) {
@@ -28,20 +29,23 @@ int CaretNaOpschonen(int caret, const std::string& opgeschoond) {
 
 std::vector<std::string> NieuwSysteemFouten(const std::string& prefix, const std::string& code,
                                             const std::string& omschrijving,
-                                            const TCodeBestaat& bestaat) {
+                                            const TCodeBestaat& bestaat, int lengte) {
   std::vector<std::string> fouten;
   if (code.empty()) fouten.push_back("U moet eerst een systeemcode invullen");
+  if (std::string melding = CheckCodeVeld(code, lengte); !melding.empty())
+    fouten.push_back(melding);
   if (TrimText(omschrijving).empty()) fouten.push_back("U moet eerst de omschrijving invullen");
   if (!code.empty() && bestaat(prefix + code))
     fouten.push_back(Format("Systeem met code '%s' bestaat al", prefix + code));
   return fouten;
 }
 
-std::string KopieSysteemFout(const std::string& code, const TCodeBestaat& bestaat) {
+std::string KopieSysteemFout(const std::string& code, const TCodeBestaat& bestaat, int lengte) {
   std::string melding;
   if (!TSysteem::CheckCode(code, melding)) return melding;
   const std::string t = TrimUpper(code);
   if (t.empty()) return "De code voor het systeem mag niet leeg zijn";
+  if (melding = CheckCodeVeld(t, lengte); !melding.empty()) return melding;
   if (bestaat(t)) return Format("Er is al een systeem met code %s", t);
   return "";
 }

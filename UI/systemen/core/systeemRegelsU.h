@@ -25,12 +25,14 @@ std::string CodeZonderBlanco(const std::string& code);
 int CaretNaOpschonen(int caret, const std::string& opgeschoond);
 
 // Every refusal of the new-system dialog, in the order they are shown (empty
-// when the system may be made).
+// when the system may be made); lengte: the characters the column keeps
+// behind the prefix (0: any), a longer code refused whole.
 std::vector<std::string> NieuwSysteemFouten(const std::string& prefix, const std::string& code,
                                             const std::string& omschrijving,
-                                            const TCodeBestaat& bestaat);
-// The refusal of the copy dialog's code (empty when it may be used).
-std::string KopieSysteemFout(const std::string& code, const TCodeBestaat& bestaat);
+                                            const TCodeBestaat& bestaat, int lengte = 0);
+// The refusal of the copy dialog's code (empty when it may be used); lengte
+// as above, the column's whole.
+std::string KopieSysteemFout(const std::string& code, const TCodeBestaat& bestaat, int lengte = 0);
 // The edit dialog warns while the typed code is another existing system's.
 bool EditCodeBestaatAl(const std::string& code, const std::string& startCode,
                        const TCodeBestaat& bestaat);

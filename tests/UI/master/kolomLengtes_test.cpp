@@ -48,6 +48,9 @@ struct TVenster {
   std::unique_ptr<QWidget> venster;
   std::vector<TOpgeslagen> opgeslagen;
   std::vector<QLineEdit*> zonderKolom;  // edits that hold no stored text
+  // Of the stored edits, those whose text its rule judges whole (a phone
+  // number, an e-mail address, a code: a part of it is another value).
+  std::set<QLineEdit*> heel;
 };
 
 // A customer's field in its own table and in the projects' copy of it.
@@ -73,6 +76,12 @@ std::vector<TOpgeslagen> KlantVelden(F& f) {
           {f.edPostbus, Klant("postbus", "klPostbus")},
           {f.edPostcodePostbus, Klant("postcodePostbus", "klPostcodePostbus")},
           {f.edEmail, Klant("email", "klEmail")}};
+}
+
+// The customer's fields judged whole.
+template <class F>
+std::set<QLineEdit*> KlantHeel(F& f) {
+  return {f.edCode, f.edTelefoon, f.edTelefoon2, f.edFax, f.edMobiel, f.edEmail};
 }
 
 // The bytes the schema gives the columns (the smallest), less a prefix.
@@ -108,6 +117,8 @@ std::vector<TVenster> Vensters() {
     w.opgeslagen = KlantVelden(f);
     w.opgeslagen.push_back({f.edBTWNr, Klant("btwnr", "klBtwNr")});
     w.zonderKolom = {f.zoek->edSearch};
+    w.heel = KlantHeel(f);
+    w.heel.insert(f.edBTWNr);
   });
   Voeg<TeditFactuurAdresForm>(v, [](TeditFactuurAdresForm& f, TVenster& w) {
     w.opgeslagen = {{f.edVoorvoegsel, Klant("FktVoorvoegsel", "klFktVoorvoegsel")},
@@ -132,6 +143,8 @@ std::vector<TVenster> Vensters() {
          {f.edFktPostcode, Klant("fktPostcode", "klFktPostcode")},
          {f.edFktPlaats, Klant("fktPlaats", "klFktPlaats")},
          {f.edFktLand, Klant("fktLand", "klFktLand")}});
+    w.heel = KlantHeel(f);
+    w.heel.insert(f.edBTWnr);
   });
   Voeg<TpersoneelForm>(v, [](TpersoneelForm& f, TVenster& w) {
     w.opgeslagen = {{f.edVoorvoegsel, {"personeel.voorvoegsel"}},
@@ -148,6 +161,7 @@ std::vector<TVenster> Vensters() {
                     {f.edSofi, {"personeel.sofinummer"}}};
     w.zonderKolom = {f.zoek->edSearch, f.edInkoop, f.edVerkoop, f.edWerktijdPerWeekUren,
                      f.edWerktijdPerWeekMinuten};
+    w.heel = {f.edTelefoon, f.edTelefoon2, f.edFax, f.edMobiel, f.edEmail};
   });
   Voeg<TProducentenForm>(v, [](TProducentenForm& f, TVenster& w) {
     w.opgeslagen = {
@@ -157,6 +171,7 @@ std::vector<TVenster> Vensters() {
         {f.edTelefoon2, {"producent.telefoon2"}}, {f.edFax, {"producent.fax"}},
         {f.edPostbus, {"producent.postbus"}},     {f.edEmail, {"producent.email"}}};
     w.zonderKolom = {f.zoek->edSearch};
+    w.heel = {f.edTelefoon, f.edTelefoon2, f.edFax, f.edEmail};
   });
   Voeg<TContactPersoonForm>(v, [](TContactPersoonForm& f, TVenster& w) {
     w.opgeslagen = {{f.edVoorvoegsel, {"producent.contVoorv"}},
@@ -170,6 +185,7 @@ std::vector<TVenster> Vensters() {
                     {f.edFax, {"producent.contFax"}},
                     {f.edEmail, {"producent.contEmail"}},
                     {f.edPostbus, {"producent.contPostbus"}}};
+    w.heel = {f.edTelefoon, f.edTelefoon2, f.edMobiel, f.edFax, f.edEmail};
   });
   Voeg<TprojectInfoForm>(v, [](TprojectInfoForm& f, TVenster& w) {
     w.opgeslagen = {{f.edOmschrijving, {"Project.Omschrijving"}},
@@ -184,6 +200,7 @@ std::vector<TVenster> Vensters() {
     // The code names the project's folder: shown, not changed here.
     w.zonderKolom = {f.edProjectCode, f.edInkoop,   f.edVerkoop,
                      f.edExtraMarge,  f.edMinEnkel, f.edMinDubbel};
+    w.heel = {f.edTelefoon, f.edContactTel, f.edContactEmail};
   });
   Voeg<TwerkAdresForm>(v, [](TwerkAdresForm& f, TVenster& w) {
     w.opgeslagen = {{f.Edit(TwerkAdresForm::Straat), {"Project.Straat"}},
@@ -195,6 +212,8 @@ std::vector<TVenster> Vensters() {
                     {f.Edit(TwerkAdresForm::ContactTel), {"Project.contactpersoonTel"}},
                     {f.Edit(TwerkAdresForm::ContactEmail), {"Project.contactPersoonEmail"}},
                     {f.Edit(TwerkAdresForm::Omschrijving), {"Project.Omschrijving"}}};
+    w.heel = {f.Edit(TwerkAdresForm::Telefoon), f.Edit(TwerkAdresForm::ContactTel),
+              f.Edit(TwerkAdresForm::ContactEmail)};
   });
   Voeg<TGeenGlasForm>(v, [](TGeenGlasForm& f, TVenster& w) {
     w.opgeslagen = {{f.edNaam, {"Artikel.NAAM"}}, {f.edKleur, {"Artikel.kleur"}}};
@@ -218,12 +237,15 @@ std::vector<TVenster> Vensters() {
   Voeg<TNieuwSysteemForm>(v, [](TNieuwSysteemForm& f, TVenster& w) {
     // The code follows a one-letter prefix in its column.
     w.opgeslagen = {{f.edCode, {"Systeem.code"}, 1}, {f.edOmschrijving, {"Systeem.kortTekst"}}};
+    w.heel = {f.edCode};
   });
   Voeg<TeditSysteemForm>(v, [](TeditSysteemForm& f, TVenster& w) {
     w.opgeslagen = {{f.edCode, {"Systeem.code"}}, {f.edOmschrijving, {"Systeem.kortTekst"}}};
+    w.heel = {f.edCode};
   });
   Voeg<TkopieerSysteemForm>(v, [](TkopieerSysteemForm& f, TVenster& w) {
     w.opgeslagen = {{f.edCode, {"Systeem.code"}}, {f.edBeschrijving, {"Systeem.kortTekst"}}};
+    w.heel = {f.edCode};
   });
   Voeg<TeditProfielForm>(v, [](TeditProfielForm& f, TVenster& w) {
     w.opgeslagen = {{f.edMenu, {"Profiel.naam"}}, {f.edOmschrijving, {"Profiel.omschrijving"}}};
@@ -281,14 +303,16 @@ TEST_F(KolomLengtes, EveryStoredTextEditTakesWhatItsColumnHolds) {
         EXPECT_TRUE(SameName(gegeven[i], o.kolommen[i])) << gegeven[i];
       const int bytes = SchemaBytes(o);
       EXPECT_EQ(KolomLengte(o.edit), bytes);
-      // Typed past it, the text stops at the column's end; ß counts two.
+      // Typed past it, the text stops at the column's end; ß counts two. A
+      // text judged whole is kept as typed, for its rule to refuse whole.
+      const bool heel = w.heel.count(o.edit) == 1;
       o.edit->setEnabled(true);
       o.edit->clear();
       QTest::keyClicks(o.edit, QString(bytes + 5, QLatin1Char('x')));
-      EXPECT_EQ(o.edit->text().toUtf8().size(), bytes);
+      EXPECT_EQ(o.edit->text().toUtf8().size(), heel ? bytes + 5 : bytes);
       o.edit->clear();
       QTest::keyClicks(o.edit, QString(bytes, QChar(0xDF)));
-      EXPECT_EQ(o.edit->text().toUtf8().size(), bytes - bytes % 2);
+      EXPECT_EQ(o.edit->text().toUtf8().size(), heel ? 2 * bytes : bytes - bytes % 2);
     }
     for (QLineEdit* e : w.zonderKolom)
       EXPECT_EQ(KolomLengte(e), 0) << e->objectName().toStdString();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
+
 #include "DataAccess/zylObserversU.h"
 #include "UI/baseForms/mementoBoundsU.h"
 #include "UI/project/kiesPrjsForKlantFormU.h"
@@ -161,6 +163,88 @@ TEST_F(KlantForm, EnterMovesOnAndWrapsAndCapitalsFollowTheSettings) {
     form.btnAfbreken->click();
   });
   form.Execute("k", project.get(), 0, true);
+}
+
+// Typed key by key, a ß becomes SS in every upper-cased field, and what
+// is typed after it stays after it; stored so in the project's row.
+TEST_F(KlantForm, EveryUpperCasedFieldStoresWhatItShowsAfterASharpS) {
+  catalogus.Settings().SetFlag(settingsoffset::PostcodeHoofdletters, true);
+  catalogus.Settings().SetFlag(settingsoffset::PlaatsHoofdletters, true);
+  project->GetKlant()->SetFktAdresIsAdres(true);
+  runner.Then([&](QDialog&) {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.cbFactuur->click();
+    QApplication::processEvents();
+    for (const auto& [edit, tekst, getoond] :
+         {std::tuple{form.edPostcode, "Gießen", "GIESSEN"},
+          {form.edPostcodePostbus, "Gießen", "GIESSEN"},
+          {form.edPlaats, "Gießen-Weißenfels", "GIESSEN-WEISSENFELS"},
+          {form.edFktPostcode, "Gießen", "GIESSEN"},
+          {form.edFktPostcodePostbus, "Gießen", "GIESSEN"},
+          {form.edFktPlaats, "Gießen-Weißenfels", "GIESSEN-WEISSENFELS"}}) {
+      edit->setFocus();
+      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(edit, QString::fromUtf8(tekst));
+      QTest::keyClick(edit, Qt::Key_Tab);
+      EXPECT_EQ(KlantTekst(edit), getoond) << edit->objectName().toStdString();
+    }
+    form.btnSluiten->click();
+  });
+  EXPECT_EQ(form.Execute("k", project.get(), 0, true), 1);
+  TEmptyProject vers;
+  vers.SetID(project->GetID());
+  demoData->LoadProject(vers);
+  const TKlant& k = *vers.GetKlant();
+  EXPECT_EQ(k.GetPostcode(), "GIESSEN");
+  EXPECT_EQ(k.GetPostcodePostbus(), "GIESSEN");
+  EXPECT_EQ(k.GetPlaats(), "GIESSEN-WEISSENFELS");
+  EXPECT_EQ(k.GetFactuurAdres().postcode, "GIESSEN");
+  EXPECT_EQ(k.GetFactuurAdres().postcodePostbus, "GIESSEN");
+  EXPECT_EQ(k.GetFactuurAdres().plaats, "GIESSEN-WEISSENFELS");
+}
+
+// A phone or fax number, e-mail address, code or VAT number longer than its
+// column holds is refused whole with its rule's message and stays to be
+// mended; the dialog does not close on it, and nothing of it is stored.
+TEST_F(KlantForm, ANumberAddressOrCodeTooLongIsRefusedWholeAndNothingStored) {
+  const auto velden = [](const TKlant& k) {
+    return std::vector<std::string>{k.GetTelefoon(), k.GetTelefoon2(), k.GetFax(),  k.GetMobiel(),
+                                    k.GetEmail(),    k.GetCode(),      k.GetBtwNr()};
+  };
+  const std::vector<std::string> was = velden(*project->GetKlant());
+  runner.Then([&](QDialog&) {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    for (const auto& [edit, tekst] :
+         {std::pair{form.edTelefoon, "0032 2 123 45 67"},
+          {form.edTelefoon2, "+49 (0)641 123 45 67"},
+          {form.edFax, "+49 (0)641 123 45 68"},
+          {form.edMobiel, "+49 (0)171 1234567"},
+          {form.edEmail, "schildersbedrijf.bakker.en.zonen@voorbeeld-gemeente.nl"},
+          {form.edCode, "K0000042-2026"},
+          {form.edBTWnr, "DE811222333-NL111222333B01"}}) {
+      const size_t voor = ui.CallsOf("ShowMessage").size();
+      edit->setFocus();
+      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(edit, QString::fromUtf8(tekst));
+      QTest::keyClick(edit, Qt::Key_Tab);
+      ASSERT_EQ(ui.CallsOf("ShowMessage").size(), voor + 1) << tekst;
+      EXPECT_NE(ui.CallsOf("ShowMessage").back().find("is te lang: er passen hoogstens"),
+                std::string::npos)
+          << ui.CallsOf("ShowMessage").back();
+      EXPECT_EQ(KlantTekst(edit), tekst);
+    }
+    form.btnSluiten->click();
+    EXPECT_TRUE(form.isVisible());
+    form.btnAfbreken->click();
+  });
+  EXPECT_EQ(form.Execute("k", project.get(), 0, true), 2);
+  TEmptyProject vers;
+  vers.SetID(project->GetID());
+  demoData->LoadProject(vers);
+  EXPECT_EQ(velden(*project->GetKlant()), was);
+  EXPECT_EQ(velden(*vers.GetKlant()), was);
 }
 
 TEST_F(KlantForm, AnotherCustomerReplacesAtOnceAndTheObserverKeepsItsState) {

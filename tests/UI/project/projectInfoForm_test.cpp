@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QTextTable>
+#include <QtTest/QTest>
 
 #include "UI/project/core/cmdChangeArtikelMargePerc.h"
 #include "UI/project/warnChangedMatKostenFormU.h"
@@ -203,6 +204,72 @@ TEST_F(ProjectInfo, DetailsOpenAsOftenAsAskedAndMarkANegativeTotalMargin) {
   EXPECT_EQ(form.Execute("Info", *project, false, false, 0), 1);
   EXPECT_EQ(runner.Runs(), 4);
   EXPECT_TRUE(runner.Done());
+}
+
+// The work address's phone numbers and e-mail address have the rules of
+// the other windows: a text they refuse (letters, or longer than its column
+// holds) comes with the message when the field is left and stays to be
+// mended; the dialog does not close on it, and nothing of it is stored. A
+// mended one is stored.
+TEST_F(ProjectInfo, APhoneOrEmailItsRuleRefusesStaysToBeMendedAndIsNotStored) {
+  const std::string telefoon = project->GetTelefoon();
+  const std::string contactTel = project->GetContactpersoonTel();
+  const std::string email = project->GetContactpersoonEmail();
+  runner.Then([&](QDialog&) {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    for (const auto& [edit, tekst, melding] :
+         {std::tuple{form.edTelefoon, "030-12a", "is geen telefoonnummer"},
+          {form.edTelefoon, "0032 2 123 45 67", "is te lang: er passen hoogstens 15 tekens in"},
+          {form.edContactTel, "+49 (0)641 123 45 67 89",
+           "is te lang: er passen hoogstens 20 tekens in"},
+          {form.edContactEmail, "uitvoering.en.planning.schilderwerk@woningcorporatie-gießen.de",
+           "is te lang: er passen hoogstens 50 tekens in"}}) {
+      const size_t voor = ui.CallsOf("ShowMessage").size();
+      edit->setFocus();
+      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(edit, QString::fromUtf8(tekst));
+      QTest::keyClick(edit, Qt::Key_Tab);
+      ASSERT_EQ(ui.CallsOf("ShowMessage").size(), voor + 1) << tekst;
+      EXPECT_NE(ui.CallsOf("ShowMessage").back().find(melding), std::string::npos)
+          << ui.CallsOf("ShowMessage").back();
+      EXPECT_EQ(InfoTekst(edit), tekst);
+    }
+    form.btnSluit->click();
+    EXPECT_TRUE(form.isVisible());
+    form.edTelefoon->setFocus();
+    QTest::keyClick(form.edTelefoon, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form.edTelefoon, QStringLiteral("0032 2 1234567"));
+    QTest::keyClick(form.edTelefoon, Qt::Key_Tab);
+    form.btnSluit->click();
+    EXPECT_TRUE(form.isVisible());
+    form.btnAfbreken->click();
+  });
+  EXPECT_EQ(form.Execute("Info", *project, false, true, 0), 2);
+  EXPECT_EQ(project->GetTelefoon(), telefoon);
+  EXPECT_EQ(project->GetContactpersoonTel(), contactTel);
+  EXPECT_EQ(project->GetContactpersoonEmail(), email);
+  // Mended, each is taken and stored.
+  TprojectInfoForm opnieuw;
+  runner.Then([&](QDialog&) {
+    opnieuw.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opnieuw));
+    for (const auto& [edit, tekst] : {std::pair{opnieuw.edTelefoon, "0032 2 1234567"},
+                                      {opnieuw.edContactTel, "+49 641 1234567"},
+                                      {opnieuw.edContactEmail, "planung@malerbetrieb.de"}}) {
+      edit->setFocus();
+      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(edit, QString::fromUtf8(tekst));
+      QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    opnieuw.btnSluit->click();
+  });
+  const size_t voor = ui.CallsOf("ShowMessage").size();
+  EXPECT_EQ(opnieuw.Execute("Info", *project, false, true, 0), 1);
+  EXPECT_EQ(ui.CallsOf("ShowMessage").size(), voor);
+  EXPECT_EQ(project->GetTelefoon(), "0032 2 1234567");
+  EXPECT_EQ(project->GetContactpersoonTel(), "+49 641 1234567");
+  EXPECT_EQ(project->GetContactpersoonEmail(), "planung@malerbetrieb.de");
 }
 
 TEST_F(ProjectInfo, BadInputKeepsTheFormOpenWithItsMessage) {

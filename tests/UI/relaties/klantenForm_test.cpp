@@ -198,6 +198,44 @@ TEST_F(KlantenForm, TheInvoiceAddressDialog) {
   EXPECT_EQ(Meldingen().size(), 1u);
 }
 
+// The invoice address's postcodes and place typed key by key: a ß becomes
+// SS and what is typed after it stays after it, also after a new start.
+TEST_F(KlantenForm, TheInvoiceAddressStoresItsCapitalsAsShown) {
+  TKlant* k = BewaardeKlant("Schmidt");
+  const int id = k->GetID();
+  ZylSession().Settings().SetFlag(settingsoffset::PostcodeHoofdletters, true);
+  ZylSession().Settings().SetFlag(settingsoffset::PlaatsHoofdletters, true);
+  TKlantenForm form;
+  runner.Then([&](QDialog&) {
+    form.cbFactAdres->click();
+    form.Sluiten->trigger();
+  });
+  runner.Then([&](QDialog& d) {
+    auto& f = Als<TeditFactuurAdresForm>(d);
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    for (const auto& [edit, tekst, getoond] :
+         {std::tuple{f.edNaam, "Schmidt GmbH", "Schmidt GmbH"},
+          {f.edStraat, "Bahnhofstraße 12", "Bahnhofstraße 12"},
+          {f.edPostcode, "Gießen", "GIESSEN"},
+          {f.edPostcodePostbus, "Gießen", "GIESSEN"},
+          {f.edPlaats, "Gießen-Weißenfels", "GIESSEN-WEISSENFELS"}}) {
+      edit->setFocus();
+      QTest::keyClicks(edit, QString::fromUtf8(tekst));
+      QTest::keyClick(edit, Qt::Key_Tab);
+      EXPECT_EQ(Tekst(edit), getoond);
+    }
+    f.actOkExecute();
+  });
+  form.Execute("Klanten", k);
+  Create().Initialize();
+  const TKlant* terug = ZylSession().GetKlantById(id);
+  ASSERT_NE(terug, nullptr);
+  EXPECT_EQ(terug->GetFactuurAdres().postcode, "GIESSEN");
+  EXPECT_EQ(terug->GetFactuurAdres().postcodePostbus, "GIESSEN");
+  EXPECT_EQ(terug->GetFactuurAdres().plaats, "GIESSEN-WEISSENFELS");
+}
+
 TEST_F(KlantenForm, TheInvoiceAddressChecksListEachBlankField) {
   TeditFactuurAdresForm f;
   EXPECT_EQ(f.OntbrekendeVelden(),
@@ -309,7 +347,11 @@ TEST_F(KlantenForm, TheWizardStepDropsAnEmptyNewCustomerOnAfbrekenAndRefusesItOn
 // Phones and the e-mail address are checked where they are typed, by the
 // rule the new-project wizard uses: a refused text comes back with the
 // message and leaves the stored value; a good one is kept over a new start.
-TEST_F(KlantenForm, PhonesAndEmailAreCheckedWhereTyped) {
+// Each phone number, the e-mail address, the code and the VAT number is
+// checked when the field is left: a text its rule refuses (another
+// character, or longer than its column holds: a part of it is another
+// value) comes with the rule's message and stays; nothing of it is stored.
+TEST_F(KlantenForm, PhonesEmailAndCodesAreCheckedWhereTyped) {
   TKlant* jansen = BewaardeKlant("Jansen");
   const int id = jansen->GetID();
   TKlantenForm form;
@@ -322,38 +364,54 @@ TEST_F(KlantenForm, PhonesAndEmailAreCheckedWhereTyped) {
       QTest::keyClicks(edit, QString::fromUtf8(tekst));
       QTest::keyClick(edit, Qt::Key_Tab);
     };
+    const auto veld = [&](const std::string& (TKlant::*waarde)() const) {
+      return [jansen, waarde] { return (jansen->*waarde)(); };
+    };
+    constexpr const char* kTeLang = "is te lang: er passen hoogstens";
     const struct {
       QLineEdit* edit;
       const char* fout;
       const char* melding;
       const char* goed;
-      const std::string& (TNawObject::*opgeslagen)() const;
+      std::function<std::string()> opgeslagen;
     } velden[] = {
         {form.edTelefoon, "abc", "'abc' is geen telefoonnummer", "+49 30 1234567",
-         &TNawObject::GetTelefoon},
+         veld(&TKlant::GetTelefoon)},
+        {form.edTelefoon, "0032 2 123 45 67",
+         "Het telefoonnummer '0032 2 123 45 67' is te lang: er passen hoogstens 15 tekens in",
+         "0032 2 1234567", veld(&TKlant::GetTelefoon)},
         {form.edTelefoon2, "0032 2 123 4a", "is geen telefoonnummer", "0032 2 1234567",
-         &TNawObject::GetTelefoon2},
-        {form.edFax, "030#123", "is geen telefoonnummer", "(030) 111.22/23", &TNawObject::GetFax},
+         veld(&TKlant::GetTelefoon2)},
+        {form.edFax, "030#123", "is geen telefoonnummer", "(030) 111.22/23", veld(&TKlant::GetFax)},
+        {form.edFax, "+49 (0)641 123 45 67", kTeLang, "+49 641 1234567", veld(&TKlant::GetFax)},
         {form.edMobiel, "+31 6 1234 567x", "is geen telefoonnummer", "+31 6 1234 5678",
-         &TNawObject::GetMobiel},
+         veld(&TKlant::GetMobiel)},
         {form.edEmail, "piet@@voorbeeld", "Het emailadres moet precies één @ bevatten",
-         "piet@voorbeeld.nl", &TNawObject::GetEmail},
+         "piet@voorbeeld.nl", veld(&TKlant::GetEmail)},
+        {form.edEmail, "schildersbedrijf.jansen.en.zonen@voorbeeld-gemeente.nl",
+         "Het e-mailadres 'schildersbedrijf.jansen.en.zonen@voorbeeld-gemeente.nl' is te lang: "
+         "er passen hoogstens 50 tekens in",
+         "piet@voorbeeld.nl", veld(&TKlant::GetEmail)},
+        {form.edCode, "JANSEN-2026-001", "De code 'JANSEN-2026-001' is te lang", "JANSEN01",
+         veld(&TKlant::GetCode)},
+        {form.edBTWNr, "DE811222333-NL111222333B01", kTeLang, "DE811222333",
+         veld(&TKlant::GetBtwNr)},
     };
     for (const auto& v : velden) {
       const size_t voor = Meldingen().size();
-      const std::string was = (jansen->*v.opgeslagen)();
+      const std::string was = v.opgeslagen();
       typ(v.edit, v.fout);
       ASSERT_EQ(Meldingen().size(), voor + 1) << v.fout;
       EXPECT_NE(Meldingen().back().find(v.melding), std::string::npos) << Meldingen().back();
       // The refused text stays to be mended; nothing of it (no part typed on
       // the way either) is stored.
       EXPECT_EQ(Tekst(v.edit), v.fout);
-      EXPECT_EQ((jansen->*v.opgeslagen)(), was) << v.fout;
+      EXPECT_EQ(v.opgeslagen(), was) << v.fout;
       typ(v.edit, v.goed);
       EXPECT_EQ(Meldingen().size(), voor + 1) << v.goed;
       EXPECT_EQ(Tekst(v.edit), v.goed);
+      EXPECT_EQ(v.opgeslagen(), v.goed);
     }
-    EXPECT_EQ(jansen->GetEmail(), "piet@voorbeeld.nl");
     QTest::keyClick(&form, Qt::Key_W, Qt::ControlModifier);
   });
   form.Execute("Klanten", jansen);
@@ -361,10 +419,13 @@ TEST_F(KlantenForm, PhonesAndEmailAreCheckedWhereTyped) {
   Create().Initialize();
   TKlant* terug = ZylSession().GetKlantById(id);
   ASSERT_NE(terug, nullptr);
-  EXPECT_EQ(terug->GetTelefoon(), "+49 30 1234567");
+  EXPECT_EQ(terug->GetTelefoon(), "0032 2 1234567");
   EXPECT_EQ(terug->GetTelefoon2(), "0032 2 1234567");
+  EXPECT_EQ(terug->GetFax(), "+49 641 1234567");
   EXPECT_EQ(terug->GetMobiel(), "+31 6 1234 5678");
   EXPECT_EQ(terug->GetEmail(), "piet@voorbeeld.nl");
+  EXPECT_EQ(terug->GetCode(), "JANSEN01");
+  EXPECT_EQ(terug->GetBtwNr(), "DE811222333");
 }
 
 // A click on a row shows that customer, and the pane then edits it.

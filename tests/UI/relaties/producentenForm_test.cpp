@@ -204,10 +204,13 @@ TEST_F(ProducentenForm, DataEntryModeShowsIdsAndMakesProgramSuppliers) {
     EXPECT_EQ(c.find(toegang), std::string::npos) << c;
 }
 
-// A fax number the phone rule takes is as long as the supplier's fax column
-// holds (twelve): the window shows what is stored, also after a new start.
-TEST_F(ProducentenForm, AFaxNumberTakesWhatItsColumnHolds) {
+// A fax number longer than the supplier's fax column holds (twelve) is
+// refused whole with the phone rule's message and stays to be mended (its
+// first twelve characters are another number); the window does not close on
+// it, and the mended number is what is stored, also after a new start.
+TEST_F(ProducentenForm, ATooLongFaxNumberIsRefusedWholeAndKeptToBeMended) {
   Tproducent* lakhuis = EigenProducent("Lakhuis");
+  const std::string was = lakhuis->GetFax();
   TProducentenForm form;
   std::string fax;
   runner.Then([&](QDialog&) {
@@ -217,12 +220,24 @@ TEST_F(ProducentenForm, AFaxNumberTakesWhatItsColumnHolds) {
     QTest::mouseClick(form.edFax, Qt::LeftButton);
     QTest::keyClicks(form.edFax, QStringLiteral("(030) 123 45 67"));
     QTest::keyClick(form.edFax, Qt::Key_Tab);
+    EXPECT_EQ(form.edFax->text().toStdString(), "(030) 123 45 67");
+    EXPECT_EQ(form.CurrentCopy()->GetFax(), was);
+    form.Sluit->trigger();
+    EXPECT_TRUE(form.isVisible());
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::mouseClick(form.edFax, Qt::LeftButton);
+    QTest::keyClick(form.edFax, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form.edFax, QStringLiteral("030-1234567"));
+    QTest::keyClick(form.edFax, Qt::Key_Tab);
     fax = form.edFax->text().toStdString();
     form.Sluit->trigger();
   });
   EXPECT_EQ(form.Execute(nullptr, false), 1);
-  EXPECT_EQ(fax, "(030) 123 45");
-  EXPECT_EQ(Meldingen(), std::vector<std::string>{});
+  EXPECT_EQ(fax, "030-1234567");
+  ASSERT_FALSE(Meldingen().empty());
+  EXPECT_EQ(Meldingen().front(),
+            "Het telefoonnummer '(030) 123 45 67' is te lang: er passen hoogstens 12 tekens in");
   const int id = lakhuis->GetID();
   Create().Initialize();
   Tproducent* terug = SessieProducent("Lakhuis");

@@ -114,4 +114,24 @@ TEST_F(LicentieHouderFormTest, TheCheckKeepsTheDialogOnTheFieldAndOkSavesEveryFi
   EXPECT_EQ(houder.GetName(), "Schildersbedrijf De Kwast");
 }
 
+// The postcode and the place in capitals as a new installation types them:
+// a ß becomes SS and what is typed after it stays after it.
+TEST_F(LicentieHouderFormTest, ThePostcodeAndPlaceStoreTheirCapitalsAsShown) {
+  runner.Then([](QDialog& d) {
+    auto& f = static_cast<TLicentieHouderForm&>(d);
+    Typ(f, "naam", "Malerbetrieb Schmidt");
+    Typ(f, "straat", "Bahnhofstraße 12");
+    Typ(f, "postcode", "Gießen");
+    Typ(f, "plaats", "Gießen-Weißenfels");
+    EXPECT_EQ(f.Veld("postcode")->text().toStdString(), "GIESSEN");
+    EXPECT_EQ(f.Veld("plaats")->text().toStdString(), "GIESSEN-WEISSENFELS");
+    QTest::mouseClick(f.OkButton(), Qt::LeftButton);
+  });
+  TLicentieHouderForm form;
+  EXPECT_EQ(form.ExecuteBedrijfsgegevens(false), mrOk);
+  const TIniFile ini(Bestand());
+  EXPECT_EQ(ini.ReadString("licentie", "postcode", "?"), "GIESSEN");
+  EXPECT_EQ(ini.ReadString("licentie", "plaats", "?"), "GIESSEN-WEISSENFELS");
+}
+
 }  // namespace

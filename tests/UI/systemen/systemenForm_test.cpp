@@ -358,6 +358,20 @@ TEST_F(SystemenForm, TheEditDialogWarnsOfAnExistingCodeAndTakesTheLongText) {
     EXPECT_EQ(edit.lblWaarschuwing->text().toStdString(), "Er is al een systeem met deze code");
     edit.edCode->setText("n77 ");  // its own code
     EXPECT_TRUE(edit.pnlWaarschuwing->isHidden());
+    // A code longer than its column holds is refused whole with the code
+    // rule's message; the dialog stays on it.
+    edit.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&edit));
+    edit.edCode->setFocus();
+    QTest::keyClick(edit.edCode, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit.edCode, QStringLiteral("N78-BUITENKOZIJNEN-2026"));
+    ui.calls.clear();
+    edit.OkButton()->click();
+    EXPECT_TRUE(edit.isVisible());
+    EXPECT_EQ(Berichten(),
+              std::vector<std::string>{"De code 'N78-BUITENKOZIJNEN-2026' is te lang: er passen "
+                                       "hoogstens 20 tekens in"});
+    EXPECT_EQ(edit.edCode->text().toStdString(), "N78-BUITENKOZIJNEN-2026");
     edit.edCode->setText("N78");
     EXPECT_EQ(edit.windowTitle().toStdString(), "Bewerken van systeem N78");
     edit.edOmschrijving->setText("Eigen systeem");

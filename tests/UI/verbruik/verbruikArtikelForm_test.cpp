@@ -4,6 +4,7 @@
 // general cost of time-and-material work with the automatic profit.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -169,6 +170,65 @@ TEST_F(VerbruikPaginaTest, AnotherArticleKeepsTheQuantityOnlyForTheSameDisplayUn
     });
   form.Execute(order, false, false, nullptr, -1);
   EXPECT_TRUE(runner.Done());
+}
+
+// A page without bookings shows one empty row: a click on its "..." (the
+// first click of a double-click too: the choice then takes the rest) opens
+// the article choice, and the articles chosen are booked as "Nieuw" books
+// them.
+TEST_F(VerbruikPaginaTest, TheEmptyRowsEllipsisChoosesTheArticlesToBook) {
+  TOrder* order = project->GetOrder();
+  ASSERT_EQ(order->AantalVerbruikArtikel(), 0);
+  TOfferteVerbruikForm form;
+  // Where a pointer lands: on the editor when it lies over the cell, else
+  // on the grid's viewport.
+  const auto klik = [&](TSortGrid* grid, QPoint op) {
+    if (!form.isActiveWindow()) {
+      // A closed choice hands the activation back, as the window manager does.
+      form.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+    QWidget* doel = grid->viewport()->childAt(op);
+    if (doel == nullptr || !doel->isVisible()) doel = grid->viewport();
+    QTest::mouseClick(doel, Qt::LeftButton, {}, doel->mapFrom(grid->viewport(), op));
+    QApplication::processEvents();
+  };
+  runner.Then([&](QDialog&) {
+    auto* page = dynamic_cast<TVerbruikArtikelForm*>(form.CurrentPage());
+    ASSERT_NE(page, nullptr);
+    TSortGrid* grid = page->Grid();
+    ASSERT_EQ(grid->RowCount(), 2);
+    ASSERT_EQ(page->RowBooking(1), nullptr);
+    const QRect cel = grid->CellRect(0, 1);
+    const QPoint knop(cel.right() - 4, cel.center().y());
+    klik(grid, cel.center());  // the cell, not its button: nothing opens
+    klik(grid, knop);
+    EXPECT_EQ(order->AantalVerbruikArtikel(), 0);  // the choice was cancelled
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    klik(grid, knop);
+    ASSERT_EQ(order->AantalVerbruikArtikel(), 1);
+    EXPECT_EQ(order->GetVerbruikArtikel(0)->GetArtikel(), primer);
+    EXPECT_EQ(grid->Cells(0, grid->Row()), primer->GetName());
+    // A booking without a quantity goes when the window closes.
+    EXPECT_TRUE(Typ(grid, 4, grid->Row(), "3"));
+    form.Sluiten();
+  });
+  runner.Then(
+      [](QDialog& dialog) { dynamic_cast<TKiesArtikelForm3&>(dialog).btnAfbreken->click(); });
+  runner.Then([&](QDialog& dialog) {
+    auto& kies = dynamic_cast<TKiesArtikelForm3&>(dialog);
+    for (int i = 0; i < kies.lbIDObjecten->count(); ++i)
+      if (kies.lbIDObjecten->item(i)->text().toStdString() == primer->GetName())
+        kies.lbIDObjecten->setCurrentRow(i);
+    kies.btnKies->click();
+  });
+  form.Execute(order, false, false, nullptr, -1);
+  EXPECT_TRUE(runner.Done());
+  // Closing stored the booking with its quantity.
+  order->WisVerbruik();
+  order->load();
+  ASSERT_EQ(order->AantalVerbruikArtikel(), 1);
+  EXPECT_EQ(order->GetVerbruikArtikel(0)->GetArtikel(), primer);
 }
 
 TEST_F(VerbruikPaginaTest, GeneralCostWithTheAutomaticProfit) {

@@ -338,8 +338,17 @@ TEST_F(WizardFormen, WorkAddressChecksPhonesAndEmailWhereTyped) {
       const char* melding;
     } velden[] = {
         {TwerkAdresForm::Telefoon, "030-1234567", "abc-def", "is geen telefoonnummer"},
+        // Longer than its column holds: refused whole, its first part being
+        // another number or address.
+        {TwerkAdresForm::Telefoon, "030-1234567", "0032 2 123 45 67",
+         "Het telefoonnummer '0032 2 123 45 67' is te lang: er passen hoogstens 15 tekens in"},
         {TwerkAdresForm::ContactTel, "+31 6 1234 5678", "06 12x", "is geen telefoonnummer"},
+        {TwerkAdresForm::ContactTel, "+31 6 1234 5678", "+49 (0)641 123 45 67 89",
+         "is te lang: er passen hoogstens 20 tekens in"},
         {TwerkAdresForm::ContactEmail, "piet@voorbeeld.nl", "piet@@voorbeeld", "precies één @"},
+        {TwerkAdresForm::ContactEmail, "piet@voorbeeld.nl",
+         "uitvoering.en.planning.schilderwerk@woningcorporatie.de",
+         "is te lang: er passen hoogstens 50 tekens in"},
     };
     for (const auto& v : velden) {
       QLineEdit* e = w.Edit(v.veld);

@@ -36,19 +36,28 @@
 
 namespace {
 
-// A field of a window: the value it takes and, where a rule exists, one it
-// refuses with a message holding the text given. A refused text stays in the
-// field to be mended.
+// A text a field refuses, with a part of the message it gives.
+struct TFout {
+  const char* tekst;
+  const char* melding = nullptr;
+};
+
+// A field of a window: the value it takes (shown as toont where the field
+// puts it in capitals) and, where a rule exists, texts it refuses with a
+// message. A refused text stays in the field to be mended.
 struct TVeld {
   const char* veld;  // the control's object name
   const char* goed;
-  const char* fout = nullptr;
-  const char* melding = nullptr;
+  std::vector<TFout> fouten = {};
+  const char* toont = nullptr;
 };
 
 // Phone numbers are taken as people write them, foreign ones too; only text
 // that is no number is refused.
 constexpr const char* kGeenNummer = "is geen telefoonnummer";
+// A number, address or code longer than its column holds is refused whole:
+// its first part is another number, address or code.
+constexpr const char* kTeLang = "is te lang: er passen hoogstens";
 
 // A window of the main window's menu: its action and its fields.
 struct TVenster {
@@ -56,57 +65,73 @@ struct TVenster {
   std::vector<TVeld> velden;
 };
 
-const TVenster kKlanten{"ToonKlantGegevens",
-                        {{"edVoorvoegsel", "van"},
-                         {"edNaam", "Visser"},
-                         {"edCode", "VIS01"},
-                         {"edStraat", "Kade 7"},
-                         {"edPostcode", "3512 AB"},
-                         {"edPlaats", "UTRECHT"},
-                         {"edLand", "Nederland"},
-                         {"edTelefoon", "+49 30 1234567", "abc-def", kGeenNummer},
-                         {"edTelefoon2", "0032 2 1234567", "0032 2 12a", kGeenNummer},
-                         {"edFax", "(030) 111.22/23", "030#123", kGeenNummer},
-                         {"edMobiel", "06-12345678", "06-1234567x", kGeenNummer},
-                         {"edPostbus", "Postbus 12"},
-                         {"edPostcodePostbus", "3500 AA"},
-                         {"edEmail", "visser@voorbeeld.nl", "visser@@voorbeeld", "precies één @"},
-                         {"edBTWNr", "NL111222333B01"}}};
+// Places and postcodes in capitals (the settings' default): a ß becomes SS,
+// and what is typed after it stays after it.
+const TVenster kKlanten{
+    "ToonKlantGegevens",
+    {{"edVoorvoegsel", "van"},
+     {"edNaam", "Visser"},
+     {"edCode", "VIS01", {{"VIS01-2026-0001-X", kTeLang}}},
+     {"edStraat", "Kade 7"},
+     {"edPostcode", "Gießen", {}, "GIESSEN"},
+     {"edPlaats", "Gießen-Weißenfels", {}, "GIESSEN-WEISSENFELS"},
+     {"edLand", "Nederland"},
+     {"edTelefoon", "+49 30 1234567", {{"abc-def", kGeenNummer}, {"0032 2 123 45 67", kTeLang}}},
+     {"edTelefoon2", "0032 2 1234567", {{"0032 2 12a", kGeenNummer}}},
+     {"edFax", "(030) 111.22/23", {{"030#123", kGeenNummer}, {"+49 (0)641 123 45 67", kTeLang}}},
+     {"edMobiel", "06-12345678", {{"06-1234567x", kGeenNummer}, {"+49 (0)171 1234567", kTeLang}}},
+     {"edPostbus", "Postbus 12"},
+     {"edPostcodePostbus", "Gießen", {}, "GIESSEN"},
+     {"edEmail",
+      "visser@voorbeeld.nl",
+      {{"visser@@voorbeeld", "precies één @"},
+       {"schildersbedrijf.visser.en.zonen@voorbeeld-gemeente.nl", kTeLang}}},
+     {"edBTWNr", "NL111222333B01", {{"NL111222333B01-DE-811222333", kTeLang}}}}};
 
-const TVenster kPersoneel{"ToonPersoneel",
-                          {{"edVoorvoegsel", "de"},
-                           {"edNaam", "Bos"},
-                           {"edStraat", "Laan 3"},
-                           {"edPostcode", "3511 CD"},
-                           {"edPlaats", "UTRECHT"},
-                           {"edLand", "Nederland"},
-                           {"edTelefoon", "0032 2 1234567", "abc", kGeenNummer},
-                           {"edTelefoon2", "+49 30 1234567", "12a", kGeenNummer},
-                           {"edFax", "030-2223336", "030#1", kGeenNummer},
-                           {"edMobiel", "+31 6 22233344", "06-2223334x", kGeenNummer},
-                           {"edEmail", "bos@voorbeeld.nl", "bos@@voorbeeld", "precies één @"},
-                           {"edSofi", "111222333"},
-                           {"edInkoop", "37,50", "-12", "Uurloon mag niet negatief zijn"},
-                           {"edVerkoop", "41,00", "4x"},
-                           {"edWerktijdPerWeekUren", "36", "-5"},
-                           {"edWerktijdPerWeekMinuten", "30", "75"}}};
+const TVenster kPersoneel{
+    "ToonPersoneel",
+    {{"edVoorvoegsel", "de"},
+     {"edNaam", "Bos"},
+     {"edStraat", "Laan 3"},
+     {"edPostcode", "Gießen", {}, "GIESSEN"},
+     {"edPlaats", "Gießen-Weißenfels", {}, "GIESSEN-WEISSENFELS"},
+     {"edLand", "Nederland"},
+     {"edTelefoon", "0032 2 1234567", {{"abc", kGeenNummer}, {"0032 2 123 45 67", kTeLang}}},
+     {"edTelefoon2", "+49 30 1234567", {{"12a", kGeenNummer}}},
+     {"edFax", "030-2223336", {{"030#1", kGeenNummer}}},
+     {"edMobiel",
+      "+31 6 22233344",
+      {{"06-2223334x", kGeenNummer}, {"+49 (0)171 1234567", kTeLang}}},
+     {"edEmail",
+      "bos@voorbeeld.nl",
+      {{"bos@@voorbeeld", "precies één @"},
+       {"personeelszaken.en.administratie@schildersbedrijf-bos.nl", kTeLang}}},
+     {"edSofi", "111222333"},
+     {"edInkoop", "37,50", {{"-12", "Uurloon mag niet negatief zijn"}}},
+     {"edVerkoop", "41,00", {{"4x"}}},
+     {"edWerktijdPerWeekUren", "36", {{"-5"}}},
+     {"edWerktijdPerWeekMinuten", "30", {{"75"}}}}};
 
-const TVenster kProducenten{"ToonProducenten",
-                            {{"edNaam", "Verf & Co"},
-                             {"edStraat", "Industrieweg 9"},
-                             {"edPostcode", "1234 AB"},
-                             {"edPlaats", "ZWOLLE"},
-                             {"edLand", "Nederland"},
-                             {"edTelefoon", "+32 9 123 45 67", "abc", kGeenNummer},
-                             {"edTelefoon2", "038-7654321", "12a", kGeenNummer},
-                             {"edFax", "038/1112223", "038#1", kGeenNummer},
-                             {"edPostbus", "Postbus 5"},
-                             {"edEmail", "info@verf.nl", "info@@verf", "precies één @"}}};
+const TVenster kProducenten{
+    "ToonProducenten",
+    {{"edNaam", "Verf & Co"},
+     {"edStraat", "Industrieweg 9"},
+     {"edPostcode", "Gießen", {}, "GIESSEN"},
+     {"edPlaats", "Gießen-Weißenfels", {}, "GIESSEN-WEISSENFELS"},
+     {"edLand", "Nederland"},
+     {"edTelefoon", "+32 9 123 45 67", {{"abc", kGeenNummer}, {"+49 (0)641 123 45 67", kTeLang}}},
+     {"edTelefoon2", "038-7654321", {{"12a", kGeenNummer}}},
+     {"edFax", "038/1112223", {{"038#1", kGeenNummer}, {"(030) 123 45 67", kTeLang}}},
+     {"edPostbus", "Postbus 5"},
+     {"edEmail",
+      "info@verf.nl",
+      {{"info@@verf", "precies één @"},
+       {"verkoop.binnendienst.nederland@verf-en-co-groothandel.de", kTeLang}}}}};
 
 const TVenster kArtikelen{"ToonArtikelen",
                           {{"edNaam", "Grondverf wit"},
-                           {"edInkoop", "12,50", "abc", "a is niet toegestaan voor een getal"},
-                           {"edPercVerkoop", "25", "2x", "x is niet toegestaan voor een getal"},
+                           {"edInkoop", "12,50", {{"abc", "a is niet toegestaan voor een getal"}}},
+                           {"edPercVerkoop", "25", {{"2x", "x is niet toegestaan voor een getal"}}},
                            {"edKleur", "RAL 9010"},
                            {"memoOmschrijving", "Voor hout buiten"}}};
 
@@ -264,20 +289,21 @@ class MasterDataWalk : public TProgramTest {
         ASSERT_NE(control, nullptr);
         // A field the row does not have (an article's colour) is left alone.
         if (!control->isEnabled()) continue;
-        if (veld.fout != nullptr) {
+        for (const TFout& fout : veld.fouten) {
           std::string melding;
           painter.Then(LeesMelding(melding));
-          TypInVeld(control, veld.fout);
-          EXPECT_TRUE(painter.Done()) << "'" << veld.fout << "' taken without a message";
+          TypInVeld(control, fout.tekst);
+          EXPECT_TRUE(painter.Done()) << "'" << fout.tekst << "' taken without a message";
           if (!painter.Done()) return;
-          if (veld.melding != nullptr) {
-            EXPECT_NE(melding.find(veld.melding), std::string::npos) << melding;
+          if (fout.melding != nullptr) {
+            EXPECT_NE(melding.find(fout.melding), std::string::npos) << melding;
           }
-          EXPECT_EQ(Tekst(control), veld.fout) << "the refused text stays";
+          EXPECT_EQ(Tekst(control), fout.tekst) << "the refused text stays";
         }
         TypInVeld(control, veld.goed);
-        EXPECT_EQ(Tekst(control), veld.goed);
-        verwacht[veld.veld] = veld.goed;
+        const char* getoond = veld.toont != nullptr ? veld.toont : veld.goed;
+        EXPECT_EQ(Tekst(control), getoond);
+        verwacht[veld.veld] = getoond;
       }
       EXPECT_EQ(Velden(d), verwacht);
     });

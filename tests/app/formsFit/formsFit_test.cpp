@@ -44,6 +44,8 @@
 #include "UI/sessionFormInterfacesU.h"
 #include "UI/splashFormU.h"
 #include "UI/whatToCopyFormU.h"
+#include "UI/wizard/ChoseWerkMateriaalKindFormU.h"
+#include "UI/wizard/werkadresformU.h"
 #include "app/freshInstall.h"
 #include "app/palentorProgram.h"
 #include "classes/calcEditor/regelVensters.h"
@@ -139,6 +141,17 @@ TDemo MaakDemo() {
     demo.personeel = session.Personeel().Get(0);
     BoekEnSlaOp(*demo.volledig, *demo.personeel, 95);
   }
+  // A customer with an invoice address of its own: the customer windows
+  // (the wizard's first step too) show "Factuuradres openen" for it.
+  auto klant = TKlant::CreateNew();
+  klant->SetName("Schmidt");
+  klant->SetStraat("Ring 4");
+  klant->SetPostcode("35390");
+  klant->SetPlaats("Gießen");
+  klant->SetFktAdresIsAdres(false);
+  klant->savenew();
+  klant->SetNeedsSaving(false);
+  session.Klanten().Add(klant.release());
   // Forms opened by name work on the current project.
   session.SetHuidigProject(demo.volledig);
   return demo;
@@ -183,11 +196,15 @@ TBrief* EditorBrief(const TZylBaseForm& form) {
 void Open(TZylBaseForm& form, TDemo& demo) {
   TProject& project = *demo.volledig;
   TProjectDeelRegel* regel = EersteRegel(project);
-  if (auto* v = dynamic_cast<TCalcEditorVenster*>(&form)) {
+  if (dynamic_cast<TCalcEditorVenster*>(&form) != nullptr) {
+    // As the main window opens an offer: by its name on the current
+    // project, in the size it remembers (not maximised).
     TProject* p = demo.volledig;
     if (std::string(form.FormClass()->Name) == CalcEditorNaam(1)) p = demo.uren;
     if (std::string(form.FormClass()->Name) == CalcEditorNaam(2)) p = demo.prijs;
-    v->ExecuteOpPlek(*p->GetCalc(), false, nullptr, -1);
+    ZylSession().SetHuidigProject(p);
+    form.ShowModal();
+    ZylSession().SetHuidigProject(demo.volledig);
   } else if (auto* v = dynamic_cast<TMeetstaatVenster*>(&form); v && regel) {
     TIdList bezocht;
     v->ExecuteMeetstaat(*regel, false, nullptr, nullptr, bezocht);
@@ -350,6 +367,45 @@ TEST_P(FormsFit, EveryRegisteredFormShowsItsTextsWhole) {
   EXPECT_GT(opened.size(), 100u);
   EXPECT_EQ(notOpened, std::vector<std::string>{});
   EXPECT_EQ(inspector.faults.size(), 0u) << inspector.AllFaults();
+}
+
+// The new-project wizard's steps 2 and 3 run as the wizard runs them (a new
+// form each time, its size remembered when it closes), three times: what
+// they hold never makes them grow by themselves. At 125 % and 120 dpi they
+// were used at the desktop's font first, and may grow once to hold their
+// content.
+TEST_P(FormsFit, WizardStepsOpenedAgainKeepTheirSize) {
+  TInspector inspector("");
+  inspector.looks = false;
+  const auto stap2 = [] {
+    TwerkAdresForm form;
+    TWerkAdresGegevens gegevens;
+    form.Execute("Stap 2. Vul werkadres en projectomschrijving in.", nullptr, gegevens);
+    return form.size();
+  };
+  const auto stap3 = [] {
+    TChoseWerkmateriaalKindForm form;
+    int soort = 0;
+    form.Execute("Stap 3. Kies het soort calculatie", soort);
+    return form.size();
+  };
+  RunProgram([&](TMainForm&) {
+    if (GetParam().fontPercent != 100 || GetParam().dpi != 96) {
+      TFitFont used({"Font100", 100 * 100 * 96 / (GetParam().fontPercent * GetParam().dpi), 96});
+      stap2();
+      stap3();
+    }
+    TFitFont font(GetParam());
+    for (const auto& stap : {std::function<QSize()>(stap2), std::function<QSize()>(stap3)}) {
+      const QSize eerste = stap();
+      for (int keer = 2; keer <= 3; ++keer) {
+        // Remembered in 1024ths of the screen, a size may round by a pixel.
+        const QSize maat = stap();
+        EXPECT_LE(std::abs(maat.width() - eerste.width()), 1) << "opened " << keer << " times";
+        EXPECT_LE(std::abs(maat.height() - eerste.height()), 1) << "opened " << keer << " times";
+      }
+    }
+  });
 }
 
 TEST(FormsDutch, TheStartUpGivesQtsOwnWindowsDutch) {

@@ -83,6 +83,12 @@ TEST(SysteemCode, NewSystemDialogRefusals) {
   for (const Case& c : cases)
     EXPECT_EQ(NieuwSysteemFouten(c.prefix, c.code, c.omschrijving, kSysRegelsBestaat), c.fouten)
         << c.prefix << c.code;
+  // A code longer than the column keeps behind its prefix is refused whole.
+  EXPECT_EQ(NieuwSysteemFouten("N", "BUITENKOZIJNEN-2026", "x", kSysRegelsBestaat, 19),
+            std::vector<std::string>{});
+  EXPECT_EQ(NieuwSysteemFouten("N", "BUITENKOZIJNEN-2026A", "x", kSysRegelsBestaat, 19),
+            std::vector<std::string>{
+                "De code 'BUITENKOZIJNEN-2026A' is te lang: er passen hoogstens 19 tekens in"});
 }
 
 TEST(SysteemCode, CopyEditAndTypedCodes) {
@@ -98,6 +104,9 @@ TEST(SysteemCode, CopyEditAndTypedCodes) {
   };
   for (const Case& c : kopie)
     EXPECT_EQ(KopieSysteemFout(c.code, kSysRegelsBestaat), c.fout) << c.code;
+  EXPECT_EQ(KopieSysteemFout("N1-BUITENKOZIJNEN-26", kSysRegelsBestaat, 20), "");
+  EXPECT_EQ(KopieSysteemFout(" n1-buitenkozijnen-2026", kSysRegelsBestaat, 20),
+            "De code 'N1-BUITENKOZIJNEN-2026' is te lang: er passen hoogstens 20 tekens in");
 
   EXPECT_FALSE(EditCodeBestaatAl(" n1 ", "N1", kSysRegelsBestaat));  // its own code
   EXPECT_TRUE(EditCodeBestaatAl("o2", "N1", kSysRegelsBestaat));
